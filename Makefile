@@ -1,0 +1,28 @@
+# The two commands of the README: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: play test build deps sanitize bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+play: build
+	build/app/tumbleroad
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: build
+	build/bench/tumbleroad-bench
+
+clean:
+	rm -rf build build-sanitize

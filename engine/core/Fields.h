@@ -1,0 +1,198 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+namespace Engine {
+
+class GameObject;
+class Component;
+
+// What a Fields pass needs beyond the values: where references point.
+class FieldContext {
+ public:
+  virtual ~FieldContext() = default;
+  // Reading: remembers a reference to resolve once every object of the file exists.
+  virtual void DeferReference(std::string path, std::function<void(GameObject*)> assign) = 0;
+  // Writing: how to name an object that a field refers to.
+  virtual nlohmann::json NameReference(const Object* target) = 0;
+  // Where the values come from, for messages.
+  virtual std::string Source() const = 0;
+};
+
+// Asset loading for fields, without core depending on the resource cache's users.
+Asset* LoadAssetForField(const std::type_info& type, const std::string& path);
+
+template <class T, class = void>
+struct FieldCodec;
+
+// Reads or writes a component's fields by name. Components list their fields in
+// Describe; the same list serves scene files, templates and copies.
+class Fields {
+ public:
+  enum class Mode { Read, Write };
+
+  Fields(Mode mode, nlohmann::json& data, FieldContext& context) : mode_(mode), data_(data), context_(context) {}
+
+  bool reading() const { return mode_ == Mode::Read; }
+  bool writing() const { return mode_ == Mode::Write; }
+  FieldContext& context() { return context_; }
+  nlohmann::json& data() { return data_; }
+
+  template <class T>
+  Fields& operator()(std::string_view name, T& value) {
+    std::string key(name);
+    if (mode_ == Mode::Write) {
+      FieldCodec<T>::Write(data_[key], value, context_);
+      return *this;
+    }
+    auto it = data_.find(key);
+    if (it == data_.end()) return *this;
+    try {
+      FieldCodec<T>::Read(*it, value, context_);
+    } catch (const std::exception& e) {
+      Warn(key, e.what());
+    }
+    return *this;
+  }
+
+ private:
+  void Warn(const std::string& key, const char* what);
+  Mode mode_;
+  nlohmann::json& data_;
+  FieldContext& context_;
+};
+
+// ---- codecs ----
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
+  static void Read(const nlohmann::json& j, T& v, FieldContext&) {
+    if constexpr (std::is_same_v<T, bool>) {
+      v = j.is_boolean() ? j.get<bool>() : j.get<double>() != 0;
+    } else {
+      v = j.get<T>();
+    }
+  }
+  static void Write(nlohmann::json& j, const T& v, FieldContext&) { j = v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static void Read(const nlohmann::json& j, T& v, FieldContext&) { v = static_cast<T>(j.get<long long>()); }
+  static void Write(nlohmann::json& j, const T& v, FieldContext&) { j = static_cast<long long>(v); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void Read(const nlohmann::json& j, std::string& v, FieldContext&) { v = j.get<std::string>(); }
+  static void Write(nlohmann::json& j, const std::string& v, FieldContext&) { j = v; }
+};
+
+template <>
+struct FieldCodec<Vector2> {
+  static void Read(const nlohmann::json& j, Vector2& v, FieldContext&) { v = {j.at(0).get<float>(), j.at(1).get<float>()}; }
+  static void Write(nlohmann::json& j, const Vector2& v, FieldContext&) { j = {v.x, v.y}; }
+};
+
+template <>
+struct FieldCodec<Vector3> {
+  static void Read(const nlohmann::json& j, Vector3& v, FieldContext&) {
+    v = {j.at(0).get<float>(), j.at(1).get<float>(), j.size() > 2 ? j.at(2).get<float>() : 0.0f};
+  }
+  static void Write(nlohmann::json& j, const Vector3& v, FieldContext&) { j = {v.x, v.y, v.z}; }
+};
+
+template <>
+struct FieldCodec<Rect> {
+  static void Read(const nlohmann::json& j, Rect& v, FieldContext&) {
+    v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+  }
+  static void Write(nlohmann::json& j, const Rect& v, FieldContext&) { j = {v.x, v.y, v.width, v.height}; }
+};
+
+// Colours are "#RRGGBB[AA]" or [r, g, b, a] in 0..1.
+template <>
+struct FieldCodec<Color> {
+  static void Read(const nlohmann::json& j, Color& v, FieldContext&);
+  static void Write(nlohmann::json& j, const Color& v, FieldContext&);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(const nlohmann::json& j, std::vector<T>& v, FieldContext& c) {
+    if (!j.is_array()) throw std::runtime_error("expected a list");
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], c);
+  }
+  static void Write(nlohmann::json& j, const std::vector<T>& v, FieldContext& c) {
+    j = nlohmann::json::array();
+    for (const auto& item : v) {
+      nlohmann::json e;
+      FieldCodec<T>::Write(e, item, c);
+      j.push_back(std::move(e));
+    }
+  }
+};
+
+// A reference: to an asset by resource path, or to an object or component of the
+// same file by object path ("Root/Child/Child").
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static void Read(const nlohmann::json& j, Ref<T>& v, FieldContext& c) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    std::string path = j.get<std::string>();
+    if constexpr (std::is_base_of_v<Asset, T>) {
+      v = dynamic_cast<T*>(LoadAssetForField(typeid(T), path));
+      if (!v) throw std::runtime_error("no asset \"" + path + "\"");
+    } else {
+      Ref<T>* slot = &v;
+      c.DeferReference(path, [slot](GameObject* target) { *slot = Resolve(target); });
+    }
+  }
+  static void Write(nlohmann::json& j, const Ref<T>& v, FieldContext& c) {
+    if (!v) {
+      j = nullptr;
+    } else if constexpr (std::is_base_of_v<Asset, T>) {
+      j = v->path();
+    } else {
+      j = c.NameReference(v.get());
+    }
+  }
+
+ private:
+  static T* Resolve(GameObject* target);
+};
+
+}  // namespace Engine
+
+#include "engine/core/GameObject.h"
+
+namespace Engine {
+
+template <class T>
+T* FieldCodec<Ref<T>>::Resolve(GameObject* target) {
+  if (!target) return nullptr;
+  if constexpr (std::is_same_v<T, GameObject>) {
+    return target;
+  } else {
+    return target->GetComponent<T>();
+  }
+}
+
+}  // namespace Engine

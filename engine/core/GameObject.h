@@ -1,0 +1,126 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+namespace Engine {
+
+class Scene;
+class Transform;
+
+// A named node of a scene: a transform, a list of components, an active flag.
+// Game objects are owned by the runtime; code keeps them across frames as Ref<GameObject>.
+class GameObject final : public Object {
+ public:
+  // Creates an empty object in the active scene.
+  static GameObject* Create(std::string name = "GameObject");
+  // Finds an active object by path from a scene root: "Game/UIManager".
+  static GameObject* Find(std::string_view path);
+  static GameObject* FindWithTag(std::string_view tag);
+
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  Transform* transform() const { return transform_; }
+  Scene* scene() const { return scene_; }
+
+  // Finds a descendant by a path of child names: "Center/Txt_Message".
+  GameObject* FindChild(std::string_view path) const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+  // Adds a component by its registered type name; null for an unknown name.
+  Component* AddComponent(std::string_view typeName);
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Engine use: whether this object belongs to a scene that runs (not a loaded template).
+  bool IsLive() const;
+  // Engine use, while building from a file: before anything wakes.
+  void SetActiveSelfUnwoken(bool active) { activeSelf_ = active; }
+  // Swaps the plain transform for a registered subclass (a UI rect) while building.
+  void ReplaceTransform(const std::string& typeName);
+  void SetSceneRecursive(Scene* scene);
+
+ private:
+  friend class Runtime;
+  friend class Transform;
+  friend class ObjectBuilder;
+
+  explicit GameObject(std::string name);
+  void Attach(std::unique_ptr<Component> component);
+  void RefreshActiveInHierarchy();
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyQueued_ = false;
+  Scene* scene_ = nullptr;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Copies an object (a loaded template or a live object) with its children into the
+// active scene, or under `parent`. The copy is named like the original plus "(Clone)".
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const T& original, Transform* parent = nullptr);
+
+// Marks an object or component for destruction at the end of this frame, or after
+// `delay` seconds of game time.
+void Destroy(Object* object, float delay = 0);
+inline void Destroy(GameObject* object, float delay = 0) { Destroy(static_cast<Object*>(object), delay); }
+// Moves a root object (and its children) out of the scenes that loads replace.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace Engine
+
+#define TR_GAMEOBJECT_DEFINED
+#include "engine/core/Transform.h"
+#include "engine/core/GameObjectInline.h"

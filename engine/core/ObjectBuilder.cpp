@@ -1,0 +1,270 @@
+#include "engine/core/ObjectBuilder.h"
+
+#include <functional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace Engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Reading a file: references wait until every object of the file exists.
+class BuildContext final : public FieldContext {
+ public:
+  explicit BuildContext(std::string source) : source_(std::move(source)) {}
+
+  void DeferReference(std::string path, std::function<void(GameObject*)> assign) override {
+    pending_.push_back({std::move(path), std::move(assign)});
+  }
+  json NameReference(const Object*) override { return nullptr; }
+  std::string Source() const override { return source_; }
+
+  void Resolve(const std::vector<GameObject*>& roots) {
+    for (auto& p : pending_) {
+      GameObject* target = Find(roots, p.path);
+      if (!target) Debug::LogWarning(source_ + ": no object \"" + p.path + "\" for a reference");
+      p.assign(target);
+    }
+    pending_.clear();
+  }
+
+ private:
+  static GameObject* Find(const std::vector<GameObject*>& roots, const std::string& path) {
+    if (path.empty()) return nullptr;
+    if (path[0] == '#') return FindByIndex(roots, path.substr(1));
+    if (path.rfind("$id:", 0) == 0) return FindById(std::stoi(path.substr(4)));
+    std::string_view rest(path);
+    if (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
+    auto slash = rest.find('/');
+    std::string_view first = rest.substr(0, slash);
+    for (GameObject* root : roots) {
+      if (root->name() != first) continue;
+      if (slash == std::string_view::npos) return root;
+      if (GameObject* found = root->FindChild(rest.substr(slash + 1))) return found;
+    }
+    return nullptr;
+  }
+  // "#0/2/1": root 0, its child 2, that one's child 1. Copies use it: names may repeat.
+  static GameObject* FindByIndex(const std::vector<GameObject*>& roots, const std::string& path) {
+    GameObject* cur = nullptr;
+    size_t start = 0;
+    while (start <= path.size()) {
+      size_t end = path.find('/', start);
+      int index = std::stoi(path.substr(start, end - start));
+      if (!cur) {
+        if (index < 0 || index >= static_cast<int>(roots.size())) return nullptr;
+        cur = roots[static_cast<size_t>(index)];
+      } else {
+        if (index < 0 || index >= cur->transform()->childCount()) return nullptr;
+        cur = cur->transform()->GetChild(index)->gameObject();
+      }
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return cur;
+  }
+  static GameObject* FindById(int id) {
+    for (auto& o : Runtime::Get().objects())
+      if (o->IsAlive() && o->GetInstanceID() == id) return o.get();
+    return nullptr;
+  }
+
+  struct Pending {
+    std::string path;
+    std::function<void(GameObject*)> assign;
+  };
+  std::string source_;
+  std::vector<Pending> pending_;
+};
+
+// Writing a copy: references inside the copied tree become index paths, others keep
+// pointing at the same object.
+class SerializeContext final : public FieldContext {
+ public:
+  explicit SerializeContext(const GameObject& root) : root_(root) {}
+  void DeferReference(std::string, std::function<void(GameObject*)>) override {}
+  json NameReference(const Object* target) override {
+    const GameObject* go = dynamic_cast<const GameObject*>(target);
+    if (!go)
+      if (auto* c = dynamic_cast<const Component*>(target)) go = c->gameObject();
+    if (!go) return nullptr;
+    std::vector<int> indices;
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+      if (t == root_.transform()) {
+        std::string path = "#0";
+        for (auto it = indices.rbegin(); it != indices.rend(); ++it) path += "/" + std::to_string(*it);
+        return path;
+      }
+      indices.push_back(t->GetSiblingIndex());
+    }
+    return "$id:" + std::to_string(go->GetInstanceID());
+  }
+  std::string Source() const override { return "copy of " + root_.name(); }
+
+ private:
+  const GameObject& root_;
+};
+
+int ReadLayer(const json& j) {
+  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_string()) {
+    int layer = LayerMask::NameToLayer(j.get<std::string>());
+    return layer < 0 ? 0 : layer;
+  }
+  return 0;
+}
+
+void ApplyComponentFields(Component& component, const json& data, FieldContext& context) {
+  json fields = data;
+  Fields reader(Fields::Mode::Read, fields, context);
+  component.Describe(reader);
+  if (auto* b = dynamic_cast<Behaviour*>(&component); b && data.contains("enabled"))
+    b->SetEnabled(data.at("enabled").get<bool>());
+}
+
+GameObject* BuildObject(const json& j, Scene* scene, Transform* parent, BuildContext& context, int depth);
+
+GameObject* BuildFromTemplate(const json& j, Scene* scene, Transform* parent, BuildContext& context, int depth) {
+  const std::string path = j.at("template").get<std::string>();
+  const json* file = Resources::LoadJson(path);
+  if (!file) {
+    Debug::LogError(context.Source() + ": no template \"" + path + "\"");
+    return nullptr;
+  }
+  const json& root = file->contains("objects") ? file->at("objects").at(0) : *file;
+  // A nested template keeps its own references; it is built as its own file.
+  BuildContext inner(path);
+  GameObject* go = BuildObject(root, scene, parent, inner, depth + 1);
+  if (!go) return nullptr;
+  inner.Resolve({go});
+  if (j.contains("name")) go->SetName(j.at("name").get<std::string>());
+  if (j.contains("active")) go->SetActiveSelfUnwoken(j.at("active").get<bool>());
+  if (j.contains("transform")) ApplyComponentFields(*go->transform(), j.at("transform"), context);
+  return go;
+}
+
+GameObject* BuildObject(const json& j, Scene* scene, Transform* parent, BuildContext& context, int depth) {
+  if (depth > 64) throw std::runtime_error("templates nest too deeply (a template that contains itself?)");
+  if (!j.is_object()) throw std::runtime_error("an object entry is not a JSON object");
+  if (j.contains("template")) return BuildFromTemplate(j, scene, parent, context, depth);
+
+  Runtime& rt = Runtime::Get();
+  GameObject* go = rt.NewObject(j.value("name", std::string("GameObject")), scene);
+  const json& tj = j.contains("transform") ? j.at("transform") : json::object();
+  if (std::string type = tj.value("type", std::string("Transform")); type != "Transform") {
+    go->ReplaceTransform(type);
+  }
+  if (parent) go->transform()->SetParent(parent, false);
+  go->SetTag(j.value("tag", std::string("Untagged")));
+  if (j.contains("layer")) go->SetLayer(ReadLayer(j.at("layer")));
+  go->SetActiveSelfUnwoken(j.value("active", true));
+  ApplyComponentFields(*go->transform(), tj, context);
+
+  if (j.contains("components")) {
+    for (const json& cj : j.at("components")) {
+      const std::string type = cj.value("type", std::string());
+      Component* c = go->AddComponent(type);
+      if (!c) {
+        Debug::LogError(context.Source() + ": unknown component type \"" + type + "\" on " + go->name());
+        continue;
+      }
+      ApplyComponentFields(*c, cj, context);
+    }
+  }
+  if (j.contains("children"))
+    for (const json& child : j.at("children")) BuildObject(child, scene, go->transform(), context, depth + 1);
+  return go;
+}
+
+json SerializeObject(const GameObject& go, FieldContext& context) {
+  json j;
+  j["name"] = go.name();
+  j["tag"] = go.tag();
+  j["layer"] = go.layer();
+  j["active"] = go.activeSelf();
+  json components = json::array();
+  for (const auto& c : go.components()) {
+    const std::string& type = ComponentRegistry::NameOf(typeid(*c));
+    json cj;
+    Fields writer(Fields::Mode::Write, cj, context);
+    c->Describe(writer);
+    if (c.get() == go.transform()) {
+      cj["type"] = type.empty() ? "Transform" : type;
+      j["transform"] = cj;
+      continue;
+    }
+    if (type.empty()) {
+      Debug::LogError("A component of " + go.name() + " cannot be copied: its type is not registered");
+      continue;
+    }
+    cj["type"] = type;
+    if (auto* b = dynamic_cast<const Behaviour*>(c.get())) cj["enabled"] = b->enabled();
+    components.push_back(std::move(cj));
+  }
+  j["components"] = std::move(components);
+  json children = json::array();
+  for (int i = 0; i < go.transform()->childCount(); ++i)
+    children.push_back(SerializeObject(*go.transform()->GetChild(i)->gameObject(), context));
+  j["children"] = std::move(children);
+  return j;
+}
+
+}  // namespace
+
+std::vector<GameObject*> ObjectBuilder::Build(const json& file, Scene* scene, Transform* parent,
+                                              const std::string& source,
+                                              const std::function<void(GameObject&)>& beforeWake) {
+  Runtime& rt = Runtime::Get();
+  BuildContext context(source);
+  std::vector<GameObject*> roots;
+  rt.BeginBatch();
+  try {
+    if (file.contains("objects")) {
+      for (const json& j : file.at("objects"))
+        if (GameObject* go = BuildObject(j, scene, parent, context, 0)) roots.push_back(go);
+    } else if (GameObject* go = BuildObject(file, scene, parent, context, 0)) {
+      roots.push_back(go);
+    }
+    context.Resolve(roots);
+  } catch (const std::exception& e) {
+    Debug::LogError(source + ": " + e.what());
+  }
+  for (GameObject* root : roots) {
+    if (beforeWake) beforeWake(*root);
+    root->RefreshActiveInHierarchy();
+  }
+  rt.EndBatch(roots);
+  return roots;
+}
+
+GameObject* ObjectBuilder::BuildTemplate(const json& file, const std::string& source) {
+  auto roots = Build(file, SceneManager::TemplatesScene(), nullptr, source);
+  if (roots.empty()) return nullptr;
+  for (size_t i = 1; i < roots.size(); ++i) Runtime::Get().DestroyImmediate(roots[i]);
+  return roots[0];
+}
+
+json ObjectBuilder::Serialize(const GameObject& root) {
+  SerializeContext context(root);
+  return SerializeObject(root, context);
+}
+
+GameObject* ObjectBuilder::Clone(const GameObject& original, Scene* scene, Transform* parent,
+                                 const std::function<void(GameObject&)>& beforeWake) {
+  json data = Serialize(original);
+  auto roots = Build(data, scene, parent, "copy of " + original.name(), beforeWake);
+  return roots.empty() ? nullptr : roots[0];
+}
+
+}  // namespace Engine

@@ -1,0 +1,416 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace Engine {
+
+namespace {
+std::unique_ptr<Runtime>& Instance() {
+  static std::unique_ptr<Runtime> instance;
+  return instance;
+}
+
+}  // namespace
+
+Runtime::Runtime() = default;
+
+Runtime& Runtime::Get() {
+  auto& instance = Instance();
+  if (!instance) instance.reset(new Runtime());
+  return *instance;
+}
+
+void Runtime::Reset() {
+  auto& instance = Instance();
+  if (instance) {
+    Runtime& rt = *instance;
+    // Destroy roots last-first so that OnDestroy handlers see a consistent world.
+    std::vector<GameObject*> roots;
+    for (auto& o : rt.objects_)
+      if (!o->destroyQueued_ && !o->transform()->parent()) roots.push_back(o.get());
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) rt.DestroyImmediate(*it);
+    rt.CompactObjects();
+    rt.routines_.Clear();
+    rt.invokes_.clear();
+    rt.subsystems_.clear();
+    rt.subsystemIndex_.clear();
+  }
+  instance.reset(new Runtime());
+  SceneManager::Reset();
+  Resources::UnloadAll();
+  Time::Reset();
+  Input::Reset();
+}
+
+void Tick(float frameSeconds) { Runtime::Get().Tick(frameSeconds); }
+
+void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
+  subsystemIndex_[type] = subsystem.get();
+  subsystems_.push_back(std::move(subsystem));
+  std::stable_sort(subsystems_.begin(), subsystems_.end(),
+                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+void Runtime::Report(const std::exception& e) {
+  Debug::LogException(e);
+  if (exceptionHandler_) exceptionHandler_(e);
+}
+
+template <class F>
+void Runtime::ForEachBehaviour(F&& f) {
+  // A snapshot: callbacks may add components; those join from the next frame.
+  scratch_.assign(behaviours_.begin(), behaviours_.end());
+  for (Behaviour* b : scratch_) {
+    if (!b || !b->IsAlive() || !b->started_ || b->destroyQueued_ || !b->isActiveAndEnabled()) continue;
+    Guard([&] { f(*b); });
+  }
+}
+
+void Runtime::Tick(float frameSeconds) {
+  // 1. input
+  Input::BeginFrame();
+
+  // 2. time
+  ++Time::frameCount_;
+  float unscaled = std::clamp(frameSeconds, 0.0f, Time::kMaximumDeltaTime);
+  Time::unscaledDeltaTime_ = unscaled;
+  Time::deltaTime_ = unscaled * Time::timeScale_;
+  Time::unscaledTime_ += unscaled;
+  Time::time_ += Time::deltaTime_;
+  for (auto& s : subsystems_) Guard([&] { s->FrameStart(); });
+
+  // 3. fixed steps
+  RunFixedSteps();
+
+  // 4. Start, then Update
+  RunStarts();
+  ForEachBehaviour([](Behaviour& b) { b.Update(); });
+
+  // 5. routines and delayed calls
+  routines_.Resume(RoutineScheduler::Phase::Frame);
+  RunInvokes();
+
+  // 6. LateUpdate, tweens
+  ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+  for (auto& s : subsystems_) Guard([&] { s->LateFrame(); });
+
+  // 7. render, end of frame
+  if (renderer_)
+    for (auto& s : subsystems_) Guard([&] { s->Render(*renderer_); });
+  routines_.Resume(RoutineScheduler::Phase::EndOfFrame);
+
+  // 8. destruction, scene operations
+  ProcessDestroys();
+  SceneManager::AdvanceOperations();
+  ProcessDestroys();
+}
+
+void Runtime::RunFixedSteps() {
+  const double step = Time::fixedDeltaTime_;
+  fixedAccumulator_ += Time::deltaTime_;
+  int steps = static_cast<int>(std::floor(fixedAccumulator_ / step + 1e-9));
+  if (steps > Time::kMaximumFixedSteps) {
+    // Slow down rather than spiral: the backlog beyond the cap is dropped.
+    fixedAccumulator_ -= std::floor(fixedAccumulator_ / step + 1e-9) * step;
+    steps = Time::kMaximumFixedSteps;
+  } else {
+    fixedAccumulator_ -= steps * step;
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+  for (int i = 0; i < steps; ++i) {
+    Time::inFixedStep_ = true;
+    Time::fixedTime_ += step;
+    ++Time::fixedStepCount_;
+    ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    for (auto& s : subsystems_) Guard([&] { s->FixedStep(static_cast<float>(step)); });
+    routines_.Resume(RoutineScheduler::Phase::FixedStep);
+    Time::inFixedStep_ = false;
+  }
+  Time::alpha_ = static_cast<float>(fixedAccumulator_ / step);
+}
+
+void Runtime::RunStarts() {
+  std::vector<Ref<Behaviour>> queue;
+  queue.swap(startQueue_);
+  for (auto& ref : queue) {
+    Behaviour* b = ref.get();
+    if (!b) continue;
+    b->startQueued_ = false;
+    if (b->started_ || b->destroyQueued_) continue;
+    if (!b->isActiveAndEnabled()) continue;  // queued again when it is next enabled
+    b->started_ = true;
+    Guard([&] { b->Start(); });
+  }
+}
+
+void Runtime::RunInvokes() {
+  const double now = Time::timeAsDouble();
+  for (size_t i = 0; i < invokes_.size(); ++i) {
+    Invocation& inv = invokes_[i];
+    if (inv.cancelled) continue;
+    Behaviour* owner = inv.owner.get();
+    if (!owner) {
+      inv.cancelled = true;
+      continue;
+    }
+    if (now < inv.due || !owner->gameObject()->activeInHierarchy()) continue;
+    auto call = inv.call;  // the call may add invocations and move the vector
+    if (invokes_[i].repeat > 0) {
+      invokes_[i].due += invokes_[i].repeat;
+    } else {
+      invokes_[i].cancelled = true;
+    }
+    Guard([&] { call(); });
+  }
+  std::erase_if(invokes_, [](const Invocation& inv) { return inv.cancelled; });
+}
+
+void Runtime::AddInvoke(Behaviour* owner, std::string name, float delay, float repeat, std::function<void()> call) {
+  invokes_.push_back({owner, std::move(name), Time::timeAsDouble() + delay, repeat, std::move(call)});
+}
+
+void Runtime::CancelInvokes(const Behaviour* owner, const std::string* name) {
+  for (auto& inv : invokes_)
+    if (inv.owner.get() == owner && (!name || inv.name == *name)) inv.cancelled = true;
+}
+
+bool Runtime::HasInvoke(const Behaviour* owner, std::string_view name) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invocation& inv) {
+    return !inv.cancelled && inv.owner.get() == owner && inv.name == name;
+  });
+}
+
+GameObject* Runtime::NewObject(std::string name, Scene* scene) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* go = owned.get();
+  go->scene_ = scene ? scene : SceneManager::SceneForNewObjects();
+  objects_.push_back(std::move(owned));
+  go->AddComponent<Transform>();
+  return go;
+}
+
+void Runtime::Attach(Component& component) {
+  component.sequence_ = nextSequence_++;
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    const int order = b->ExecutionOrder();
+    const auto seq = component.sequence_;
+    auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b, [&](const Behaviour*, const Behaviour* other) {
+      if (!other) return false;
+      int o = other->ExecutionOrder();
+      return order != o ? order < o : seq < other->sequence_;
+    });
+    behaviours_.insert(pos, b);
+  }
+  if (!inBatch()) RefreshComponent(component);
+}
+
+void Runtime::EndBatch(const std::vector<GameObject*>& roots) {
+  if (--batchDepth_ > 0) return;
+  for (GameObject* root : roots) RefreshActivation(*root);
+}
+
+void Runtime::RefreshActivation(GameObject& object) {
+  if (object.destroyQueued_ && !object.IsAlive()) return;
+  // Index loops: Awake may add components or children.
+  for (size_t i = 0; i < object.components_.size(); ++i) RefreshComponent(*object.components_[i]);
+  Transform* t = object.transform();
+  for (int i = 0; t && i < t->childCount(); ++i) RefreshActivation(*t->GetChild(i)->gameObject());
+}
+
+void Runtime::RefreshComponent(Component& c) {
+  if (!c.IsAlive() || inBatch()) return;
+  GameObject& go = *c.gameObject_;
+  auto* behaviour = dynamic_cast<Behaviour*>(&c);
+  if (!go.IsLive() || !go.activeInHierarchy()) {
+    if (c.enabledCalled_) {
+      c.enabledCalled_ = false;
+      Guard([&] { c.OnDisable(); });
+    }
+    // Routines end with their object's activity, as players of the old engine expect.
+    if (behaviour && go.IsLive()) routines_.StopAll(behaviour);
+    return;
+  }
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    Guard([&] { c.Awake(); });
+    if (!c.IsAlive()) return;
+  }
+  bool wanted = c.isActiveAndEnabled() && !c.destroyQueued_;
+  if (wanted && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    Guard([&] { c.OnEnable(); });
+    if (behaviour && !behaviour->started_ && !behaviour->startQueued_) {
+      behaviour->startQueued_ = true;
+      startQueue_.push_back(behaviour);
+    }
+  } else if (!wanted && c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    Guard([&] { c.OnDisable(); });
+  }
+}
+
+void Runtime::QueueDestroy(Object* object, float delay) {
+  if (!object || !object->IsAlive()) return;
+  if (delay > 0) {
+    delayedDestroys_.push_back({object, Time::timeAsDouble() + delay});
+    return;
+  }
+  destroyQueue_.push_back(object);
+}
+
+void Runtime::ProcessDestroys() {
+  const double now = Time::timeAsDouble();
+  for (auto& d : delayedDestroys_)
+    if (d.object && now >= d.due) {
+      destroyQueue_.push_back(d.object);
+      d.object = nullptr;
+    }
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
+
+  // OnDestroy may destroy more; keep going until nothing is queued.
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<Object>> batch;
+    batch.swap(destroyQueue_);
+    for (auto& ref : batch) {
+      Object* obj = ref.get();
+      if (!obj) continue;
+      if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyImmediate(go);
+      } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (dynamic_cast<Transform*>(c)) {
+          Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject");
+          continue;
+        }
+        GameObject* owner = c->gameObject_;
+        if (c->enabledCalled_) {
+          c->enabledCalled_ = false;
+          Guard([&] { c->OnDisable(); });
+        }
+        if (c->awoken_) Guard([&] { c->OnDestroy(); });
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+          routines_.StopAll(b);
+          std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+          behavioursDirty_ = true;
+        }
+        auto& list = owner->components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        if (it != list.end()) list.erase(it);
+      }
+    }
+  }
+  CompactObjects();
+}
+
+void Runtime::DestroyTree(GameObject* object, std::vector<GameObject*>& doomed) {
+  doomed.push_back(object);
+  Transform* t = object->transform();
+  for (int i = 0; i < t->childCount(); ++i) DestroyTree(t->GetChild(i)->gameObject(), doomed);
+}
+
+void Runtime::DestroyImmediate(GameObject* object) {
+  if (!object || !object->IsAlive() || object->destroyQueued_) return;
+  std::vector<GameObject*> doomed;
+  DestroyTree(object, doomed);
+  for (GameObject* go : doomed) go->destroyQueued_ = true;
+  for (GameObject* go : doomed)
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      Component& c = *go->components_[i];
+      if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        Guard([&] { c.OnDisable(); });
+      }
+    }
+  for (GameObject* go : doomed)
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      Component& c = *go->components_[i];
+      c.destroyQueued_ = true;
+      if (c.awoken_) Guard([&] { c.OnDestroy(); });
+    }
+  object->transform()->DetachFromParent();
+  for (GameObject* go : doomed) {
+    for (auto& c : go->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        routines_.StopAll(b);
+        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+      }
+      c->MarkDead();
+    }
+    go->MarkDead();
+  }
+  behavioursDirty_ = true;
+  objectsDirty_ = true;
+}
+
+void Runtime::CompactObjects() {
+  if (behavioursDirty_) {
+    std::erase(behaviours_, static_cast<Behaviour*>(nullptr));
+    behavioursDirty_ = false;
+  }
+  if (objectsDirty_) {
+    // Children are detached from their dead parents' lists when the whole tree goes.
+    std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
+    objectsDirty_ = false;
+  }
+}
+
+size_t Runtime::liveObjectCount() const {
+  size_t n = 0;
+  for (auto& o : objects_)
+    if (o->IsAlive() && o->IsLive()) ++n;
+  return n;
+}
+
+std::uint64_t Runtime::StateHash() const {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* data, size_t size) {
+    auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+      h ^= p[i];
+      h *= 1099511628211ull;
+    }
+  };
+  auto mixFloat = [&](float v) {
+    // Quantised so that -0 and +0, and the last bits of noise-free runs, agree.
+    long long q = std::llround(static_cast<double>(v) * 10000.0);
+    mix(&q, sizeof q);
+  };
+  for (auto& o : objects_) {
+    if (!o->IsAlive() || !o->IsLive()) continue;
+    mix(o->name().data(), o->name().size());
+    bool active = o->activeSelf();
+    mix(&active, sizeof active);
+    Vector3 p = o->transform()->localPosition();
+    mixFloat(p.x);
+    mixFloat(p.y);
+    mixFloat(o->transform()->localEulerZ());
+    Vector3 s = o->transform()->localScale();
+    mixFloat(s.x);
+    mixFloat(s.y);
+  }
+  return h;
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+  scratch_.assign(behaviours_.begin(), behaviours_.end());
+  for (Behaviour* b : scratch_)
+    if (b && b->IsAlive() && b->isActiveAndEnabled()) Guard([&] { b->OnApplicationPause(paused); });
+}
+
+void Runtime::SendApplicationQuit() {
+  scratch_.assign(behaviours_.begin(), behaviours_.end());
+  for (Behaviour* b : scratch_)
+    if (b && b->IsAlive() && b->awoken_) Guard([&] { b->OnApplicationQuit(); });
+}
+
+}  // namespace Engine

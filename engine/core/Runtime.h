@@ -1,0 +1,140 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Subsystem.h"
+
+namespace Engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class Renderer;
+class Scene;
+
+// Owns every live object and runs the frame. There is one per process; tests reset it.
+class Runtime {
+ public:
+  static Runtime& Get();
+  // Destroys every object and scene, drops the subsystems and resets time: a clean slate.
+  static void Reset();
+
+  // One frame of `frameSeconds` of real time, in the engine's fixed order.
+  void Tick(float frameSeconds);
+
+  void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+  Renderer* renderer() const { return renderer_; }
+
+  // A subsystem of type T, created on first use and kept until Reset.
+  template <class T>
+  T& GetSubsystem() {
+    auto it = subsystemIndex_.find(typeid(T));
+    if (it != subsystemIndex_.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    AddSubsystem(typeid(T), std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* FindSubsystem() const {
+    auto it = subsystemIndex_.find(typeid(T));
+    return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  RoutineScheduler& routines() { return routines_; }
+
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+
+  // Live objects in creation order.
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  size_t liveObjectCount() const;
+  // A hash of every live object's name, active flag and transform; equal runs give equal hashes.
+  std::uint64_t StateHash() const;
+
+  // An exception escaped a callback: it is logged and the frame goes on. The handler,
+  // when set, hears it too (the app uses this to stop on broken design data).
+  void SetExceptionHandler(std::function<void(const std::exception&)> handler) { exceptionHandler_ = std::move(handler); }
+
+  // ---- engine internals ----
+  GameObject* NewObject(std::string name, Scene* scene);
+  void Attach(Component& component);
+  // Brings components in line with their object's active state: Awake, OnEnable, OnDisable.
+  void RefreshActivation(GameObject& object);
+  void RefreshComponent(Component& component);
+  void QueueDestroy(Object* object, float delay);
+  // Destroys now: OnDisable and OnDestroy, children included. For scene unloads.
+  void DestroyImmediate(GameObject* object);
+  // Builds of several objects defer Awake until the whole batch exists.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch(const std::vector<GameObject*>& roots);
+  bool inBatch() const { return batchDepth_ > 0; }
+  void AddInvoke(Behaviour* owner, std::string name, float delay, float repeat, std::function<void()> call);
+  void CancelInvokes(const Behaviour* owner, const std::string* name);
+  bool HasInvoke(const Behaviour* owner, std::string_view name) const;
+  template <class F>
+  void Guard(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      Report(e);
+    }
+  }
+
+ private:
+  Runtime();
+  void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
+  void Report(const std::exception& e);
+  void RunFixedSteps();
+  void RunStarts();
+  void RunInvokes();
+  void ProcessDestroys();
+  void DestroyTree(GameObject* object, std::vector<GameObject*>& doomed);
+  void CompactObjects();
+  template <class F>
+  void ForEachBehaviour(F&& f);
+
+  struct Invocation {
+    Ref<Behaviour> owner;
+    std::string name;
+    double due;
+    float repeat;
+    std::function<void()> call;
+    bool cancelled = false;
+  };
+  struct DelayedDestroy {
+    Ref<Object> object;
+    double due;
+  };
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // sorted by execution order, then creation
+  std::vector<Behaviour*> scratch_;
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Invocation> invokes_;
+  std::vector<Ref<Object>> destroyQueue_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
+  RoutineScheduler routines_;
+  Renderer* renderer_ = nullptr;
+  std::function<void(const std::exception&)> exceptionHandler_;
+  double fixedAccumulator_ = 0;
+  unsigned long long nextSequence_ = 1;
+  int batchDepth_ = 0;
+  bool behavioursDirty_ = false;
+  bool objectsDirty_ = false;
+};
+
+// Runs one frame of the current runtime.
+void Tick(float frameSeconds);
+
+}  // namespace Engine

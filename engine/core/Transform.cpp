@@ -1,0 +1,181 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(Transform, "Transform");
+
+namespace {
+unsigned long long g_transformClock = 0;
+
+Vector3 RotateVector(Vector3 v, float degrees) {
+  float rad = degrees * Mathf::Deg2Rad;
+  float c = std::cos(rad), s = std::sin(rad);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+void Transform::Touch() {
+  version_ = ++g_transformClock;
+  OnTransformChanged();
+}
+
+unsigned long long Transform::version() const {
+  unsigned long long v = version_;
+  for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+  return v;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  Touch();
+}
+
+void Transform::SetLocalEulerZ(float degrees) {
+  localAngle_ = degrees;
+  Touch();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+  localScale_ = s;
+  Touch();
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 p = Vector3::Scale(local, localScale_);
+  p = RotateVector(p, localAngle_) + localPosition_;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  p = RotateVector(p - localPosition_, -localAngle_);
+  auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
+  return {p.x / safe(localScale_.x), p.y / safe(localScale_.y), p.z / safe(localScale_.z)};
+}
+
+Vector3 Transform::TransformDirection(Vector3 local) const { return RotateVector(local, eulerZ()); }
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+
+float Transform::eulerZ() const {
+  float angle = localAngle_;
+  for (const Transform* t = parent_; t; t = t->parent_) angle += t->localAngle_;
+  return angle;
+}
+
+void Transform::SetEulerZ(float degrees) {
+  float parentAngle = parent_ ? parent_->eulerZ() : 0.0f;
+  SetLocalEulerZ(degrees - parentAngle);
+}
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
+  return s;
+}
+
+Vector3 Transform::right() const { return RotateVector({1, 0, 0}, eulerZ()); }
+Vector3 Transform::up() const { return RotateVector({0, 1, 0}, eulerZ()); }
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (Transform* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  Vector3 worldPos = position();
+  float worldAngle = eulerZ();
+  Vector3 worldScale = lossyScale();
+  DetachFromParent();
+  parent_ = parent;
+  if (parent) parent->children_.push_back(this);
+  if (worldPositionStays) {
+    localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
+    localAngle_ = worldAngle - (parent ? parent->eulerZ() : 0.0f);
+    Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
+    auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
+    localScale_ = {worldScale.x / safe(ps.x), worldScale.y / safe(ps.y), worldScale.z / safe(ps.z)};
+  }
+  Touch();
+  GameObject* go = gameObject();
+  if (parent) go->SetSceneRecursive(parent->gameObject()->scene());
+  bool wasActive = go->activeInHierarchy();
+  go->RefreshActiveInHierarchy();
+  if (wasActive != go->activeInHierarchy() && !Runtime::Get().inBatch()) Runtime::Get().RefreshActivation(*go);
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* child : cur->children_)
+      if (child->gameObject()->name() == name && !child->gameObject()->destroyQueued_) {
+        next = child;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+  Touch();
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+void Transform::Describe(Fields& fields) {
+  float rotation = localAngle_;
+  fields("position", localPosition_)("rotation", rotation)("scale", localScale_);
+  if (fields.reading()) {
+    localAngle_ = rotation;
+    Touch();
+  }
+}
+
+}  // namespace Engine

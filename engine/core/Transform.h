@@ -1,0 +1,89 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+namespace Engine {
+
+// Position, z rotation and scale, relative to the parent. World values are composed
+// on demand: trees are shallow and most reads are of a handful of bodies.
+class Transform : public Component {
+ public:
+  Transform() = default;
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p);
+  Vector3 position() const;
+  void SetPosition(Vector3 p);
+
+  // z angles in degrees.
+  float localEulerZ() const { return localAngle_; }
+  void SetLocalEulerZ(float degrees);
+  float eulerZ() const;
+  void SetEulerZ(float degrees);
+  Quaternion rotation() const { return Quaternion::Euler(0, 0, eulerZ()); }
+  void SetRotation(Quaternion q) { SetEulerZ(q.zAngle()); }
+  Quaternion localRotation() const { return Quaternion::Euler(0, 0, localAngle_); }
+  void SetLocalRotation(Quaternion q) { SetLocalEulerZ(q.zAngle()); }
+  Vector3 eulerAngles() const { return {0, 0, eulerZ()}; }
+  Vector3 localEulerAngles() const { return {0, 0, localAngle_}; }
+
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s);
+  Vector3 lossyScale() const;
+
+  Vector3 right() const;
+  Vector3 up() const;
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const;
+
+  void Translate(Vector3 delta) { SetPosition(position() + delta); }
+  void Rotate(float degrees) { SetLocalEulerZ(localAngle_ + degrees); }
+
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root();
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+  // A descendant by a path of child names ("Center/Txt_Message"); null when absent.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+
+  // Bumped on every change of this transform or an ancestor's; bodies and layout use
+  // it to notice moves made by game code.
+  unsigned long long version() const;
+
+  void Describe(Fields& fields) override;
+
+ protected:
+  virtual void OnTransformChanged() {}
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  void Touch();
+  void DetachFromParent();
+
+  Vector3 localPosition_;
+  float localAngle_ = 0;
+  Vector3 localScale_ = Vector3::one();
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  unsigned long long version_ = 0;
+};
+
+}  // namespace Engine
+
+#define TR_TRANSFORM_DEFINED
+#include "engine/core/GameObjectInline.h"

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Vector2.h"
+#include "engine/input/KeyCode.h"
+
+namespace Engine {
+
+enum class PointerPhase { Began, Moved, Stationary, Ended };
+
+// A mouse or a finger, in window pixels with the origin at the bottom left.
+// The mouse is pointer -1; fingers are 0, 1, ...
+struct Pointer {
+  int id = 0;
+  Vector2 position;
+  Vector2 delta;
+  PointerPhase phase = PointerPhase::Began;
+};
+
+// Keys and pointers for this frame. Events (from SDL or from a test's script) queue up
+// and are applied at the start of the next frame, so a frame sees one consistent state.
+class Input {
+ public:
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static bool anyKey();
+  static bool anyKeyDown();
+
+  // Pointers touching this frame, including those that ended this frame.
+  static const std::vector<Pointer>& pointers();
+  static const Pointer* GetPointer(int id);
+  static Vector2 mousePosition();
+  static bool GetMouseButton(int button) { return button == 0 && GetKey(KeyCode::Mouse0); }
+  static bool GetMouseButtonDown(int button) { return button == 0 && GetKeyDown(KeyCode::Mouse0); }
+  static bool GetMouseButtonUp(int button) { return button == 0 && GetKeyUp(KeyCode::Mouse0); }
+
+  // Queued events; the back ends and tests call these.
+  static void QueueKey(KeyCode key, bool down);
+  static void QueuePointerDown(int id, Vector2 position);
+  static void QueuePointerMove(int id, Vector2 position);
+  static void QueuePointerUp(int id, Vector2 position);
+  static void QueueMouseMove(Vector2 position);
+
+  // Applies queued events; the runtime calls this first in every frame.
+  static void BeginFrame();
+  static void Reset();
+};
+
+}  // namespace Engine

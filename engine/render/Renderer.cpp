@@ -1,0 +1,18 @@
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+void Renderer::FillRect(Rect r, Color color) { DrawTexture(0, r, color); }
+
+void Renderer::DrawTexture(TextureId texture, Rect d, Color tint, Rect uv) {
+  RenderVertex v[4] = {
+      {{d.x, d.y}, tint, {uv.x, uv.y}},
+      {{d.x + d.width, d.y}, tint, {uv.x + uv.width, uv.y}},
+      {{d.x + d.width, d.y + d.height}, tint, {uv.x + uv.width, uv.y + uv.height}},
+      {{d.x, d.y + d.height}, tint, {uv.x, uv.y + uv.height}},
+  };
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  DrawTriangles(texture, v, indices);
+}
+
+}  // namespace Engine

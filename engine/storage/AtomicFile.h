@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// Whole-file writes that never leave a half-written file behind: the new contents go to
+// a temporary file in the same folder, are flushed to the disk, and the temporary file
+// is renamed over the target. A reader (or the next run after a crash) sees either the
+// old file or the new one.
+class AtomicFile {
+ public:
+  // Returns true once the target holds contents. On failure the target is untouched,
+  // the temporary file is removed, and *error (if given) says why. The folder must
+  // exist; it is not created.
+  static bool WriteAtomic(const std::filesystem::path& file, std::string_view contents,
+                          std::string* error = nullptr);
+
+  // The whole file, or nothing if it cannot be opened or read.
+  static std::optional<std::string> ReadAll(const std::filesystem::path& file);
+
+  // Successful atomic writes in this process: all of them, or those whose target has the
+  // given file name ("user.dat"), whatever its folder.
+  static std::uint64_t WriteCount();
+  static std::uint64_t WriteCount(std::string_view fileName);
+};
+
+}  // namespace Engine
