@@ -1,1 +1,68 @@
-int main() { return 0; }
+// Tumble Road in a window (or headless with --headless).
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/StartupErrorScreen.h"
+#include "engine/platform/Host.h"
+
+int main(int argc, char** argv) {
+  CommandLine cli({
+      {"--data-dir", 1, "DIR      where the save file and the key-value store live"},
+      {"--assets", 1, "DIR      the asset folder (default: beside the executable, else the source tree's)"},
+      {"--scene", 1, "NAME     start in this scene instead of the boot scene"},
+      {"--windowed", 2, "W H      window size in pixels (default 1280 720)"},
+      {"--fullscreen", 0, "         start in full screen (F11 toggles)"},
+      {"--screenshot", 1, "FILE.png save the last frame as a PNG (with --frames)"},
+      {"--frames", 1, "N        run N frames, then exit"},
+      {"--headless", 0, "         no window: fixed 1/60 s frames"},
+      {"--help", 0, "         this text"},
+  });
+  std::string error;
+  const std::string summary = "Plays Tumble Road. Pedals: D or Right to accelerate, A or Left to brake.";
+  auto usage = [&](const std::string& why) {
+    std::fprintf(stderr, "tumbleroad: %s\n\n%s", why.c_str(), cli.Usage("tumbleroad", summary).c_str());
+    return 2;
+  };
+  if (!cli.Parse(argc, argv, &error)) return usage(error);
+  if (cli.Has("--help")) {
+    std::printf("%s", cli.Usage("tumbleroad", summary).c_str());
+    return 0;
+  }
+  Engine::HostOptions options;
+  if (!cli.Int("--frames", 1, 100000000, options.frames, &error)) return usage(error);
+  if (!cli.Int("--windowed", 64, 16384, options.width, &error, 0) ||
+      !cli.Int("--windowed", 64, 16384, options.height, &error, 1))
+    return usage(error);
+  options.fullscreen = cli.Has("--fullscreen");
+  if (auto shot = cli.Value("--screenshot")) {
+    if (!cli.Has("--frames")) return usage("--screenshot needs --frames N");
+    options.screenshot = *shot;
+  }
+  const bool headless = cli.Has("--headless");
+  if (headless && !cli.Has("--frames") && options.screenshot.empty()) return usage("--headless needs --frames N");
+
+  GameLaunch launch;
+  launch.executable = argv[0];
+  launch.dataDir = cli.Value("--data-dir");
+  launch.assetsDir = cli.Value("--assets");
+  launch.scene = cli.Value("--scene").value_or("");
+  if (!GameApp::Start(launch, &error)) {
+    std::fprintf(stderr, "tumbleroad: %s\n", error.c_str());
+    GameApp::Stop();
+    return 2;
+  }
+  int code = headless ? Engine::Host::RunHeadless(options) : Engine::Host::RunWindow(options);
+  if (auto failure = GameApp::StartupError()) {
+    std::fprintf(stderr, "tumbleroad: start-up failed: %s\n", failure->c_str());
+    if (!headless) StartupErrorScreen::Show(*failure, options);
+    GameApp::Stop();
+    return 3;
+  }
+  GameApp::Stop();
+  return code;
+}

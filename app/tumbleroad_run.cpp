@@ -1,1 +1,65 @@
-int main() { return 0; }
+// The game without a window: fixed 1/60 s frames as fast as the CPU allows, then one
+// JSON line with the outcome. Tests, benchmarks and the level check use it.
+#include <cstdio>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/Host.h"
+
+int main(int argc, char** argv) {
+  CommandLine cli({
+      {"--data-dir", 1, "DIR    where the save file and the key-value store live"},
+      {"--assets", 1, "DIR    the asset folder (default: beside the executable, else the source tree's)"},
+      {"--scene", 1, "NAME   start in this scene instead of the boot scene"},
+      {"--frames", 1, "N      frames of 1/60 s to run (default 600)"},
+      {"--quiet", 0, "       no log lines on stderr"},
+      {"--help", 0, "       this text"},
+  });
+  std::string error;
+  const std::string summary = "Runs Tumble Road headless and prints one JSON line with the outcome.";
+  if (!cli.Parse(argc, argv, &error)) {
+    std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", error.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
+    return 2;
+  }
+  if (cli.Has("--help")) {
+    std::printf("%s", cli.Usage("tumbleroad-run", summary).c_str());
+    return 0;
+  }
+  int frames = 600;
+  if (!cli.Int("--frames", 1, 100000000, frames, &error)) {
+    std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", error.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
+    return 2;
+  }
+  if (cli.Has("--quiet")) Engine::Debug::SetQuiet(true);
+
+  GameLaunch launch;
+  launch.executable = argv[0];
+  launch.dataDir = cli.Value("--data-dir");
+  launch.assetsDir = cli.Value("--assets");
+  launch.scene = cli.Value("--scene").value_or("");
+  if (!GameApp::Start(launch, &error)) {
+    std::fprintf(stderr, "tumbleroad-run: %s\n", error.c_str());
+    GameApp::Stop();
+    return 2;
+  }
+
+  Engine::HostOptions options;
+  options.frames = frames;
+  int ran = 0;
+  options.afterFrame = [&](int frame) {
+    ran = frame;
+    return true;
+  };
+  int code = Engine::Host::RunHeadless(options);
+  if (auto failure = GameApp::StartupError()) {
+    std::fprintf(stderr, "tumbleroad-run: start-up failed: %s\n", failure->c_str());
+    GameApp::Stop();
+    return 3;
+  }
+  std::printf("%s\n", GameApp::Summary(ran).dump().c_str());
+  std::fflush(stdout);
+  GameApp::Stop();
+  return code;
+}

@@ -118,9 +118,8 @@ void Destroy(Object* object, float delay) { Runtime::Get().QueueDestroy(object, 
 
 void DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
+  // A child cannot leave its parent's scene: the whole tree is kept.
   Transform* root = object->transform()->root();
-  if (root != object->transform())
-    Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping the root of " + object->name());
   root->gameObject()->SetSceneRecursive(SceneManager::DontDestroyOnLoadScene());
 }
 

@@ -1,0 +1,76 @@
+#include "app/GameApp.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "engine/core/Debug.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/Game.h"
+
+namespace {
+
+void ApplyProjectSettings() {
+  const nlohmann::json* settings = Engine::Resources::LoadJson("ProjectSettings");
+  if (!settings) {
+    Engine::Debug::LogWarning("ProjectSettings is missing; only the built-in layers exist");
+    return;
+  }
+  if (settings->contains("layers"))
+    for (auto& [name, index] : settings->at("layers").items())
+      if (index.is_number_integer()) Engine::LayerMask::SetLayerName(index.get<int>(), name);
+}
+
+}  // namespace
+
+bool GameApp::Start(const GameLaunch& launch, std::string* error) {
+  std::string folderError;
+  std::filesystem::path data = Engine::DataFolder::Resolve(launch.dataDir, &folderError);
+  if (!folderError.empty()) {
+    *error = "no usable data folder: " + folderError;
+    return false;
+  }
+  Engine::DataFolder::Set(data);
+  Engine::PlayerPrefs::Open(data);
+
+  std::filesystem::path assets =
+      launch.assetsDir ? std::filesystem::path(*launch.assetsDir) : Engine::Resources::DefaultRoot(launch.executable);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assets, ec)) {
+    *error = "no asset folder at " + assets.string();
+    return false;
+  }
+  Engine::Resources::SetRoot(assets);
+  ApplyProjectSettings();
+
+  bool loaded = launch.scene.empty() ? Engine::SceneManager::LoadScene(0) : Engine::SceneManager::LoadScene(launch.scene);
+  if (!loaded) {
+    *error = launch.scene.empty() ? "the boot scene (build index 0) could not be loaded"
+                                  : "no scene named \"" + launch.scene + "\" in the build list";
+    return false;
+  }
+  return true;
+}
+
+void GameApp::Stop() {
+  Engine::Runtime::Reset();
+  Engine::PlayerPrefs::Close();
+}
+
+std::optional<std::string> GameApp::StartupError() { return GameCore::Game::StartupError(); }
+
+nlohmann::json GameApp::Summary(int frames) {
+  Engine::Runtime& rt = Engine::Runtime::Get();
+  Engine::Scene* active = Engine::SceneManager::GetActiveScene();
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016" PRIx64, rt.StateHash());
+  return {{"frames", frames},
+          {"scene", active ? active->name() : ""},
+          {"objects", rt.liveObjectCount()},
+          {"hash", hash}};
+}

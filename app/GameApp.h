@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+struct GameLaunch {
+  std::string executable;              // argv[0], to find the assets installed beside it
+  std::optional<std::string> dataDir;  // --data-dir
+  std::optional<std::string> assetsDir;
+  std::string scene;                   // empty: the boot scene
+};
+
+// What both executables do around the frame loop: the data folder, the key-value
+// store, the asset folder, the project settings and the first scene.
+class GameApp {
+ public:
+  // False with a message when the game cannot start (an unknown scene, no data folder).
+  static bool Start(const GameLaunch& launch, std::string* error);
+  static void Stop();
+  // The reason start-up stopped (a broken design table), once the game has reported one.
+  static std::optional<std::string> StartupError();
+  // One line for tools: frames, the active scene, live objects and the state hash.
+  static nlohmann::json Summary(int frames);
+};

@@ -1,0 +1,103 @@
+#include "game/Game.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "framework/EventKey.h"
+#include "framework/EventSystem.h"
+#include "framework/IEnumeratorManager.h"
+#include "framework/Message.h"
+#include "framework/ResManager.h"
+#include "game/GameData.h"
+#include "game/GameManager.h"
+
+namespace GameCore {
+
+REGISTER_COMPONENT(Game, "GameCore.Game");
+
+namespace {
+// Level operations whose managers have not joined the game yet say so instead of failing.
+void NotAvailable(const char* operation, const char* manager) {
+  Message::Warning(std::string(operation) + " is not available yet: the game has no " + manager);
+}
+}  // namespace
+
+GameCode::Profile* Game::Profile() { return nullptr; }
+
+template <class T>
+T* Game::FindComponent(const char* shortName) {
+  if (T* found = GetComponentInChildren<T>()) return found;
+  Engine::GameObject* go = Engine::GameObject::Create(shortName);
+  go->transform()->SetParent(transform(), false);
+  return go->AddComponent<T>();
+}
+
+void Game::Start() {
+  // A broken design table stops start-up; the app shows the reason and exits.
+  try {
+    InitCore();
+    InitProperty();
+    s_ready = true;
+  } catch (const std::exception& e) {
+    Message::Exception(e);
+    s_startupError = e.what();
+    Engine::Application::Quit();
+  }
+}
+
+void Game::InitCore() {
+  ResManager::Instance()->Init();
+  IEnumeratorManager::Instance()->Init();
+}
+
+void Game::InitProperty() {
+  s_gameData = ResManager::Instance()->SyncLoadAsset<GameCore::GameData>("Config/GameData");
+  s_eventSystem = FindComponent<GameCore::EventSystem>("EventSystem");
+  s_gameManager = FindComponent<::GameManager>("GameManager");
+  s_ieManager = FindComponent<IEnumeratorManager>("IEnumeratorManager");
+}
+
+void Game::Update() { _timer += Engine::Time::deltaTime(); }
+
+void Game::OnApplicationPause(bool paused) {}
+
+void Game::OnApplicationQuit() {}
+
+void Game::LevelStartSteps(const Callback& callBack) {
+  if (s_eventSystem) s_eventSystem->InvokeEvent(GameCode::EventKey::Game::EnterLevel);
+  if (s_gameManager) s_gameManager->GameState = GameCode::E_GameState::GameState_Battle;
+  if (callBack) callBack();
+}
+
+void Game::StartLevel() { StartLevel(Callback{}); }
+
+void Game::StartLevel(Callback callBack) {
+  if (s_gameManager) s_gameManager->LevelMode = GameCode::E_LevelMode::Default;
+  NotAvailable("StartLevel", "LevelManager");
+}
+
+void Game::StartLevel(int levelIndex, Callback callBack) {
+  if (s_gameManager) s_gameManager->LevelMode = GameCode::E_LevelMode::Default;
+  NotAvailable("StartLevel", "LevelManager");
+}
+
+void Game::StartLevel(int levelIndex) { StartLevel(levelIndex, Callback{}); }
+
+void Game::StartBossLevel(int zhangjieIndex, int levelIndex) {
+  if (s_gameManager) s_gameManager->LevelMode = GameCode::E_LevelMode::Boss;
+  NotAvailable("StartBossLevel", "LevelManager");
+}
+
+void Game::StartEndLessLevel(int ID) {
+  if (s_gameManager) s_gameManager->LevelMode = GameCode::E_LevelMode::Endless;
+  NotAvailable("StartEndLessLevel", "LevelManager");
+}
+
+void Game::StartEndLessLevel(int id, Callback callBack) { NotAvailable("StartEndLessLevel", "LevelManager"); }
+
+void Game::StartNextLevel() { NotAvailable("StartNextLevel", "LevelManager"); }
+
+void Game::ReStartLevel() { NotAvailable("ReStartLevel", "GameSceneManager"); }
+
+void Game::ExitLevle() { NotAvailable("ExitLevle", "GameUIManager"); }
+
+}  // namespace GameCore
