@@ -1,5 +1,8 @@
 #pragma once
+#include "framework/EventSystem.h"
 #include "game/Game.h"
+#include "game/GameData.h"
+#include "game/GameManager.h"
 
 namespace GameCore {
 

@@ -1,0 +1,40 @@
+#include "bench/Bench.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Debug.h"
+
+namespace Bench {
+
+std::vector<Figure>& Figures() {
+  static std::vector<Figure> figures;
+  return figures;
+}
+
+double SecondsPerCall(const std::function<void()>& f, double budget) {
+  using Clock = std::chrono::steady_clock;
+  long long calls = 1;
+  for (;;) {
+    auto start = Clock::now();
+    for (long long i = 0; i < calls; ++i) f();
+    double spent = std::chrono::duration<double>(Clock::now() - start).count();
+    if (spent >= budget || calls > (1ll << 40)) return spent / static_cast<double>(calls);
+    calls *= spent < budget / 20 ? 8 : 2;
+  }
+}
+
+}  // namespace Bench
+
+int main(int argc, char** argv) {
+  Engine::Debug::SetQuiet(true);
+  auto figures = Bench::Figures();
+  std::stable_sort(figures.begin(), figures.end(), [](auto& a, auto& b) { return a.order < b.order; });
+  const char* only = argc > 1 ? argv[1] : nullptr;
+  for (auto& f : figures) {
+    if (only && f.name.find(only) == std::string::npos) continue;
+    std::printf("%s: %.6g\n", f.name.c_str(), f.measure());
+    std::fflush(stdout);
+  }
+  return 0;
+}
