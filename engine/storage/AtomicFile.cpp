@@ -100,9 +100,9 @@ bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view
   }
   // Unique per process and call, so two writers never share a temporary file.
   static std::atomic<std::uint64_t> sequence{0};
-  std::filesystem::path temp = file.parent_path() /
-                               ("." + Utf8(file.filename()) + ".tmp-" +
-                                std::to_string(ProcessId()) + "-" + std::to_string(sequence++));
+  std::filesystem::path temp =
+      file.parent_path() / ("." + Utf8(file.filename()) + ".tmp-" + std::to_string(ProcessId()) +
+                            "-" + std::to_string(sequence++));
 
   std::FILE* stream = OpenFile(temp, true);
   if (!stream) {
@@ -110,7 +110,8 @@ bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view
     return Fail(error, "cannot create '" + Utf8(temp) + "': " + std::strerror(code));
   }
   std::string problem;
-  if (!contents.empty() && std::fwrite(contents.data(), 1, contents.size(), stream) != contents.size()) {
+  if (!contents.empty() &&
+      std::fwrite(contents.data(), 1, contents.size(), stream) != contents.size()) {
     problem = std::string("write failed: ") + std::strerror(errno);
   } else if (std::fflush(stream) != 0) {
     problem = std::string("flush failed: ") + std::strerror(errno);

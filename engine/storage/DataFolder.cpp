@@ -62,8 +62,8 @@ std::filesystem::path DataFolder::Resolve(std::optional<std::string> dataDirFlag
 
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder, ec)) {
-    Warn(error, "Cannot create the data folder '" + Utf8(folder) + "': " +
-                    (ec ? ec.message() : std::string("a file of that name is in the way")));
+    Warn(error, "Cannot create the data folder '" + Utf8(folder) +
+                    "': " + (ec ? ec.message() : std::string("a file of that name is in the way")));
   }
   return folder;
 }

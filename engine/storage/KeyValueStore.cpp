@@ -109,8 +109,8 @@ bool KeyValueStore::OpenFile(bool* damaged, std::string* why) {
   if (mode != "wal") {
     // Still crash-safe with a rollback journal, only slower.
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
-                "The prefs store %s could not use WAL mode (journal mode %s)",
-                Utf8(file_).c_str(), mode.c_str());
+                "The prefs store %s could not use WAL mode (journal mode %s)", Utf8(file_).c_str(),
+                mode.c_str());
   }
 
   // A commit survives the process dying; Save() checkpoints for power cuts.
@@ -158,10 +158,11 @@ bool KeyValueStore::CreateSchema() {
   // Kept open for the life of the store: a Set is then one bind and one step.
   return sqlite3_prepare_v3(db_, "SELECT type, value FROM prefs WHERE key = ?1", -1,
                             SQLITE_PREPARE_PERSISTENT, &select_, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
-                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1,
-                            SQLITE_PREPARE_PERSISTENT, &delete_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v3(db_,
+                            "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                            SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                            &delete_, nullptr) == SQLITE_OK &&
          sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &deleteAll_,
                             nullptr) == SQLITE_OK;
 }
@@ -228,8 +229,8 @@ bool KeyValueStore::Find(std::string_view key, ValueType* type) {
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) {
   ValueType type;
   if (!Find(key, &type)) return defaultValue;
-  int value = type == ValueType::Int ? static_cast<int>(sqlite3_column_int64(select_, 1))
-                                     : defaultValue;
+  int value =
+      type == ValueType::Int ? static_cast<int>(sqlite3_column_int64(select_, 1)) : defaultValue;
   // A statement left stepping would hold a read snapshot open and stall checkpoints.
   sqlite3_reset(select_);
   return value;

@@ -60,7 +60,7 @@ class KeyValueStore {
   // False when the values live in memory only (the in-memory store, or a file that
   // could not be opened).
   bool IsPersistent() const { return persistent_; }
-  // The database file; empty for an in-memory store.
+  // The database file; empty for the in-memory store of the default constructor.
   const std::filesystem::path& FilePath() const { return file_; }
 
  private:

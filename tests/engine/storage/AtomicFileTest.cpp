@@ -1,5 +1,3 @@
-#include "engine/storage/AtomicFile.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/storage/AtomicFile.h"
 #include "tests/engine/storage/TempFolder.h"
 
 using Engine::AtomicFile;

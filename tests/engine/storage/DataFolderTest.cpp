@@ -1,5 +1,3 @@
-#include "engine/storage/DataFolder.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataFolder.h"
 #include "tests/engine/storage/TempFolder.h"
 
 using Engine::DataFolder;

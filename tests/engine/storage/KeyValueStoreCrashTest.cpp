@@ -79,7 +79,8 @@ WriterRun RunAndKill(const std::filesystem::path& folder, std::chrono::milliseco
   kill(pid, SIGKILL);
   waitpid(pid, &run.status, 0);
   ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<size_t>(got));
+  while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+    run.output.append(buffer, static_cast<size_t>(got));
   close(fds[0]);
   return run;
 }
@@ -107,7 +108,8 @@ TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKills) {
   int committed = -1;  // highest i reported across all runs
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
-    WriterRun run = RunAndKill(folder.Path(), std::chrono::milliseconds(lifetimeMs(random)), round % 4 == 0);
+    WriterRun run =
+        RunAndKill(folder.Path(), std::chrono::milliseconds(lifetimeMs(random)), round % 4 == 0);
     ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)
         << "the writer stopped by itself (status " << run.status << ")";
     int last = LastCommitted(run.output);

@@ -1,5 +1,3 @@
-#include "engine/storage/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/KeyValueStore.h"
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/TempFolder.h"
 
@@ -57,19 +56,24 @@ TEST_F(KeyValueStoreTest, ValuesOfEveryTypeReadBackAfterReopening) {
   {
     auto store = Open();
     ASSERT_TRUE(store->IsPersistent());
-    for (size_t i = 0; i < ints.size(); ++i) ASSERT_TRUE(store->SetInt("i" + std::to_string(i), ints[i]));
-    for (size_t i = 0; i < floats.size(); ++i) ASSERT_TRUE(store->SetFloat("f" + std::to_string(i), floats[i]));
-    for (size_t i = 0; i < strings.size(); ++i) ASSERT_TRUE(store->SetString("s" + std::to_string(i), strings[i]));
+    for (size_t i = 0; i < ints.size(); ++i)
+      ASSERT_TRUE(store->SetInt("i" + std::to_string(i), ints[i]));
+    for (size_t i = 0; i < floats.size(); ++i)
+      ASSERT_TRUE(store->SetFloat("f" + std::to_string(i), floats[i]));
+    for (size_t i = 0; i < strings.size(); ++i)
+      ASSERT_TRUE(store->SetString("s" + std::to_string(i), strings[i]));
     ASSERT_TRUE(store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN()));
   }
   auto store = Open();
-  for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store->GetInt("i" + std::to_string(i), 7), ints[i]) << i;
+  for (size_t i = 0; i < ints.size(); ++i)
+    EXPECT_EQ(store->GetInt("i" + std::to_string(i), 7), ints[i]) << i;
   for (size_t i = 0; i < floats.size(); ++i) {
     float got = store->GetFloat("f" + std::to_string(i), 7.0f);
     EXPECT_EQ(got, floats[i]) << i;
     EXPECT_EQ(std::signbit(got), std::signbit(floats[i])) << i;
   }
-  for (size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(store->GetString("s" + std::to_string(i), "?"), strings[i]) << i;
+  for (size_t i = 0; i < strings.size(); ++i)
+    EXPECT_EQ(store->GetString("s" + std::to_string(i), "?"), strings[i]) << i;
   EXPECT_TRUE(std::isnan(store->GetFloat("nan", 7.0f)));
 }
 
@@ -169,7 +173,8 @@ TEST_F(KeyValueStoreTest, KeysWithAnyCharactersAreKeptApart) {
   };
   {
     auto store = Open();
-    for (size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(store->SetInt(keys[i], static_cast<int>(i) + 100));
+    for (size_t i = 0; i < keys.size(); ++i)
+      ASSERT_TRUE(store->SetInt(keys[i], static_cast<int>(i) + 100));
   }
   auto store = Open();
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -231,7 +236,9 @@ struct Damage {
   void (*make)(const std::filesystem::path& folder);
 };
 
-std::string Bytes(const std::filesystem::path& file) { return AtomicFile::ReadAll(file).value_or(""); }
+std::string Bytes(const std::filesystem::path& file) {
+  return AtomicFile::ReadAll(file).value_or("");
+}
 
 void Overwrite(const std::filesystem::path& file, size_t offset, const std::string& bytes) {
   std::string contents = Bytes(file);
@@ -267,20 +274,24 @@ const Damage kDamages[] = {
      [](const std::filesystem::path& folder) {
        WriteRealStore(folder);
        std::string contents = Bytes(folder / "prefs.sqlite");
-       ASSERT_TRUE(AtomicFile::WriteAtomic(folder / "prefs.sqlite", contents.substr(0, contents.size() / 2)));
+       ASSERT_TRUE(AtomicFile::WriteAtomic(folder / "prefs.sqlite",
+                                           contents.substr(0, contents.size() / 2)));
      }},
     {"another program's database",
      [](const std::filesystem::path& folder) {
        sqlite3* db = nullptr;
        ASSERT_EQ(sqlite3_open((folder / "prefs.sqlite").c_str(), &db), SQLITE_OK);
-       ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'01')",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+       ASSERT_EQ(
+           sqlite3_exec(
+               db, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'01')",
+               nullptr, nullptr, nullptr),
+           SQLITE_OK);
        sqlite3_close(db);
      }},
 };
 
-class KeyValueStoreDamageTest : public KeyValueStoreTest, public ::testing::WithParamInterface<Damage> {};
+class KeyValueStoreDamageTest : public KeyValueStoreTest,
+                                public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(KeyValueStoreDamageTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
   GetParam().make(folder.Path());
@@ -298,7 +309,8 @@ TEST_P(KeyValueStoreDamageTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 
   std::vector<std::string> aside = AsideFiles();
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_TRUE(std::regex_match(aside[0], std::regex(R"(prefs\.sqlite\.corrupt-\d{10,})"))) << aside[0];
+  EXPECT_TRUE(std::regex_match(aside[0], std::regex(R"(prefs\.sqlite\.corrupt-\d{10,})")))
+      << aside[0];
   EXPECT_TRUE(Bytes(folder.Path() / aside[0]) == damaged) << "the damaged file is kept unchanged";
   EXPECT_TRUE(log.Contains(aside[0])) << "the warning names where the old file went";
 

@@ -1,8 +1,7 @@
-#include "engine/storage/PlayerPrefs.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "tests/engine/storage/TempFolder.h"
 
 using Engine::PlayerPrefs;
