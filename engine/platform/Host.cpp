@@ -50,11 +50,15 @@ bool Finish(Renderer* renderer, const HostOptions& options) {
   return true;
 }
 
-// Window pixels have y down; the game's screen space has y up.
+// Window points have y down; the game's screen space is the renderer's output pixels
+// with y up (they differ from window points on high-density displays).
 Vector2 ScreenPoint(SDL_Window* window, float x, float y) {
-  int w = 0, h = 0;
+  int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window, &w, &h);
-  return {x, static_cast<float>(h) - y};
+  SDL_GetRendererOutputSize(SDL_GetRenderer(window), &pw, &ph);
+  float sx = w > 0 ? static_cast<float>(pw) / w : 1.0f;
+  float sy = h > 0 ? static_cast<float>(ph) / h : 1.0f;
+  return {x * sx, static_cast<float>(ph) - y * sy};
 }
 
 }  // namespace
@@ -123,7 +127,7 @@ int Host::RunWindow(const HostOptions& options) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
           int w = 0, h = 0;
-          SDL_GetWindowSize(window, &w, &h);
+          SDL_GetRendererOutputSize(renderer->sdl(), &w, &h);
           // Finger ids are large; the low bits are unique among fingers down at once.
           int id = static_cast<int>(e.tfinger.fingerId & 0x7FFF);
           Vector2 p{e.tfinger.x * w, (1.0f - e.tfinger.y) * h};

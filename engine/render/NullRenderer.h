@@ -9,6 +9,7 @@ class NullRenderer final : public Renderer {
   NullRenderer(int width = 1280, int height = 720) : width_(width), height_(height) {}
   int width() const override { return width_; }
   int height() const override { return height_; }
+  bool drawsPixels() const override { return false; }
   void Clear(Color) override { drawCalls_ = 0; }
   void DrawTriangles(TextureId, std::span<const RenderVertex>, std::span<const int>) override { ++drawCalls_; }
   TextureId CreateTexture(int, int, const std::uint32_t*) override { return nextTexture_++; }

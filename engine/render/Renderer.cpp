@@ -1,6 +1,25 @@
 #include "engine/render/Renderer.h"
 
+#include <unordered_map>
+
 namespace Engine {
+
+namespace {
+std::uint64_t g_nextSerial = 1;
+std::unordered_map<std::uint64_t, Renderer*>& liveRenderers() {
+  static std::unordered_map<std::uint64_t, Renderer*> live;
+  return live;
+}
+}  // namespace
+
+Renderer::Renderer() : serial_(g_nextSerial++) { liveRenderers()[serial_] = this; }
+
+Renderer::~Renderer() { liveRenderers().erase(serial_); }
+
+Renderer* Renderer::FindBySerial(std::uint64_t serial) {
+  auto it = liveRenderers().find(serial);
+  return it == liveRenderers().end() ? nullptr : it->second;
+}
 
 void Renderer::FillRect(Rect r, Color color) { DrawTexture(0, r, color); }
 

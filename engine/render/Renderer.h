@@ -24,7 +24,19 @@ using TextureId = std::uint32_t;  // 0 is "no texture"
 // rasterised into textures once and reused.
 class Renderer {
  public:
-  virtual ~Renderer() = default;
+  Renderer();
+  virtual ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // A number no other renderer of this run has had: texture caches key on it, since a
+  // new renderer may reuse a dead one's address and its texture ids.
+  std::uint64_t serial() const { return serial_; }
+  // The live renderer with this serial, or null once it is gone.
+  static Renderer* FindBySerial(std::uint64_t serial);
+  // False for back ends that keep no pixels; rasterising art for them is wasted work,
+  // so callers may pass null pixels to CreateTexture.
+  virtual bool drawsPixels() const { return true; }
 
   virtual int width() const = 0;
   virtual int height() const = 0;
@@ -46,6 +58,9 @@ class Renderer {
   // Convenience: a filled axis-aligned rectangle or a textured quad.
   void FillRect(Rect r, Color color);
   void DrawTexture(TextureId texture, Rect destination, Color tint = Color::white(), Rect uv = {0, 0, 1, 1});
+
+ private:
+  std::uint64_t serial_;
 };
 
 }  // namespace Engine

@@ -86,7 +86,7 @@ void SdlRenderer::DrawTriangles(TextureId texture, std::span<const RenderVertex>
 TextureId SdlRenderer::CreateTexture(int width, int height, const std::uint32_t* rgba) {
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!tex) return 0;
-  SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
+  if (rgba) SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   TextureId id = nextTexture_++;

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GroundShape.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "support/EngineFixture.h"
+
+using namespace Engine;
+
+namespace {
+
+using SdlScreenshotTest = TestSupport::EngineTest;
+
+struct Pixel {
+  int r, g, b;
+};
+
+// Draws a frame into an offscreen SDL surface (no video driver needed) and reads the
+// screenshot back as a player would see it.
+TEST_F(SdlScreenshotTest, ARedSpriteOnABlueBackgroundShowsWhereTheCameraPutsIt) {
+  std::string error;
+  auto renderer = SdlRenderer::Offscreen(320, 180, &error);
+  ASSERT_TRUE(renderer) << error;
+  Runtime::Get().SetRenderer(renderer.get());
+
+  auto* camGo = GameObject::Create("Main Camera");
+  camGo->SetTag("MainCamera");
+  camGo->transform()->SetPosition({10, 0, -10});
+  auto* camera = camGo->AddComponent<Camera>();
+  camera->orthographicSize = 4.5f;  // 20 pixels per unit; the view is x 2..18, y -4.5..4.5
+  camera->backgroundColor = Color(0, 0, 1, 1);
+
+  auto sprite = Sprite::FromShapes({2, 2}, {VectorShape::Filled(VectorPath().AddCircle({1, 1}, 1), Color::red())});
+  auto* sr = GameObject::Create("Ball")->AddComponent<SpriteRenderer>();
+  sr->sprite = sprite.get();
+  sr->transform()->SetPosition({14, 2, 0});  // pixel centre (240, 50)
+
+  auto* ground = GameObject::Create("Ground")->AddComponent<GroundShape>();
+  ground->SetPoints({{0, -2}, {20, -2}});
+  ground->depth = 5;
+  ground->edgeWidth = 0.5f;
+  ground->fillColor = ground->fillColorBottom = Color(0.5f, 0.25f, 0, 1);
+  ground->edgeColor = Color::green();
+
+  Frames(1);
+  const auto file = scratch() / "shot.png";
+  ASSERT_TRUE(renderer->SaveScreenshot(file.string(), &error)) << error;
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(shot, nullptr);
+  auto at = [&](int x, int y) {
+    auto* row = static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch;
+    return Pixel{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+  };
+  auto is = [](Pixel p, int r, int g, int b) { return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8; };
+
+  EXPECT_TRUE(is(at(240, 50), 255, 0, 0)) << "the ball's centre";
+  EXPECT_TRUE(is(at(240, 33), 255, 0, 0)) << "inside the ball near its top";
+  EXPECT_TRUE(is(at(222, 32), 0, 0, 255)) << "the corner of the ball's square stays clear";
+  EXPECT_TRUE(is(at(20, 20), 0, 0, 255)) << "sky";
+  EXPECT_TRUE(is(at(160, 134), 0, 255, 0)) << "the grass band just under the line at y = -2 (pixel 130)";
+  EXPECT_TRUE(is(at(160, 170), 128, 64, 0)) << "the ground's fill";
+  // Somewhere on the way out from the centre, the rim blends red into blue: no hard step.
+  int blended = 0;
+  for (int i = 0; i <= 20; ++i) {
+    Pixel p = at(240 - i, 50 - i);
+    blended += p.r > 40 && p.b > 40;
+  }
+  EXPECT_GE(blended, 1);
+  SDL_FreeSurface(shot);
+  Runtime::Get().SetRenderer(nullptr);
+}
+
+}  // namespace
