@@ -4,11 +4,15 @@
 #include "engine/core/Time.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
+#include "framework/GameSceneManager.h"
 #include "framework/IEnumeratorManager.h"
 #include "framework/Message.h"
 #include "framework/ResManager.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
+#include "level/LevelManager.h"
+#include "ui/GameUIManager.h"
+#include "vehicle/PlayerManager.h"
 
 namespace GameCore {
 
@@ -44,7 +48,11 @@ void Game::InitCore() {
 
 void Game::InitProperty() {
   s_gameData = ResManager::Instance()->SyncLoadAsset<GameCore::GameData>("Config/GameData");
+  s_uiManager = FindComponent<GameUIManager>("GameUIManager");
+  s_sceneManager = FindComponent<GameSceneManager>("GameSceneManager");
   s_eventSystem = FindComponent<GameCore::EventSystem>("EventSystem");
+  s_playerManager = FindComponent<GameCode::PlayerManager>("PlayerManager");
+  s_levelManager = FindComponent<GameCode::LevelManager>("LevelManager");
   s_gameManager = FindComponent<::GameManager>("GameManager");
   s_ieManager = FindComponent<IEnumeratorManager>("IEnumeratorManager");
 }

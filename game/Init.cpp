@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "framework/Message.h"
 #include "game/Game.h"
+#include "screens/UIPanel_Main.h"
+#include "ui/GameUIManager.h"
 
 namespace GameCode {
 
@@ -31,6 +33,7 @@ void Init::InitManager() {
 
 void Init::EnterApp() {
   Engine::Application::SetTargetFrameRate(60);
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Main>();
 }
 
 }  // namespace GameCode

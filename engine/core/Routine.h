@@ -17,6 +17,10 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   float seconds;
 };
+// g++ 12 destroys a temporary in a co_await operand twice when it has a real
+// destructor. A lambda that captures by value something like a shared_ptr must be
+// named first: `WaitUntil done{[op] { return op->isDone(); }}; co_await done;`.
+// Captureless lambdas and captures of plain pointers are safe inline.
 struct WaitUntil {
   std::function<bool()> predicate;
 };

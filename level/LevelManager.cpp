@@ -1,0 +1,125 @@
+#include "level/LevelManager.h"
+
+#include <stdexcept>
+
+#include "config/GameDataManager.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneManager.h"
+#include "framework/GameSceneManager.h"
+#include "framework/Message.h"
+#include "game/Game.h"
+#include "game/Profile.h"
+
+namespace GameCode {
+
+REGISTER_COMPONENT(LevelManager, "GameCode.LevelManager");
+
+namespace {
+
+GameDataManager& Tables() {
+  GameDataManager* tables = GameDataManager::GetInstance();
+  // Read at start-up as a rule; a level load before that reads them itself.
+  if (!tables->IsInitialized()) tables->Init();
+  return *tables;
+}
+
+GameCore::GameSceneManager* Scenes() {
+  GameCore::GameSceneManager* scenes = GameCore::Game::SceneManager();
+  if (!scenes) GameCore::Message::Error("LevelManager: the game has no GameSceneManager; no level scene is loaded");
+  return scenes;
+}
+
+}  // namespace
+
+void LevelManager::LoadCurLevel() { LoadCurLevel(Callback{}); }
+
+void LevelManager::LoadCurLevel(Callback callback) {
+  int level = 0;
+  if (!UnlockedLevel(level)) return;
+  UnloadCurrentScene();
+  const LevelInfo& info = FindLevel(level);
+  _curLoadLevel = level;
+  LoadLevelScene(info.LevelName, std::move(callback));
+}
+
+void LevelManager::LoadNextLevel() { LoadNextLevel(Callback{}); }
+
+void LevelManager::LoadNextLevel(Callback callback) {
+  int level = 0;
+  if (!NextLevel(_curLoadLevel, level)) return;
+  UnloadCurrentScene();
+  const LevelInfo& info = FindLevel(level);
+  _curLoadLevel = level;
+  LoadLevelScene(info.LevelName, std::move(callback));
+}
+
+void LevelManager::LoadLevelByIndex(int level) { LoadLevelByIndex(level, Callback{}); }
+
+void LevelManager::LoadLevelByIndex(int level, Callback callback) {
+  UnloadCurrentScene();
+  const LevelInfo& info = FindLevel(level);
+  _curLoadLevel = level;
+  LoadLevelScene(info.LevelName, std::move(callback));
+}
+
+void LevelManager::LoadBossLevelByIndex(int level, Callback callback) {
+  UnloadCurrentScene();
+  // Boss levels are numbered levels whose scene also has a boss entry; the index table
+  // of boss levels is empty, so a load by index finds no scene.
+  const BossLevelInfo* boss = nullptr;
+  if (const auto* bosses = Tables().AllBossLevelDict())
+    if (auto found = bosses->find(level); found != bosses->end()) boss = &found->second;
+  if (!boss) throw std::out_of_range("The boss level table has no level " + std::to_string(level));
+  _curLoadLevel = level;
+  LoadLevelScene(boss->LevelName, std::move(callback));
+}
+
+void LevelManager::LoadEndLessLevelByID(int ID, Callback callback) {
+  UnloadCurrentScene();
+  const auto& endless = Tables().AllEndessLevelDict();
+  auto found = endless.find(ID);
+  if (found == endless.end()) {
+    GameCore::Message::Error("EndlessLevlelConfig has no endless level " + std::to_string(ID));
+    return;
+  }
+  _curLoadLevel = ID;
+  LoadLevelScene(found->second.LevelName, std::move(callback));
+}
+
+void LevelManager::UnloadCurrentScene() {
+  if (GameCore::GameSceneManager* scenes = Scenes()) scenes->TryUnLoadSceneAsync(scenes->CurrentSceneName());
+}
+
+void LevelManager::LoadLevelScene(const std::string& sceneName, Callback callback) {
+  if (GameCore::GameSceneManager* scenes = Scenes())
+    scenes->LoadSceneAsync(sceneName, Engine::LoadSceneMode::Additive, std::move(callback), true);
+}
+
+const LevelInfo& LevelManager::FindLevel(int level) {
+  const auto& levels = Tables().AllLevelDict();
+  auto found = levels.find(level);
+  if (found == levels.end()) throw std::out_of_range("LevelConfig has no level " + std::to_string(level));
+  return found->second;
+}
+
+bool LevelManager::UnlockedLevel(int& level) {
+  const Profile* profile = GameCore::Game::Profile();
+  if (!profile) {
+    GameCore::Message::Error("LevelManager: there is no profile to read the unlocked level from");
+    return false;
+  }
+  level = profile->UnLockLevel();
+  return true;
+}
+
+bool LevelManager::NextLevel(int after, int& level) {
+  const Profile* profile = GameCore::Game::Profile();
+  if (!profile) {
+    GameCore::Message::Error("LevelManager: there is no profile to find the next level from");
+    return false;
+  }
+  level = profile->GetNextLevel(after);
+  return true;
+}
+
+}  // namespace GameCode

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace GameCode {
+
+struct LevelInfo;
+
+// Knows which level is loaded and loads level scenes: each load first queues the unload
+// of the scene loaded before it, then the additive load of the new one, which becomes
+// the active scene. Scene names come from the level tables.
+class LevelManager : public Engine::Behaviour {
+ public:
+  using Callback = std::function<void()>;
+
+  // The loaded level: a numbered level id, or an endless id in endless mode.
+  int CurLoadLevel() const { return _curLoadLevel; }
+
+  // The highest unlocked level.
+  void LoadCurLevel();
+  void LoadCurLevel(Callback callback);
+  // The level after the current one.
+  void LoadNextLevel();
+  void LoadNextLevel(Callback callback);
+  // A level id the level table does not hold throws std::out_of_range, after the
+  // unload of the previous scene has been queued; nothing is loaded then.
+  void LoadLevelByIndex(int level);
+  void LoadLevelByIndex(int level, Callback callback);
+  void LoadBossLevelByIndex(int level, Callback callback);
+  // An endless id the table does not hold loads nothing; the callback never runs.
+  void LoadEndLessLevelByID(int ID, Callback callback);
+
+ private:
+  void UnloadCurrentScene();
+  void LoadLevelScene(const std::string& sceneName, Callback callback);
+  static const LevelInfo& FindLevel(int level);
+  // The unlocked level, or the profile's next level after `level`; false without a profile.
+  static bool UnlockedLevel(int& level);
+  static bool NextLevel(int after, int& level);
+
+  int _curLoadLevel = 0;
+};
+
+}  // namespace GameCode

@@ -1,0 +1,14 @@
+#pragma once
+#include "ui/IUIHideMode.h"
+
+namespace GameCore {
+
+// Fades the group opacity out from 1 to 0. A panel gets its opacity back once closed,
+// so it shows normally next time; a plain node keeps 0.
+class UIHide_FadeToZero : public IUIHideMode {
+ public:
+  void Hide(UIBasePanel& panel, float duration) const override;
+  void Hide(Engine::Transform& panel, float duration) const override;
+};
+
+}  // namespace GameCore

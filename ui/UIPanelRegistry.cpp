@@ -1,0 +1,67 @@
+#include "ui/UIPanelRegistry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Debug.h"
+
+namespace GameCore {
+
+namespace {
+
+std::vector<std::unique_ptr<UIPanelRegistry::Entry>>& entries() {
+  static std::vector<std::unique_ptr<UIPanelRegistry::Entry>> list;
+  return list;
+}
+
+std::string Demangled(std::type_index type) {
+  int status = 0;
+  char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && raw ? raw : type.name();
+  std::free(raw);
+  for (size_t pos = name.find("::"); pos != std::string::npos; pos = name.find("::", pos)) name.replace(pos, 2, ".");
+  return name;
+}
+
+std::string AfterLastPoint(const std::string& name) {
+  auto dot = name.find_last_of('.');
+  return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+}  // namespace
+
+void UIPanelRegistry::Add(std::type_index type, std::string qualifiedName, std::vector<UILayerAttribute> layers) {
+  if (Find(qualifiedName) || Find(type)) {
+    Engine::Debug::LogError("The panel class " + qualifiedName + " is registered twice");
+    return;
+  }
+  std::string shortName = AfterLastPoint(qualifiedName);
+  entries().push_back(
+      std::make_unique<Entry>(Entry{type, std::move(qualifiedName), std::move(shortName), std::move(layers)}));
+}
+
+const UIPanelRegistry::Entry* UIPanelRegistry::Find(std::string_view qualifiedName) {
+  for (auto& e : entries())
+    if (e->qualifiedName == qualifiedName) return e.get();
+  return nullptr;
+}
+
+const UIPanelRegistry::Entry* UIPanelRegistry::Find(std::type_index type) {
+  for (auto& e : entries())
+    if (e->type == type) return e.get();
+  return nullptr;
+}
+
+std::string UIPanelRegistry::NameOf(std::type_index type) {
+  if (const Entry* e = Find(type)) return e->qualifiedName;
+  return Demangled(type);
+}
+
+std::string UIPanelRegistry::ShortNameOf(std::type_index type) {
+  if (const Entry* e = Find(type)) return e->shortName;
+  return AfterLastPoint(Demangled(type));
+}
+
+}  // namespace GameCore
