@@ -9,6 +9,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/Game.h"
@@ -24,11 +26,13 @@ void ApplyProjectSettings() {
   if (settings->contains("layers"))
     for (auto& [name, index] : settings->at("layers").items())
       if (index.is_number_integer()) Engine::LayerMask::SetLayerName(index.get<int>(), name);
+  Engine::Physics2D::LoadSettings(*settings);
 }
 
 }  // namespace
 
 bool GameApp::Start(const GameLaunch& launch, std::string* error) {
+  Engine::Application::ClearQuit();
   std::string folderError;
   std::filesystem::path data = Engine::DataFolder::Resolve(launch.dataDir, &folderError);
   if (!folderError.empty()) {
@@ -47,6 +51,11 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
   }
   Engine::Resources::SetRoot(assets);
   ApplyProjectSettings();
+  // Anything that escapes a callback before the game is up stops start-up: a broken
+  // design table must reach the player, not leave a half-started game running.
+  Engine::Runtime::Get().SetExceptionHandler([](const std::exception& e) {
+    if (!GameCore::Game::IsReady()) GameCore::Game::FailStartup(e.what());
+  });
 
   bool loaded = launch.scene.empty() ? Engine::SceneManager::LoadScene(0) : Engine::SceneManager::LoadScene(launch.scene);
   if (!loaded) {
@@ -59,6 +68,7 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
 
 void GameApp::Stop() {
   Engine::Runtime::Reset();
+  GameCore::Game::ResetForNewRun();
   Engine::PlayerPrefs::Close();
 }
 

@@ -63,6 +63,11 @@ class Game : public Engine::Behaviour {
   static bool IsReady() { return s_ready; }
   // Why start-up stopped (a broken design table), if it did.
   static std::optional<std::string> StartupError() { return s_startupError; }
+  // Start-up stops: the reason is kept for the app, which shows it and exits.
+  static void FailStartup(const std::string& reason);
+  // Empties the locator and drops the profile and the tables, for another run in the
+  // same process (tests, tools).
+  static void ResetForNewRun();
 
   void Start() override;
   void Update() override;
@@ -82,6 +87,7 @@ class Game : public Engine::Behaviour {
   T* FindComponent(const char* shortName);
 
   static void LevelStartSteps(const Callback& callBack);
+  static void FlushProfile();
 
   float _timer = 0;
 
@@ -97,6 +103,7 @@ class Game : public Engine::Behaviour {
   static inline Engine::Ref<::GameManager> s_gameManager;
   static inline Engine::Ref<GameCode::GameAudioManager> s_audioManager;
   static inline Engine::Ref<GameCode::GuidanceManager> s_guidanceManager;
+  static inline GameCode::Profile* s_profile = nullptr;
   static inline bool s_ready = false;
   static inline std::optional<std::string> s_startupError;
 };

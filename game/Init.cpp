@@ -6,8 +6,12 @@
 #include "engine/core/Time.h"
 #include "framework/Message.h"
 #include "game/Game.h"
+#include "game/Profile.h"
 #include "screens/UIPanel_Main.h"
 #include "ui/GameUIManager.h"
+#include "vehicle/PlayerCarController.h"
+#include "vehicle/PlayerCarHarmController.h"
+#include "vehicle/PlayerManager.h"
 
 namespace GameCode {
 
@@ -33,7 +37,21 @@ void Init::InitManager() {
 
 void Init::EnterApp() {
   Engine::Application::SetTargetFrameRate(60);
-  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Main>();
+  // The menu music joins here with the audio manager.
+  Profile* profile = GameCore::Game::Profile();
+  if (!profile || !profile->userData().IsShowMainGuid) {
+    if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Main>();
+    return;
+  }
+  // The very first run plays the first level as the tutorial, with softened crashes.
+  // The flag is cleared at once, so the next launch opens the menu even if this level
+  // is not finished.
+  GameCore::Game::StartLevel([] {
+    if (PlayerManager* players = GameCore::Game::PlayerManager())
+      if (PlayerCarController* car = players->CurPlayerCar())
+        if (auto* harm = car->GetComponentInChildren<PlayerCarHarmController>()) harm->SetDamageReduction(true);
+    if (Profile* p = GameCore::Game::Profile()) p->MainGuidSucceed();
+  });
 }
 
 }  // namespace GameCode

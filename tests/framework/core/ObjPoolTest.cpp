@@ -80,9 +80,7 @@ TEST_F(ObjPoolTest, ComponentPoolsHandTheComponent) {
 }
 
 TEST_F(ObjPoolTest, APoolDestroyedWhilePreMakingStopsQuietly) {
-  {
-    ObjPool<Engine::GameObject> pool(prefab, 10, root);
-  }
+  { ObjPool<Engine::GameObject> pool(prefab, 10, root); }
   Frames(3);
   EXPECT_EQ(root->childCount(), 1);
 }

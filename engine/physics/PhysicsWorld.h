@@ -1,0 +1,124 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/Vector2.h"
+#include "engine/physics/RaycastHit2D.h"
+
+class b2Body;
+class b2World;
+
+namespace Engine {
+
+class AreaEffector2D;
+class Collider2D;
+class ContactDispatcher;
+class Rigidbody2D;
+class WheelJoint2D;
+
+// The 2D physics world (Box2D) as a frame subsystem. Each fixed step it
+//   1. takes in what game code changed: transforms it moved (teleports), colliders that
+//      moved, rescaled or changed layer, pending moves, joints and area forces;
+//   2. steps Box2D (8 velocity and 3 position iterations);
+//   3. writes the body poses into the transforms;
+//   4. delivers the contact and trigger callbacks of the step.
+// Bodies with interpolation show the pose between the last two steps: after a step,
+// before the frame's updates when no step runs, and again before drawing with the
+// frame's exact share of a step. Contacts that end outside a step (a collider disabled
+// or destroyed) are delivered as soon as that call returns.
+class PhysicsWorld final : public Subsystem {
+ public:
+  static constexpr int kVelocityIterations = 8;
+  static constexpr int kPositionIterations = 3;
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  static PhysicsWorld& Get();
+  // Null when no physics has been used since the last reset.
+  static PhysicsWorld* Find();
+
+  // After the tweens (-100), which may move bodies, and before drawing, which must see
+  // the interpolated poses.
+  int Order() const override { return -50; }
+  void FrameStart() override;
+  void FixedStep(float dt) override;
+  void LateFrame() override;
+
+  Vector2 gravity() const;
+  void SetGravity(Vector2 gravity);
+  bool queriesHitTriggers() const { return queriesHitTriggers_; }
+  void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+  void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+  bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+  bool LayersCollide(int layer1, int layer2) const {
+    return layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31 || ((collides_[layer1] >> layer2) & 1u) != 0;
+  }
+
+  RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask);
+  Collider2D* OverlapCircle(Vector2 point, float radius, LayerMask mask);
+  std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, LayerMask mask);
+  Collider2D* OverlapPoint(Vector2 point, LayerMask mask);
+
+  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  int colliderCount() const { return static_cast<int>(colliders_.size()); }
+
+  // ---- engine internals ----
+  b2World* world() const { return world_.get(); }
+  b2Body* groundBody() const { return ground_; }
+  void AddBody(Rigidbody2D& rb);
+  void RemoveBody(Rigidbody2D& rb);
+  void AddCollider(Collider2D& c);
+  void RemoveCollider(Collider2D& c);
+  void RebuildCollider(Collider2D& c);
+  void ApplyMaterial(Collider2D& c);
+  void AddJoint(WheelJoint2D& joint);
+  void RemoveJoint(WheelJoint2D& joint);
+  void AddEffector(AreaEffector2D& effector);
+  void RemoveEffector(AreaEffector2D& effector);
+  // A body's transform now shows its physics pose; after teleports by the body's API.
+  void SyncTransform(Rigidbody2D& rb);
+  // Delivers contact callbacks queued outside a step (no-op while delivering).
+  void FlushContacts();
+
+ private:
+  class Callbacks;
+
+  static Rigidbody2D* FindBodyFor(const Collider2D& c);
+  void Attach(Collider2D& c);
+  void AttachTo(Collider2D& c, Rigidbody2D* rb);
+  void Detach(Collider2D& c);
+  void FlushPending();
+  void SyncColliders();
+  void DetectTeleports();
+  void Teleport(Rigidbody2D& rb);
+  void PrepareBodies(float dt);
+  void FinishBodies(float alpha);
+  void ApplyInterpolation(float alpha);
+  void WritePose(Rigidbody2D& rb, Vector2 position, float angle);
+  void RecordWritten(Rigidbody2D& rb);
+  bool MovedByCode(const Rigidbody2D& rb) const;
+  void SortBodies();
+
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Callbacks> callbacks_;
+  std::unique_ptr<ContactDispatcher> contacts_;
+  b2Body* ground_ = nullptr;  // holds every collider without a body
+
+  std::vector<Rigidbody2D*> bodies_;  // parents before children
+  std::vector<Collider2D*> colliders_;
+  std::vector<Collider2D*> orphans_;  // lost their body; attached again before the next step
+  std::vector<WheelJoint2D*> joints_;
+  std::vector<AreaEffector2D*> effectors_;
+  bool bodiesUnsorted_ = false;
+  float predictedAlpha_ = 0;
+
+  std::array<uint32_t, 32> collides_;  // bit b of collides_[a]: layers a and b collide
+  bool queriesHitTriggers_ = true;
+};
+
+}  // namespace Engine

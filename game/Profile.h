@@ -1,0 +1,101 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "game/UserData.h"
+
+namespace GameCode {
+
+// The player's profile: balances, unlocked levels, the selected car, tutorial flags and
+// the daily reward bookkeeping, kept in "user.dat" in the data folder.
+//
+// Every change is saved at once, by an atomic replace of the file, so a kill during a
+// save leaves the previous file. The online time that Game adds each frame goes through
+// SaveOnlineTime, which writes at most once a second; Flush writes what it held back.
+class Profile {
+ public:
+  static constexpr int MaxLevel = 70;
+  static constexpr int MaxZhangJieCount = 2;
+  static constexpr const char* kSaveName = "user.dat";
+
+  // Loads "user.dat" from the data folder, or starts a new profile. The game data
+  // tables must be initialised first: a new profile sizes its reward flags from them.
+  Profile();
+
+  // The day check, then an atomic write of the whole record. Throws std::runtime_error
+  // when the file cannot be written; the previous file is then left as it was.
+  void SaveData();
+  // For the per-frame online time: the day check, and a save when the last write is at
+  // least a second old (or the day changed); otherwise the record is only marked unsaved.
+  void SaveOnlineTime();
+  // Saves now if SaveOnlineTime held anything back (on pause and quit).
+  void Flush();
+  // Whether the record holds changes that are not in the file yet.
+  bool HasUnsavedChanges() const { return _unsaved; }
+
+  // The day check: a new day of the month resets the online time and the daily flags.
+  void nextDay();
+
+  // Deletes the save file and every key of the key-value store; the live record stays.
+  static void ClearUserData();
+  // The data folder joined with "user.dat".
+  static std::filesystem::path SavePath();
+
+  UserData& userData() { return data; }
+  const UserData& userData() const { return data; }
+
+  int Gold() const { return data.GoldCount; }
+  int Diamond() const { return data.DiamondCount; }
+  void AddGold(int goldCount);
+  // Floored at 0.
+  void UseGold(int goldCount);
+  void AddDiamond(int diamondCount);
+  void UseDiamond(int diamondCount);
+
+  int CurSelectPlayerCarID() const { return data.CurSelectPlayerCarID; }
+  void SetCurSelectPlayerCarID(int id);
+
+  int UnLockLevel() const { return data.UnLockLevel; }
+  int GetNextLevel(int level) const;
+  // False exactly when the unlocked level was raised.
+  bool TryUpGradeLevel(int level);
+  // Clamped to 0..MaxLevel; not saved until the next save.
+  void DebugUnlockLevel(int level);
+  int UnlockEndlessLevelID() const { return data.UnlockEndlessLevelID; }
+  void SetUnlockEndlessLevelID(int id);
+
+  bool IsShowMainGuid() const { return data.IsShowMainGuid; }
+  bool IsShowHpGuid() const { return data.IsShowHpGuid; }
+  bool IsShowMascotGuid() const { return data.IsShowMascotGuid; }
+  bool IsShowAcceleratorGuid() const { return data.IsShowAcceleratorGuid; }
+  bool IsShowBrakeGuid() const { return data.IsShowBrakeGuid; }
+  bool IsShowUpGradeGuid() const { return data.IsShowUpGradeGuid; }
+  bool IsShowFlipBackGuid() const { return data.IsShowFlipBackGuid; }
+  bool IsShowFlipForwardGuid() const { return data.IsShowFlipForwardGuid; }
+  void MainGuidSucceed();
+  void HpGuidSucceed();
+  void MascotGuidSucceed();
+  void AcceleratorGuidSucceed();
+  void BrakeGuidSucceed();
+  void UpGradeGuidSucceed();
+  void FlipForwardGuidSucceed();
+  void FlipBaclGuidSucceed();
+
+ private:
+  void LoadData();
+  bool UpGradeLevel();
+  // A record with one flag per entry of the online and timed reward tables.
+  static UserData NewUserData();
+  // Keeps a damaged save file beside as "user.dat.corrupt-<unix time>".
+  static void KeepDamagedFile(const std::filesystem::path& file, const std::string& why);
+  // Writes the record now, without the day check.
+  void Write();
+
+  std::string SAVE_NAME;
+  UserData data;
+  bool _unsaved = false;
+  // Unscaled engine time of the last write; none yet when negative.
+  double _lastWriteTime = -1;
+};
+
+}  // namespace GameCode

@@ -1,0 +1,169 @@
+#include "game/UserData.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace GameCode {
+
+namespace {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// A value that does not fit its field; the file is damaged.
+struct BadValue : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const Json* Find(const Json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+void Read(const Json& object, const char* key, int& out) {
+  const Json* v = Find(object, key);
+  if (!v) return;
+  if (!v->is_number()) throw BadValue(std::string(key) + " is not a number");
+  double d = v->get<double>();
+  if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())) {
+    throw BadValue(std::string(key) + " is out of range");
+  }
+  out = v->is_number_float() ? static_cast<int>(d) : v->get<int>();
+}
+
+void Read(const Json& object, const char* key, float& out) {
+  const Json* v = Find(object, key);
+  if (!v) return;
+  if (!v->is_number()) throw BadValue(std::string(key) + " is not a number");
+  double d = v->get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+    throw BadValue(std::string(key) + " is out of range");
+  }
+  out = static_cast<float>(d);
+}
+
+void Read(const Json& object, const char* key, bool& out) {
+  const Json* v = Find(object, key);
+  if (!v) return;
+  if (!v->is_boolean()) throw BadValue(std::string(key) + " is not true or false");
+  out = v->get<bool>();
+}
+
+void Read(const Json& object, const char* key, std::string& out) {
+  const Json* v = Find(object, key);
+  if (!v) return;
+  if (!v->is_string()) throw BadValue(std::string(key) + " is not a string");
+  out = v->get<std::string>();
+}
+
+// Items are appended to the record's list.
+void Read(const Json& object, const char* key, std::vector<bool>& out) {
+  const Json* v = Find(object, key);
+  if (!v) return;
+  if (!v->is_array()) throw BadValue(std::string(key) + " is not a list");
+  for (const Json& item : *v) {
+    if (!item.is_boolean()) throw BadValue(std::string(key) + " holds something other than true or false");
+    out.push_back(item.get<bool>());
+  }
+}
+
+void Read(const Json& object, const char* key, std::optional<TimingsItem>& out) {
+  const Json* v = Find(object, key);
+  if (!v) return;
+  if (!v->is_object()) throw BadValue(std::string(key) + " is not an object");
+  TimingsItem item;
+  Read(*v, "StartHour", item.StartHour);
+  Read(*v, "EndHour", item.EndHour);
+  Read(*v, "Gold", item.Gold);
+  Read(*v, "Diamond", item.Diamond);
+  out = item;
+}
+
+OrderedJson Write(const std::optional<TimingsItem>& item) {
+  TimingsItem v = item.value_or(TimingsItem{});
+  OrderedJson j = OrderedJson::object();
+  j["StartHour"] = v.StartHour;
+  j["EndHour"] = v.EndHour;
+  j["Gold"] = v.Gold;
+  j["Diamond"] = v.Diamond;
+  return j;
+}
+
+}  // namespace
+
+std::string UserData::ToJson() const {
+  OrderedJson j = OrderedJson::object();
+  j["GoldCount"] = GoldCount;
+  j["DiamondCount"] = DiamondCount;
+  j["UnLockLevel"] = UnLockLevel;
+  j["CurSelectPlayerCarID"] = CurSelectPlayerCarID;
+  j["OnlineTime"] = OnlineTime;
+  j["Day"] = Day;
+  j["CurOpenTimingsRewardIdex"] = CurOpenTimingsRewardIdex;
+  j["OnlineOpend"] = OnlineOpend;
+  j["TimerOpend"] = TimerOpend;
+  j["LevelBaoxingData"] = LevelBaoxingData;
+  j["LevelBaoxing1"] = LevelBaoxing1;
+  j["Box_Lv01"] = Write(Box_Lv01);
+  j["Box_Lv02"] = Write(Box_Lv02);
+  j["Box_Lv03"] = Write(Box_Lv03);
+  j["IsShowMainGuid"] = IsShowMainGuid;
+  j["IsShowHpGuid"] = IsShowHpGuid;
+  j["IsShowMascotGuid"] = IsShowMascotGuid;
+  j["IsShowAcceleratorGuid"] = IsShowAcceleratorGuid;
+  j["IsShowBrakeGuid"] = IsShowBrakeGuid;
+  j["IsShowUpGradeGuid"] = IsShowUpGradeGuid;
+  j["IsShowFlipForwardGuid"] = IsShowFlipForwardGuid;
+  j["IsShowFlipBackGuid"] = IsShowFlipBackGuid;
+  j["UnlockEndlessLevelID"] = UnlockEndlessLevelID;
+  // Strings read from an older file may hold bytes that are not UTF-8; write them as
+  // replacement characters rather than fail the save.
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::optional<UserData> UserData::FromJson(std::string_view text, std::string* why) {
+  Json root = Json::parse(text, nullptr, false);
+  if (root.is_discarded()) {
+    if (why) *why = "not valid JSON";
+    return std::nullopt;
+  }
+  if (!root.is_object()) {
+    if (why) *why = std::string("not a JSON object but ") + root.type_name();
+    return std::nullopt;
+  }
+  UserData d;
+  try {
+    Read(root, "GoldCount", d.GoldCount);
+    Read(root, "DiamondCount", d.DiamondCount);
+    Read(root, "UnLockLevel", d.UnLockLevel);
+    Read(root, "CurSelectPlayerCarID", d.CurSelectPlayerCarID);
+    Read(root, "OnlineTime", d.OnlineTime);
+    Read(root, "Day", d.Day);
+    Read(root, "CurOpenTimingsRewardIdex", d.CurOpenTimingsRewardIdex);
+    Read(root, "OnlineOpend", d.OnlineOpend);
+    Read(root, "TimerOpend", d.TimerOpend);
+    Read(root, "LevelBaoxingData", d.LevelBaoxingData);
+    Read(root, "LevelBaoxing1", d.LevelBaoxing1);
+    Read(root, "Box_Lv01", d.Box_Lv01);
+    Read(root, "Box_Lv02", d.Box_Lv02);
+    Read(root, "Box_Lv03", d.Box_Lv03);
+    Read(root, "IsShowMainGuid", d.IsShowMainGuid);
+    Read(root, "IsShowHpGuid", d.IsShowHpGuid);
+    Read(root, "IsShowMascotGuid", d.IsShowMascotGuid);
+    Read(root, "IsShowAcceleratorGuid", d.IsShowAcceleratorGuid);
+    Read(root, "IsShowBrakeGuid", d.IsShowBrakeGuid);
+    Read(root, "IsShowUpGradeGuid", d.IsShowUpGradeGuid);
+    Read(root, "IsShowFlipForwardGuid", d.IsShowFlipForwardGuid);
+    Read(root, "IsShowFlipBackGuid", d.IsShowFlipBackGuid);
+    Read(root, "UnlockEndlessLevelID", d.UnlockEndlessLevelID);
+  } catch (const BadValue& e) {
+    if (why) *why = e.what();
+    return std::nullopt;
+  }
+  return d;
+}
+
+}  // namespace GameCode

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/storage/AtomicFile.h"
+#include "game/UserData.h"
+#include "tests/game/profile/ChildProcess.h"
+
+namespace {
+
+const std::filesystem::path kWriter =
+    std::filesystem::path(TUMBLEROAD_BUILD_DIR) / "tests/game/profile/profile_save_writer";
+const std::filesystem::path kGame = std::filesystem::path(TUMBLEROAD_BUILD_DIR) / "app/tumbleroad-run";
+
+// A fresh folder for one test's data.
+std::filesystem::path FreshFolder(const std::string& name) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tumbleroad-" + name + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// No save file was ever found damaged and moved aside.
+void ExpectNothingKeptAside(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+        << "the save file was found damaged: " << entry.path();
+}
+
+// The last "saved <gold>" line printed whole, or -1.
+int LastSaved(const std::string& output) {
+  int last = -1;
+  size_t start = 0;
+  for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = output.substr(start, end - start);
+    if (line.rfind("saved ", 0) == 0) last = std::stoi(line.substr(6));
+  }
+  return last;
+}
+
+TEST(ProfileCrashTest, SaveFileSurvivesTwoHundredKillsMidSave) {
+  ASSERT_TRUE(std::filesystem::exists(kWriter)) << kWriter;
+  std::filesystem::path folder = FreshFolder("profile-crash");
+  std::random_device device;
+  unsigned seed = device();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> lifetimeUs(0, 20000);
+
+  int saved = 0;  // gold of the last save a writer reported
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    TestProcess::Run run = TestProcess::RunChild({kWriter.string(), folder.string()},
+                                                 std::chrono::microseconds(lifetimeUs(random)),
+                                                 std::chrono::seconds(30), "open");
+    ASSERT_TRUE(run.killed) << "the writer stopped by itself (status " << run.status << "): " << run.err;
+    if (int last = LastSaved(run.out); last >= 0) saved = last;
+
+    ExpectNothingKeptAside(folder);
+    auto text = Engine::AtomicFile::ReadAll(folder / "user.dat");
+    if (saved == 0 && !text) continue;  // killed before its first save
+    ASSERT_TRUE(text) << "user.dat is gone";
+    auto data = GameCode::UserData::FromJson(*text);
+    ASSERT_TRUE(data) << "user.dat is damaged: " << *text;
+    // Every reported save is in the file; at most the one after it also landed.
+    ASSERT_GE(data->GoldCount, saved);
+    ASSERT_LE(data->GoldCount, saved + 1);
+    saved = data->GoldCount;
+  }
+  EXPECT_GT(saved, 200) << "the writer hardly saved anything; the test proved little";
+  std::filesystem::remove_all(folder);
+}
+
+// Enable once Game creates the profile and saves its online time: until then the game
+// writes no "user.dat" and this proves nothing.
+TEST(ProfileCrashTest, HeadlessGameKilledAtRandomMomentsNeverDamagesItsSave) {
+  ASSERT_TRUE(std::filesystem::exists(kGame)) << kGame;
+  std::filesystem::path folder = FreshFolder("game-crash");
+  std::random_device device;
+  unsigned seed = device();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> lifetimeMs(20, 250);
+
+  int roundsWithSave = 0;
+  float onlineTime = 0;
+  int day = -1;
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    TestProcess::Run run = TestProcess::RunChild(
+        {kGame.string(), "--frames", "100000000", "--data-dir", folder.string(), "--quiet"},
+        std::chrono::milliseconds(lifetimeMs(random)));
+    ASSERT_TRUE(run.killed) << "the game stopped by itself (status " << run.status << "): " << run.err;
+    ExpectNothingKeptAside(folder);
+    auto text = Engine::AtomicFile::ReadAll(folder / "user.dat");
+    if (!text) {
+      ASSERT_EQ(roundsWithSave, 0) << "user.dat is gone";
+      continue;
+    }
+    auto data = GameCode::UserData::FromJson(*text);
+    ASSERT_TRUE(data) << "user.dat is damaged: " << *text;
+    // The day's online time only grows (unless the day changed under the test).
+    if (data->Day == day) {
+      EXPECT_GE(data->OnlineTime + 1e-3f, onlineTime);
+    }
+    onlineTime = data->OnlineTime;
+    day = data->Day;
+    ++roundsWithSave;
+  }
+  EXPECT_GT(roundsWithSave, 100) << "the game hardly ever saved before it was killed";
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
