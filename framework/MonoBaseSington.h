@@ -1,13 +1,11 @@
 #pragma once
 #include <string>
-#include <typeinfo>
-
-#include <cxxabi.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "framework/Message.h"
+#include "framework/TypeName.h"
 
 namespace GameCore {
 
@@ -18,8 +16,8 @@ class MonoBaseSington : public Engine::Behaviour {
  public:
   static T* Instance() {
     if (!instance) {
-      Message::Log("初始化不销毁的管理器:" + FullTypeName());
-      Engine::GameObject* go = Engine::GameObject::Create(ShortTypeName());
+      Message::Log("初始化不销毁的管理器:" + FullTypeName<T>());
+      Engine::GameObject* go = Engine::GameObject::Create(ShortTypeName<T>());
       T* component = go->AddComponent<T>();
       instance = component;
     }
@@ -43,22 +41,6 @@ class MonoBaseSington : public Engine::Behaviour {
   virtual void InitLogic() {}
 
   bool isInitial = false;
-
-  static std::string FullTypeName() {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(T).name();
-    std::free(demangled);
-    // The game's type names read with dots.
-    for (size_t pos = name.find("::"); pos != std::string::npos; pos = name.find("::", pos))
-      name.replace(pos, 2, ".");
-    return name;
-  }
-  static std::string ShortTypeName() {
-    std::string full = FullTypeName();
-    auto dot = full.find_last_of('.');
-    return dot == std::string::npos ? full : full.substr(dot + 1);
-  }
 
  private:
   static inline Engine::Ref<T> instance;

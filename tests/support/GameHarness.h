@@ -37,6 +37,8 @@ class GameTest : public EngineTest {
     ASSERT_TRUE(GameApp::Start(launch, &error)) << error;
   }
   std::filesystem::path dataDir() const { return scratch() / "data"; }
+  // A returning player: the first-run tutorial is over, so the game opens the menu.
+  void SkipFirstRun() { WriteFile("data/user.dat", R"({"IsShowMainGuid": false})"); }
 };
 
 }  // namespace TestSupport

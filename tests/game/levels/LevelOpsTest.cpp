@@ -75,6 +75,7 @@ class LevelOpsTest : public TestSupport::GameTest {
 
   // Launches into the game scene and waits for the main menu.
   void Start(bool scratchAssets = true) {
+    SkipFirstRun();
     Launch("Game", scratchAssets ? (scratch() / "assets").string() : "");
     for (int i = 0; i < 10 && !(Game::IsReady() && ui() && ui()->IsActionPanel<GameCode::UIPanel_Main>()); ++i)
       Frames(1);

@@ -45,6 +45,7 @@ TEST_F(StartupTest, MissingManagersAreMadeAsChildrenNamedAfterTheirType) {
   WriteFile("assets/Scenes/BuildSettings.json", R"({"scenes": ["Scenes/Game"]})");
   WriteFile("assets/Scenes/Game.json", R"({"objects": [{"name": "Init", "components": [{"type": "GameCode.Init"}]}]})");
   WriteFile("assets/Config/GameData.json", R"({"type": "GameCore.GameData", "fields": {}})");
+  std::filesystem::copy(std::filesystem::path(TUMBLEROAD_SOURCE_ASSETS) / "Config/Json", scratch() / "assets/Config/Json");
   Launch("", (scratch() / "assets").string());
   Frames(3);
   ASSERT_TRUE(Game::IsReady());
