@@ -1,0 +1,33 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(CanvasGroup, "Engine.CanvasGroup");
+
+CanvasGroup::State CanvasGroup::Combined(const GameObject& object) {
+  State s;
+  for (const Transform* t = object.transform(); t; t = t->parent()) {
+    bool stop = false;
+    for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      s.alpha *= g->alpha;
+      s.interactable = s.interactable && g->interactable;
+      s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+      stop = stop || g->ignoreParentGroups;
+    }
+    if (stop) break;
+  }
+  return s;
+}
+
+void CanvasGroup::Describe(Fields& fields) {
+  Behaviour::Describe(fields);
+  fields("alpha", alpha)("interactable", interactable)("blocksRaycasts", blocksRaycasts)(
+      "ignoreParentGroups", ignoreParentGroups);
+}
+
+}  // namespace Engine

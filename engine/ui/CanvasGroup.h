@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace Engine {
+
+// Opacity and input for a whole subtree: alpha multiplies down the tree, and the
+// flags are and-ed with those of the groups above unless ignoreParentGroups is set.
+class CanvasGroup : public Behaviour {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+
+  // Opacity, pointer hits and interactability for an object, from the groups above it.
+  struct State {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+  };
+  static State Combined(const GameObject& object);
+
+  void Describe(Fields& fields) override;
+};
+
+}  // namespace Engine

@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/ui/EnumField.h"
+#include "engine/ui/ILayoutController.h"
+
+namespace Engine {
+
+class RectTransform;
+
+// Sizes its own rect to what the object's layout elements ask for (its text, or the
+// layout group on it), keeping the anchors.
+class ContentSizeFitter : public Behaviour, public ILayoutController {
+ public:
+  enum class FitMode { Unconstrained, MinSize, PreferredSize };
+
+  FitMode horizontalFit = FitMode::Unconstrained;
+  FitMode verticalFit = FitMode::Unconstrained;
+
+  void SetLayoutHorizontal() override;
+  void SetLayoutVertical() override;
+  bool controlsSelf() const override { return true; }
+  std::uint64_t LayoutInputsSignature() override;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Describe(Fields& fields) override;
+
+ private:
+  void Fit(int axis);
+};
+
+TR_NAMED_ENUM(ContentSizeFitter::FitMode, "Unconstrained", "MinSize", "PreferredSize");
+
+}  // namespace Engine

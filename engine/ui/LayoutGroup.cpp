@@ -1,0 +1,89 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
+
+namespace Engine {
+
+RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+std::vector<RectTransform*> LayoutGroup::CollectChildren() const {
+  std::vector<RectTransform*> out;
+  Transform* t = transform();
+  for (int i = 0; i < t->childCount(); ++i) {
+    auto* child = dynamic_cast<RectTransform*>(t->GetChild(i));
+    if (!child || !child->gameObject()->activeInHierarchy() || LayoutUtility::IgnoresLayout(child)) continue;
+    out.push_back(child);
+  }
+  return out;
+}
+
+void LayoutGroup::CalculateLayoutInputHorizontal() { rectChildren_ = CollectChildren(); }
+
+void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
+  totalMin_[axis] = min;
+  totalPreferred_[axis] = preferred;
+  totalFlexible_[axis] = flexible;
+}
+
+float LayoutGroup::GetAlignmentOnAxis(int axis) const {
+  return axis == 0 ? HorizontalAlignment(childAlignment) : VerticalAlignment(childAlignment);
+}
+
+float LayoutGroup::GetStartOffset(int axis, float required) const {
+  RectTransform* rt = rectTransform();
+  const float size = rt ? (axis == 0 ? rt->size().x : rt->size().y) : 0;
+  const float available = size - (axis == 0 ? padding.horizontal() : padding.vertical());
+  const float surplus = available - required;
+  return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) const {
+  const Vector2 sd = child->sizeDelta();
+  SetChildAlongAxis(child, axis, pos, axis == 0 ? sd.x : sd.y);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) const {
+  child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+}
+
+std::uint64_t LayoutGroup::LayoutInputsSignature() {
+  SignatureHash h;
+  RectTransform* rt = rectTransform();
+  if (!rt) return 0;
+  h.AddVector(rt->size());
+  h.AddFloat(padding.left);
+  h.AddFloat(padding.right);
+  h.AddFloat(padding.top);
+  h.AddFloat(padding.bottom);
+  h.AddInt(static_cast<int>(childAlignment));
+  AddSettings(h);
+  for (RectTransform* child : CollectChildren()) {
+    h.AddPointer(child);
+    h.AddVector(child->pivot());
+    for (int axis = 0; axis < 2; ++axis) {
+      h.AddFloat(LayoutUtility::GetMinSize(child, axis));
+      h.AddFloat(LayoutUtility::GetPreferredSize(child, axis));
+      h.AddFloat(LayoutUtility::GetFlexibleSize(child, axis));
+      if (ChildSizeIsInput(axis)) h.AddFloat(axis == 0 ? child->sizeDelta().x : child->sizeDelta().y);
+    }
+  }
+  return h.value;
+}
+
+void LayoutGroup::OnEnable() { UIEventSystem::Get().AddLayoutController(this); }
+
+void LayoutGroup::OnDisable() {
+  if (UIEventSystem* system = UIEventSystem::Find()) system->RemoveLayoutController(this);
+}
+
+void LayoutGroup::Describe(Fields& fields) {
+  Behaviour::Describe(fields);
+  fields("padding", padding)("childAlignment", childAlignment);
+}
+
+}  // namespace Engine

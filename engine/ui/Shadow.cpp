@@ -1,0 +1,41 @@
+#include "engine/ui/Shadow.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(Shadow, "Engine.Shadow");
+
+void Shadow::AddCopies(UIMesh& mesh, std::initializer_list<Vector2> offsets) const {
+  if (mesh.empty()) return;
+  std::vector<UIVertex> vertices;
+  std::vector<int> indices;
+  vertices.reserve(mesh.vertices.size() * (offsets.size() + 1));
+  indices.reserve(mesh.indices.size() * (offsets.size() + 1));
+  for (Vector2 offset : offsets) {
+    const int base = static_cast<int>(vertices.size());
+    for (UIVertex v : mesh.vertices) {
+      v.position += offset;
+      v.color = {effectColor.r, effectColor.g, effectColor.b, effectColor.a * (useGraphicAlpha ? v.color.a : 1.0f)};
+      vertices.push_back(v);
+    }
+    for (int i : mesh.indices) indices.push_back(base + i);
+  }
+  // The original goes last, so it draws over its copies.
+  const int base = static_cast<int>(vertices.size());
+  vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+  for (int i : mesh.indices) indices.push_back(base + i);
+  mesh.snapVertex += base;
+  mesh.vertices = std::move(vertices);
+  mesh.indices = std::move(indices);
+}
+
+void Shadow::ModifyMesh(UIMesh& mesh) { AddCopies(mesh, {effectDistance}); }
+
+void Shadow::Describe(Fields& fields) {
+  Behaviour::Describe(fields);
+  fields("effectColor", effectColor)("effectDistance", effectDistance)("useGraphicAlpha", useGraphicAlpha);
+}
+
+}  // namespace Engine

@@ -1,0 +1,29 @@
+#pragma once
+#include <initializer_list>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/IMeshModifier.h"
+
+namespace Engine {
+
+// Draws a copy of its graphic behind it, offset and in one colour: readable text over
+// the game, lifted panels.
+class Shadow : public Behaviour, public IMeshModifier {
+ public:
+  Color effectColor{0, 0, 0, 0.5f};
+  // Canvas units; y up.
+  Vector2 effectDistance{1, -1};
+  // The copy's opacity follows the graphic's (fades take the shadow along).
+  bool useGraphicAlpha = true;
+
+  void ModifyMesh(UIMesh& mesh) override;
+  void Describe(Fields& fields) override;
+
+ protected:
+  // Puts tinted copies of the mesh, one per offset, behind it.
+  void AddCopies(UIMesh& mesh, std::initializer_list<Vector2> offsets) const;
+};
+
+}  // namespace Engine

@@ -1,0 +1,163 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(Text, "Engine.Text");
+
+Text::Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
+
+float Text::canvasScale() const {
+  Canvas* c = canvas();
+  return c ? c->scaleFactor() : 1.0f;
+}
+
+int Text::WrapWidthPixels(float scale) const {
+  if (horizontalOverflow != HorizontalWrapMode::Wrap) return -1;
+  RectTransform* rt = rectTransform();
+  const int width = rt ? static_cast<int>(std::floor(rt->size().x * scale + 0.01f)) : 0;
+  // A rect with no width yet (before layout) would stack every letter on its own line.
+  return width > 0 ? width : -1;
+}
+
+Text::LayoutKey Text::MakeKey(int pixelSize, int maxWidth) const {
+  // Colours are part of the runs; only their red, green and blue change the pixels.
+  return {text, pixelSize, maxWidth, static_cast<int>(fontStyle), lineSpacing, supportRichText,
+          {color.r, color.g, color.b, 1}};
+}
+
+const TextLayout& Text::LayoutFor(int pixelSize, int maxWidth, float) const {
+  const LayoutKey key = MakeKey(pixelSize, maxWidth);
+  auto& cachedKey = maxWidth < 0 ? measureKey_ : layoutKey_;
+  auto& cached = maxWidth < 0 ? measure_ : layout_;
+  if (!cachedKey || !(*cachedKey == key)) {
+    cached = TextLayout::Build(RichText::Parse(text, supportRichText, key.color, fontStyle), pixelSize, maxWidth,
+                               lineSpacing);
+    cachedKey = key;
+  }
+  return cached;
+}
+
+int Text::FitFontSize(float scale) const {
+  if (!resizeTextForBestFit) return fontSize;
+  RectTransform* rt = rectTransform();
+  if (!rt) return fontSize;
+  const int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
+  const int hi = std::max(resizeTextMinSize, resizeTextMaxSize);
+  const float maxW = rt->size().x * scale, maxH = rt->size().y * scale;
+  auto fits = [&](int size) {
+    const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
+    const int wrap = WrapWidthPixels(scale);
+    TextLayout l = TextLayout::Build(RichText::Parse(text, supportRichText, color, fontStyle), px, wrap, lineSpacing);
+    return l.height() <= maxH + 0.5f && (wrap >= 0 || l.width() <= maxW + 0.5f);
+  };
+  if (fits(hi)) return hi;
+  int best = lo, a = lo, b = hi - 1;
+  while (a <= b) {
+    const int mid = (a + b) / 2;
+    if (fits(mid)) {
+      best = mid;
+      a = mid + 1;
+    } else {
+      b = mid - 1;
+    }
+  }
+  return best;
+}
+
+int Text::effectiveFontSize() { return FitFontSize(canvasScale()); }
+
+float Text::preferredWidth() const {
+  const float scale = canvasScale();
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  return static_cast<float>(LayoutFor(px, -1, scale).width()) / scale;
+}
+
+float Text::preferredHeight() const {
+  const float scale = canvasScale();
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  return static_cast<float>(LayoutFor(px, WrapWidthPixels(scale), scale).height()) / scale;
+}
+
+const TextLayout& Text::currentLayout() {
+  const float scale = canvasScale();
+  const int px = std::max(1, static_cast<int>(std::lround(FitFontSize(scale) * scale)));
+  return LayoutFor(px, WrapWidthPixels(scale), scale);
+}
+
+int Text::shownLineCount() {
+  const TextLayout& l = currentLayout();
+  if (verticalOverflow == VerticalWrapMode::Overflow || l.lineCount() <= 1) return l.lineCount();
+  RectTransform* rt = rectTransform();
+  const float maxH = rt ? rt->size().y * canvasScale() : 0;
+  int n = 1;
+  while (n < l.lineCount() && l.height(n + 1) <= maxH + 0.5f) ++n;
+  return n;
+}
+
+void Text::ReleaseTexture() {
+  if (texture_)
+    if (Renderer* r = Renderer::FindBySerial(textureRenderer_)) r->DestroyTexture(texture_);
+  texture_ = 0;
+  rasterKey_.reset();
+}
+
+void Text::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
+  RectTransform* rt = rectTransform();
+  if (!rt || text.empty()) return;
+  const float scale = context.canvasScale > 0 ? context.canvasScale : 1.0f;
+  const int px = std::max(1, static_cast<int>(std::lround(FitFontSize(scale) * scale)));
+  const int wrap = WrapWidthPixels(scale);
+  const TextLayout& layout = LayoutFor(px, wrap, scale);
+  const int lines = shownLineCount();
+  if (layout.width() <= 0 || lines <= 0) return;
+
+  if (context.renderer) {
+    RasterKey key{MakeKey(px, wrap), lines, static_cast<int>(alignment) % 3, context.renderer->serial()};
+    if (!rasterKey_ || !(*rasterKey_ == key) || !texture_) {
+      ReleaseTexture();
+      int w = 0, h = 0;
+      std::vector<std::uint32_t> pixels;
+      if (context.renderer->drawsPixels()) {
+        pixels = layout.Rasterize(lines, HorizontalAlignment(alignment), w, h);
+      } else {
+        w = std::clamp(layout.width(), 1, 4096);
+        h = std::clamp(layout.height(lines), 1, 4096);
+      }
+      texture_ = context.renderer->CreateTexture(w, h, pixels.empty() ? nullptr : pixels.data());
+      textureRenderer_ = context.renderer->serial();
+      textureWidth_ = w;
+      textureHeight_ = h;
+      rasterKey_ = key;
+    }
+  }
+  const float w = static_cast<float>(context.renderer ? textureWidth_ : layout.width()) / scale;
+  const float h = static_cast<float>(context.renderer ? textureHeight_ : layout.height(lines)) / scale;
+  const Rect r = rt->rect();
+  const float x = r.x + (r.width - w) * HorizontalAlignment(alignment);
+  const float top = r.yMax() - (r.height - h) * VerticalAlignment(alignment);
+  mesh.texture = texture_;
+  mesh.pixelSnap = true;
+  // Colours are in the texture; the vertex colour carries only the opacity.
+  mesh.AddQuad({x, top - h, w, h}, {1, 1, 1, color.a});
+}
+
+void Text::OnDestroy() { ReleaseTexture(); }
+
+void Text::Describe(Fields& fields) {
+  Graphic::Describe(fields);
+  fields("text", text)("fontSize", fontSize)("fontStyle", fontStyle)("alignment", alignment)(
+      "horizontalOverflow", horizontalOverflow)("verticalOverflow", verticalOverflow)("lineSpacing", lineSpacing)(
+      "supportRichText", supportRichText)("resizeTextForBestFit", resizeTextForBestFit)(
+      "resizeTextMinSize", resizeTextMinSize)("resizeTextMaxSize", resizeTextMaxSize);
+}
+
+}  // namespace Engine

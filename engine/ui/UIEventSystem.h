@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIRenderer.h"
+
+namespace Engine {
+
+class Canvas;
+class Component;
+class GameObject;
+class Graphic;
+class RectTransform;
+
+// The UI's part of the frame. At the start of a frame it fits the root canvases to the
+// window, rebuilds layouts that changed, and turns each pointer (the mouse -1, fingers
+// 0..) into UI events: the topmost raycast target under it (last drawn first, under
+// canvas groups that block raycasts) gets down, up, click, enter, exit and drag events,
+// delivered to the first object up the parent chain with a handler. It draws every
+// root canvas after the world (Order 100 > the world renderer's 0).
+class UIEventSystem final : public Subsystem {
+ public:
+  struct RaycastResult {
+    GameObject* gameObject = nullptr;
+    Graphic* graphic = nullptr;
+  };
+
+  // The runtime's event system, created on first use.
+  static UIEventSystem& Get();
+  // Null when no UI has run since the last reset.
+  static UIEventSystem* Find();
+
+  int Order() const override { return 100; }
+  void FrameStart() override;
+  void Render(Renderer& renderer) override;
+
+  // ---- canvases ----
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+  // Root canvases in draw order.
+  std::vector<Canvas*> canvases();
+  // The window size in pixels: the renderer's, else the override, else 1280x720.
+  Vector2 screenSize() const;
+  void SetScreenSizeOverride(Vector2 size) { screenOverride_ = size; }
+  // Fits the canvases to the window and rebuilds changed layouts; drawing and pointer
+  // handling do this themselves, code that reads rects right after changes may call it.
+  void UpdateCanvases();
+
+  // ---- layout ----
+  void AddLayoutController(Component* controller);
+  void RemoveLayoutController(Component* controller);
+  void MarkLayoutDirty(RectTransform* root);
+  // Rebuilds the layouts whose inputs changed since the last pass.
+  void UpdateLayout();
+  // Rebuilds so far; tests watch that nothing is rebuilt while nothing changes.
+  int layoutRebuilds() const { return layoutRebuilds_; }
+
+  // ---- hit tests (window pixels, origin bottom left) ----
+  std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
+  GameObject* Raycast(Vector2 screenPosition);
+  // Whether the pointer is over a UI raycast target (for world input that must not
+  // react to taps on buttons).
+  bool IsPointerOverGameObject(int pointerId = -1);
+
+  // ---- selection (focus for input fields and drop-downs) ----
+  GameObject* currentSelectedGameObject() const { return selected_.get(); }
+  void SetSelectedGameObject(GameObject* object);
+  // The event state of a pointer seen so far, or null.
+  const PointerEventData* GetPointerEventData(int pointerId) const;
+
+  // Window pixels a press must move before it becomes a drag.
+  float pixelDragThreshold = 10;
+  // Off: pointers are ignored (drawing goes on).
+  bool sendPointerEvents = true;
+
+ private:
+  struct PointerState {
+    PointerEventData data;
+    bool down = false;
+  };
+
+  void ProcessPointers();
+  void ProcessPointer(PointerState& state, Vector2 position, bool pressed, bool released);
+  void Press(PointerEventData& data, GameObject* hit);
+  void Release(PointerEventData& data, GameObject* hit);
+  void ProcessDrag(PointerEventData& data);
+  void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
+  void DeselectIfSelectionChanged(GameObject* hit, PointerEventData& data);
+  GameObject* RaycastTop(Vector2 screenPosition);
+
+  std::vector<Ref<Canvas>> canvases_;
+  unsigned long long canvasCounter_ = 0;
+  std::vector<Ref<Component>> layoutControllers_;
+  std::unordered_map<const Component*, std::uint64_t> layoutSignatures_;
+  std::vector<Ref<RectTransform>> dirtyLayoutRoots_;
+  int layoutRebuilds_ = 0;
+  std::map<int, PointerState> pointers_;
+  bool mouseSeen_ = false;
+  Ref<GameObject> selected_;
+  bool selecting_ = false;
+  Vector2 screenOverride_;
+  std::vector<UIDrawItem> items_;
+  UIRenderer renderer_;
+
+  friend class Canvas;
+  unsigned long long NextCanvasOrder() { return ++canvasCounter_; }
+};
+
+}  // namespace Engine

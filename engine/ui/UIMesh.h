@@ -1,0 +1,44 @@
+#pragma once
+#include <span>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Vector2.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+// A vertex in a rect's local space (y up).
+struct UIVertex {
+  Vector2 position;
+  Color color;
+  Vector2 uv;
+};
+
+// What one graphic draws: triangles in its rect's local space over one texture.
+class UIMesh {
+ public:
+  TextureId texture = 0;
+  // Moves the whole mesh to whole window pixels after placing it (crisp text).
+  bool pixelSnap = false;
+  // The vertex that lands on a whole pixel when snapping (effects put copies before it).
+  int snapVertex = 0;
+  std::vector<UIVertex> vertices;
+  std::vector<int> indices;
+
+  void Clear();
+  bool empty() const { return indices.empty(); }
+  // `uv` is in texture space with y down: (uv.x, uv.y) is the top-left texel corner.
+  void AddQuad(Rect r, Color color, Rect uv = {0, 0, 1, 1});
+  // A convex polygon, as a fan.
+  void AddPolygon(std::span<const UIVertex> polygon);
+
+  // The four corners of a quad as a polygon (bottom left, top left, top right, bottom right).
+  static std::vector<UIVertex> QuadPolygon(Rect r, Color color, Rect uv = {0, 0, 1, 1});
+  // Keeps the part of a convex polygon where dot(p - point, normal) >= 0; colours and
+  // texture coordinates are interpolated along cut edges.
+  static std::vector<UIVertex> ClipPolygon(std::span<const UIVertex> polygon, Vector2 point, Vector2 normal);
+};
+
+}  // namespace Engine

@@ -1,0 +1,20 @@
+#include "engine/ui/VerticalLayoutGroup.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(VerticalLayoutGroup, "Engine.VerticalLayoutGroup");
+
+void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
+  LayoutGroup::CalculateLayoutInputHorizontal();
+  CalcAlongAxis(0, true);
+}
+
+void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
+
+void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
+
+void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
+
+}  // namespace Engine

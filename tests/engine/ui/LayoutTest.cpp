@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "UiFixture.h"
+
+using namespace Engine;
+using UiTestSupport::UiTest;
+
+namespace {
+
+// Rects in the group's own space, measured from its top-left corner (y down), which is
+// how layout is usually reasoned about.
+Rect FromTopLeft(RectTransform* group, RectTransform* child) {
+  const Rect g = group->rect();
+  const auto corners = child->worldCorners();
+  const Affine2 toGroup = group->localToWorld().Inverse();
+  const Vector2 tl = toGroup.Apply({corners[1].x, corners[1].y});
+  const Vector2 br = toGroup.Apply({corners[3].x, corners[3].y});
+  return {tl.x - g.xMin(), g.yMax() - tl.y, br.x - tl.x, tl.y - br.y};
+}
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+  EXPECT_NEAR(r.x, x, 0.01f);
+  EXPECT_NEAR(r.y, y, 0.01f);
+  EXPECT_NEAR(r.width, w, 0.01f);
+  EXPECT_NEAR(r.height, h, 0.01f);
+}
+
+class LayoutTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    canvas = MakeCanvas();
+  }
+  RectTransform* Child(RectTransform* parent, Vector2 size, const std::string& name = "Child") {
+    return MakeRect(name, parent, {0, 0}, size);
+  }
+  Canvas* canvas = nullptr;
+};
+
+TEST_F(LayoutTest, AHorizontalGroupPlacesChildrenWithSpacingAndPadding) {
+  auto* row = MakeRect("Row", canvas->transform(), {0, 0}, {1000, 200});
+  auto* group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  group->padding = {20, 30, 10, 15};
+  group->spacing = 12;
+  group->childControlWidth = false;
+  group->childControlHeight = false;
+  group->childForceExpandWidth = false;
+  group->childForceExpandHeight = false;
+  group->childAlignment = TextAnchor::MiddleLeft;
+  auto* a = Child(row, {100, 50}, "A");
+  auto* b = Child(row, {150, 80}, "B");
+  auto* c = Child(row, {60, 40}, "C");
+  Frames(1);
+  // Vertical middle of the padded area: top 10, bottom 15 -> inner 175 tall.
+  ExpectRect(FromTopLeft(row, a), 20, 10 + (175 - 50) / 2.0f, 100, 50);
+  ExpectRect(FromTopLeft(row, b), 20 + 100 + 12, 10 + (175 - 80) / 2.0f, 150, 80);
+  ExpectRect(FromTopLeft(row, c), 20 + 100 + 12 + 150 + 12, 10 + (175 - 40) / 2.0f, 60, 40);
+  EXPECT_NEAR(group->preferredWidth(), 20 + 100 + 12 + 150 + 12 + 60 + 30, 1e-3f);
+
+  // Centred along the row: the block of children moves to the middle of the padded area.
+  group->childAlignment = TextAnchor::UpperCenter;
+  Frames(1);
+  const float block = 100 + 12 + 150 + 12 + 60;
+  EXPECT_NEAR(FromTopLeft(row, a).x, 20 + (1000 - 50 - block) / 2, 0.01f);
+  EXPECT_NEAR(FromTopLeft(row, a).y, 10, 0.01f);
+
+  // An inactive child takes no room; an ignored one is left where it is.
+  b->gameObject()->SetActive(false);
+  c->gameObject()->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+  const Rect cBefore = FromTopLeft(row, c);
+  Frames(1);
+  EXPECT_NEAR(FromTopLeft(row, a).x, 20 + (1000 - 50 - 100) / 2.0f, 0.01f);
+  ExpectRect(FromTopLeft(row, c), cBefore.x, cBefore.y, cBefore.width, cBefore.height);
+}
+
+TEST_F(LayoutTest, AVerticalGroupControlsSizesFromLayoutElements) {
+  auto* column = MakeRect("Column", canvas->transform(), {0, 0}, {400, 600});
+  auto* group = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+  group->padding = {10, 10, 10, 10};
+  group->spacing = 10;
+  group->childForceExpandHeight = false;  // widths stretch, heights come from the elements
+  auto* fixed = Child(column, {0, 0}, "Fixed");
+  fixed->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(100);
+  auto* flexible = Child(column, {0, 0}, "Flexible");
+  auto* element = flexible->gameObject()->AddComponent<LayoutElement>();
+  element->SetPreferredHeight(50);
+  element->SetFlexibleHeight(1);
+  auto* other = Child(column, {0, 0}, "Other");
+  other->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(80);
+  Frames(1);
+  // 580 inner height: 100 + 10 + flexible + 10 + 80; the flexible child takes the rest.
+  ExpectRect(FromTopLeft(column, fixed), 10, 10, 380, 100);
+  ExpectRect(FromTopLeft(column, flexible), 10, 120, 380, 580 - 100 - 80 - 20);
+  ExpectRect(FromTopLeft(column, other), 10, 600 - 10 - 80, 380, 80);
+}
+
+TEST_F(LayoutTest, AContentSizeFitterWrapsAGroupOfTexts) {
+  auto* box = MakeRect("Box", canvas->transform(), {0, 0}, {500, 10});
+  box->SetPivot({0.5f, 1});
+  auto* group = box->gameObject()->AddComponent<VerticalLayoutGroup>();
+  group->padding = {16, 16, 16, 16};
+  group->spacing = 8;
+  group->childForceExpandHeight = false;
+  auto* fitter = box->gameObject()->AddComponent<ContentSizeFitter>();
+  fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto* line = Child(box, {0, 0}, "Line");
+  auto* text = line->gameObject()->AddComponent<Text>();
+  text->fontSize = 30;
+  text->text = "short";
+  Frames(1);
+  const float oneLine = text->preferredHeight();
+  EXPECT_GT(oneLine, 20);
+  EXPECT_NEAR(box->rect().height, 32 + oneLine, 0.01f);
+  // A longer text wraps inside the group's width and the box grows with it.
+  text->text = "a much longer text that cannot possibly fit on a single line of this box";
+  Frames(1);
+  EXPECT_GT(text->preferredHeight(), 2 * oneLine);
+  EXPECT_NEAR(box->rect().height, 32 + text->preferredHeight(), 0.01f);
+  EXPECT_NEAR(line->rect().width, 500 - 32, 0.01f);
+}
+
+TEST_F(LayoutTest, AGridFillsRowsOfCells) {
+  auto* area = MakeRect("Grid", canvas->transform(), {0, 0}, {350, 400});
+  auto* grid = area->gameObject()->AddComponent<GridLayoutGroup>();
+  grid->cellSize = {100, 60};
+  grid->spacing = {10, 5};
+  grid->padding = {10, 10, 10, 10};
+  std::vector<RectTransform*> cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(Child(area, {1, 1}, "Cell" + std::to_string(i)));
+  Frames(1);
+  // Three columns fit in 330 inner width.
+  ExpectRect(FromTopLeft(area, cells[0]), 10, 10, 100, 60);
+  ExpectRect(FromTopLeft(area, cells[2]), 230, 10, 100, 60);
+  ExpectRect(FromTopLeft(area, cells[3]), 10, 75, 100, 60);
+  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 2;
+  Frames(1);
+  ExpectRect(FromTopLeft(area, cells[2]), 10, 75, 100, 60);
+  ExpectRect(FromTopLeft(area, cells[4]), 10, 140, 100, 60);
+}
+
+TEST_F(LayoutTest, LayoutIsRebuiltOnlyWhenItsInputsChange) {
+  auto* row = MakeRect("Row", canvas->transform(), {0, 0}, {600, 100});
+  auto* group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  group->childControlWidth = false;
+  group->childForceExpandWidth = false;
+  Child(row, {100, 100}, "A");
+  Frames(2);
+  auto& events = UIEventSystem::Get();
+  const int settled = events.layoutRebuilds();
+  Frames(10);
+  EXPECT_EQ(events.layoutRebuilds(), settled) << "nothing changed, nothing to rebuild";
+
+  auto* b = Child(row, {50, 100}, "B");  // a new child
+  Frames(1);
+  EXPECT_EQ(events.layoutRebuilds(), settled + 1);
+  EXPECT_NEAR(FromTopLeft(row, b).x, 100, 0.01f);
+  b->SetSizeDelta({80, 100});  // a child's own size (the group does not control it)
+  Frames(1);
+  EXPECT_EQ(events.layoutRebuilds(), settled + 2);
+  group->spacing = 20;  // a setting
+  Frames(1);
+  EXPECT_NEAR(FromTopLeft(row, b).x, 120, 0.01f);
+  const int afterSpacing = events.layoutRebuilds();
+  Frames(5);
+  EXPECT_EQ(events.layoutRebuilds(), afterSpacing);
+  SetScreen(1920, 1080);  // the window: the group's size does not change (fixed size)
+  Frames(2);
+  EXPECT_EQ(events.layoutRebuilds(), afterSpacing);
+}
+
+TEST_F(LayoutTest, ForceRebuildLayoutImmediateAppliesAtOnce) {
+  auto* row = MakeRect("LeftUp", canvas->transform(), {0, 0}, {600, 100});
+  auto* group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  group->childControlWidth = false;
+  group->childForceExpandWidth = false;
+  group->spacing = 10;
+  auto* gold = Child(row, {120, 50}, "Txt_Gold");
+  auto* diamond = Child(row, {80, 50}, "Txt_Diamond");
+  // No frame has run: placement waits for the next UI pass unless asked for now.
+  LayoutRebuilder::ForceRebuildLayoutImmediate(row);
+  EXPECT_NEAR(FromTopLeft(row, gold).x, 0, 0.01f);
+  EXPECT_NEAR(FromTopLeft(row, diamond).x, 130, 0.01f);
+}
+
+}  // namespace
