@@ -67,6 +67,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.gameObject_ = this;
   if (auto* t = dynamic_cast<Transform*>(&c); t && !transform_) transform_ = t;
   components_.push_back(std::move(component));
+  InvalidateLookups();
   Runtime::Get().Attach(c);
 }
 
@@ -92,6 +93,7 @@ void GameObject::ReplaceTransform(const std::string& typeName) {
   replacement->sequence_ = components_[0]->sequence_;
   components_[0] = std::move(owned);
   transform_ = replacement;
+  InvalidateLookups();
 }
 
 namespace {

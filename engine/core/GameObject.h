@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -56,15 +58,36 @@ class GameObject final : public Object {
 
   template <class T>
   T* GetComponent() const {
+    // Lookups repeat every frame (UI layout, drawing); a miss costs a dynamic_cast per
+    // component, so answers are remembered until the component list changes.
+    const std::type_info* key = &typeid(T);
+    for (const auto& [type, found] : lookups_)
+      if (type == key) return static_cast<T*>(found);
+    T* result = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) {
+        result = t;
+        break;
+      }
+    lookups_.emplace_back(key, static_cast<void*>(result));
+    return result;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
+    const std::type_info* key = &typeid(T);
+    const std::vector<void*>* found = nullptr;
+    for (const auto& [type, list] : manyLookups_)
+      if (type == key) found = &list;
+    if (!found) {
+      std::vector<void*> list;
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) list.push_back(static_cast<void*>(t));
+      manyLookups_.emplace_back(key, std::move(list));
+      found = &manyLookups_.back().second;
+    }
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+    out.reserve(found->size());
+    for (void* p : *found) out.push_back(static_cast<T*>(p));
     return out;
   }
   template <class T>
@@ -76,6 +99,11 @@ class GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // Engine use: forgets remembered lookups when components come or go.
+  void InvalidateLookups() {
+    lookups_.clear();
+    manyLookups_.clear();
+  }
   // Engine use: whether this object belongs to a scene that runs (not a loaded template).
   bool IsLive() const;
   // Engine use, while building from a file: before anything wakes.
@@ -102,6 +130,8 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
+  mutable std::vector<std::pair<const std::type_info*, std::vector<void*>>> manyLookups_;
 };
 
 // Copies an object (a loaded template or a live object) with its children into the

@@ -306,6 +306,7 @@ void Runtime::ProcessDestroys() {
         auto& list = owner->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
         if (it != list.end()) list.erase(it);
+        owner->InvalidateLookups();
       }
     }
   }
@@ -331,6 +332,7 @@ void Runtime::DestroyImmediate(GameObject* object) {
         Guard([&] { c.OnDisable(); });
       }
     }
+  for (GameObject* go : doomed) go->InvalidateLookups();
   for (GameObject* go : doomed)
     for (size_t i = 0; i < go->components_.size(); ++i) {
       Component& c = *go->components_[i];

@@ -1,0 +1,100 @@
+// Figures of the UI toolkit: a frame that lays out and draws 200 widgets, against an
+// empty frame, with the null renderer and with SDL's software renderer.
+#include <memory>
+
+#include "bench/Bench.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIEventSystem.h"
+
+namespace {
+
+// A canvas with a grid of `count` widgets: panels, buttons with labels, filled gauges.
+Engine::RectTransform* BuildWidgets(int count) {
+  auto* canvas = Engine::RectTransform::Create("Canvas");
+  canvas->gameObject()->AddComponent<Engine::CanvasScaler>();
+  canvas->gameObject()->AddComponent<Engine::Canvas>();
+  auto* grid = Engine::RectTransform::Create("Grid", canvas);
+  grid->Stretch();
+  auto* layout = grid->gameObject()->AddComponent<Engine::GridLayoutGroup>();
+  layout->cellSize = {90, 50};
+  layout->spacing = {4, 4};
+  int made = 0;
+  for (int i = 0; made < count; ++i) {
+    auto* cell = Engine::RectTransform::Create("Cell" + std::to_string(i), grid);
+    auto* image = cell->gameObject()->AddComponent<Engine::Image>();
+    image->color = Engine::Color(0.2f, 0.4f + 0.002f * i, 0.8f, 1);
+    ++made;
+    if (i % 3 == 0) {
+      cell->gameObject()->AddComponent<Engine::Button>();
+      auto* label = Engine::RectTransform::Create("Label", cell);
+      label->Stretch();
+      label->gameObject()->AddComponent<Engine::Text>()->text = "Btn " + std::to_string(i);
+      ++made;
+    } else if (i % 3 == 1) {
+      image->type = Engine::Image::Type::Filled;
+      image->fillAmount = 0.3f + 0.01f * (i % 50);
+    }
+  }
+  return grid;
+}
+
+double FrameSeconds(Engine::Renderer& renderer, bool withWidgets) {
+  Engine::Runtime::Reset();
+  Engine::Runtime::Get().SetRenderer(&renderer);
+  Engine::Runtime::Get().GetSubsystem<Engine::UIEventSystem>();
+  // The empty frame has the canvas and its grid, with nothing in it.
+  Engine::RectTransform* grid = BuildWidgets(withWidgets ? 200 : 0);
+  auto frame = [&] {
+    renderer.Clear(Engine::Color(0, 0, 0, 1));
+    // Every frame lays the grid out again, as a screen does while it animates.
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
+    Engine::Tick(1.0f / 60.0f);
+  };
+  for (int i = 0; i < 30; ++i) frame();
+  double seconds = Bench::SecondsPerCall(frame);
+  Engine::Runtime::Get().SetRenderer(nullptr);
+  Engine::Runtime::Reset();
+  return seconds;
+}
+
+struct Figures {
+  double full = 0, empty = 0;
+};
+
+Figures Measure(Engine::Renderer& renderer) { return {FrameSeconds(renderer, true), FrameSeconds(renderer, false)}; }
+
+const Figures& NullFigures() {
+  static Figures f = [] {
+    Engine::NullRenderer renderer(1280, 720);
+    return Measure(renderer);
+  }();
+  return f;
+}
+
+const Figures& SdlFigures() {
+  static Figures f = [] {
+    std::string error;
+    auto renderer = Engine::SdlRenderer::Offscreen(1280, 720, &error);
+    return renderer ? Measure(*renderer) : Figures{-1, 1};
+  }();
+  return f;
+}
+
+Bench::Register nullRatio(30, "ui_200_widgets_null_vs_empty", [] { return NullFigures().full / NullFigures().empty; });
+Bench::Register sdlRatio(31, "ui_200_widgets_sdl_vs_empty", [] { return SdlFigures().full / SdlFigures().empty; });
+// The frame times behind the ratios, for reading them.
+Bench::Register nullUs(32, "ui_200_widgets_null_frame_us", [] { return NullFigures().full * 1e6; });
+Bench::Register sdlUs(33, "ui_200_widgets_sdl_frame_us", [] { return SdlFigures().full * 1e6; });
+
+}  // namespace
