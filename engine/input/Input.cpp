@@ -8,11 +8,12 @@ namespace Engine {
 namespace {
 
 struct Event {
-  enum class Kind { Key, PointerDown, PointerMove, PointerUp, MouseMove } kind;
+  enum class Kind { Key, PointerDown, PointerMove, PointerUp, MouseMove, Text } kind;
   KeyCode key = KeyCode::None;
   bool down = false;
   int id = 0;
   Vector2 position;
+  std::string text;
 };
 
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
@@ -24,6 +25,8 @@ struct State {
   std::vector<Pointer> pointers;
   std::vector<Event> queue;
   Vector2 mouse;
+  std::string typed;
+  bool textEvents = false;
 };
 
 State& state() {
@@ -71,8 +74,18 @@ void Input::QueueMouseMove(Vector2 position) {
   state().queue.push_back({Event::Kind::MouseMove, KeyCode::None, false, -1, position});
 }
 
+const std::string& Input::inputString() { return state().typed; }
+bool Input::textEventsAvailable() { return state().textEvents; }
+void Input::SetTextEventsAvailable(bool available) { state().textEvents = available; }
+void Input::QueueText(std::string utf8) {
+  Event e{Event::Kind::Text};
+  e.text = std::move(utf8);
+  state().queue.push_back(std::move(e));
+}
+
 void Input::BeginFrame() {
   State& s = state();
+  s.typed.clear();
   s.pressed.fill(false);
   s.released.fill(false);
   // Pointers that ended last frame are gone; the rest stand still until moved.
@@ -128,6 +141,9 @@ void Input::BeginFrame() {
       }
       case Event::Kind::MouseMove:
         s.mouse = e.position;
+        break;
+      case Event::Kind::Text:
+        s.typed += e.text;
         break;
     }
   }

@@ -36,6 +36,13 @@ class Input {
   static bool GetMouseButtonDown(int button) { return button == 0 && GetKeyDown(KeyCode::Mouse0); }
   static bool GetMouseButtonUp(int button) { return button == 0 && GetKeyUp(KeyCode::Mouse0); }
 
+  // Text typed this frame (UTF-8), from the back end's text events; empty without them.
+  static const std::string& inputString();
+  // Whether the back end delivers text events; without them, text fields read keys.
+  static bool textEventsAvailable();
+  static void SetTextEventsAvailable(bool available);
+  static void QueueText(std::string utf8);
+
   // Queued events; the back ends and tests call these.
   static void QueueKey(KeyCode key, bool down);
   static void QueuePointerDown(int id, Vector2 position);

@@ -89,6 +89,8 @@ int Host::RunWindow(const HostOptions& options) {
   Runtime& rt = Runtime::Get();
   rt.SetRenderer(renderer.get());
   g_renderer = renderer.get();
+  SDL_StartTextInput();
+  Input::SetTextEventsAvailable(true);
 
   int exitCode = 0;
   Uint64 last = SDL_GetPerformanceCounter();
@@ -108,6 +110,7 @@ int Host::RunWindow(const HostOptions& options) {
           if (!e.key.repeat) Input::QueueKey(MapKey(e.key.keysym.sym), true);
           break;
         case SDL_KEYUP: Input::QueueKey(MapKey(e.key.keysym.sym), false); break;
+        case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
             Input::QueuePointerDown(-1, ScreenPoint(window, e.button.x, e.button.y));
@@ -162,6 +165,8 @@ int Host::RunWindow(const HostOptions& options) {
   rt.SendApplicationQuit();
   rt.SetRenderer(nullptr);
   g_renderer = nullptr;
+  SDL_StopTextInput();
+  Input::SetTextEventsAvailable(false);
   renderer.reset();
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -125,6 +125,12 @@ void InputField::Update() {
       system->SetSelectedGameObject(nullptr);
     return;
   }
+  if (Input::textEventsAvailable()) {
+    // The back end's text events carry every character the keyboard layout makes.
+    if (!Input::inputString().empty()) AppendText(Input::inputString());
+    if (Input::GetKeyDown(KeyCode::Backspace)) Backspace();
+    return;
+  }
   const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
   std::string typed;
   for (int k = static_cast<int>(KeyCode::A); k <= static_cast<int>(KeyCode::Z); ++k)

@@ -122,6 +122,27 @@ TEST_F(WidgetsTest, AToggleFlipsOnClickAndShowsItsCheckMark) {
   EXPECT_EQ(heard, (std::vector<bool>{false, true}));
 }
 
+TEST_F(WidgetsTest, AnInputFieldTakesTheBackEndsTextEvents) {
+  Image* box = MakeImage("InputField", canvas->transform(), {0, 0}, {400, 60});
+  auto* label = RectTransform::Create("Text", box->transform());
+  label->Stretch();
+  auto* field = box->gameObject()->AddComponent<InputField>();
+  field->textComponent = label->gameObject()->AddComponent<Text>();
+  Frames(1);
+  Down(-1, Screen({0, 0}));
+  Up(-1, Screen({0, 0}));
+  ASSERT_TRUE(field->isFocused());
+  Input::SetTextEventsAvailable(true);
+  // Layout characters no key code names (accents, punctuation) arrive as text.
+  Input::QueueText("Zoë-2.5");
+  Input::QueueKey(KeyCode::Z, true);  // the same key press must not type twice
+  Frames(1);
+  EXPECT_EQ(field->text(), "Zoë-2.5");
+  Key(KeyCode::Backspace);
+  EXPECT_EQ(field->text(), "Zoë-2.");
+  Input::SetTextEventsAvailable(false);
+}
+
 TEST_F(WidgetsTest, AnInputFieldTakesKeysWhileFocused) {
   Image* box = MakeImage("InputField", canvas->transform(), {0, 0}, {400, 60});
   auto* label = RectTransform::Create("Text", box->transform());
