@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/TrackRun.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Host.h"
 
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
       {"--scene", 1, "NAME   start in this scene instead of the boot scene"},
       {"--frames", 1, "N      frames of 1/60 s to run (default 600)"},
       {"--quiet", 0, "       no log lines on stderr"},
+      {"--car", 1, "ID     the car to drive on the test track (default: the selected car)"},
+      {"--tape", 1, "FILE   play the pedals of a tape (JSON, as --record writes it)"},
+      {"--record", 1, "FILE   write the pedals of this run as a tape"},
+      {"--bot", 0, "       let the built-in driver hold the pedals"},
       {"--help", 0, "       this text"},
   });
   std::string error;
@@ -32,6 +37,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", error.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
     return 2;
   }
+  int carID = -1;
+  if (!cli.Int("--car", 0, 1000000, carID, &error)) {
+    std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", error.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
+    return 2;
+  }
   if (cli.Has("--quiet")) Engine::Debug::SetQuiet(true);
 
   GameLaunch launch;
@@ -45,11 +55,26 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  TrackRun run;
+  TrackRun::Options runOptions;
+  if (cli.Has("--car")) runOptions.car = carID;
+  runOptions.tape = cli.Value("--tape");
+  runOptions.record = cli.Value("--record");
+  runOptions.bot = cli.Has("--bot");
+  if (!run.Begin(runOptions, &error)) {
+    std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", error.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
+    GameApp::Stop();
+    return 2;
+  }
+
   Engine::HostOptions options;
   options.frames = frames;
   int ran = 0;
+  run.BeforeFrame(1);
   options.afterFrame = [&](int frame) {
     ran = frame;
+    run.AfterFrame(frame);
+    run.BeforeFrame(frame + 1);
     return true;
   };
   int code = Engine::Host::RunHeadless(options);
@@ -58,8 +83,15 @@ int main(int argc, char** argv) {
     GameApp::Stop();
     return 3;
   }
-  std::printf("%s\n", GameApp::Summary(ran).dump().c_str());
+  nlohmann::json line = GameApp::Summary(ran);
+  // A scene with the player's car also reports how the car did.
+  if (run.HasCar()) line.update(run.Outcome());
+  std::printf("%s\n", line.dump().c_str());
   std::fflush(stdout);
+  if (!run.End(&error)) {
+    std::fprintf(stderr, "tumbleroad-run: %s\n", error.c_str());
+    if (code == 0) code = 1;
+  }
   GameApp::Stop();
   return code;
 }

@@ -1,0 +1,126 @@
+#include "app/PedalTape.h"
+
+#include "engine/storage/AtomicFile.h"
+
+namespace {
+
+// 0/1 or false/true; anything else is not a pedal.
+bool ReadPedal(const nlohmann::json& j, bool& out) {
+  if (j.is_boolean()) {
+    out = j.get<bool>();
+    return true;
+  }
+  if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) {
+    out = j.get<long long>() == 1;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<PedalTape> PedalTape::Load(const std::filesystem::path& file, std::string* error) {
+  auto text = Engine::AtomicFile::ReadAll(file);
+  if (!text) {
+    *error = "cannot read the tape " + file.string();
+    return std::nullopt;
+  }
+  nlohmann::json data = nlohmann::json::parse(*text, nullptr, false);
+  if (data.is_discarded()) {
+    *error = "the tape " + file.string() + " is not JSON";
+    return std::nullopt;
+  }
+  std::string why;
+  auto tape = Parse(data, &why);
+  if (!tape) *error = "the tape " + file.string() + ": " + why;
+  return tape;
+}
+
+std::optional<PedalTape> PedalTape::Parse(const nlohmann::json& data, std::string* error) {
+  if (!data.is_object()) {
+    *error = "expected an object with \"segments\"";
+    return std::nullopt;
+  }
+  if (auto f = data.find("format"); f != data.end() && (!f->is_string() || f->get<std::string>() != kFormat)) {
+    *error = std::string("\"format\" must be \"") + kFormat + "\"";
+    return std::nullopt;
+  }
+  if (auto v = data.find("version"); v != data.end() && (!v->is_number_integer() || v->get<long long>() != kVersion)) {
+    *error = "only version " + std::to_string(kVersion) + " is known";
+    return std::nullopt;
+  }
+  PedalTape tape;
+  if (auto c = data.find("car"); c != data.end()) {
+    if (!c->is_number_integer() || c->get<long long>() < 0 || c->get<long long>() > 1000000) {
+      *error = "\"car\" must be a car id";
+      return std::nullopt;
+    }
+    tape.car = static_cast<int>(c->get<long long>());
+  }
+  auto list = data.find("segments");
+  if (list == data.end() || !list->is_array()) {
+    *error = "needs \"segments\", a list of [frames, accelerator, brake]";
+    return std::nullopt;
+  }
+  long long total = 0;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const nlohmann::json& s = (*list)[i];
+    Segment seg;
+    const bool shaped = s.is_array() && s.size() == 3 && s[0].is_number_integer();
+    long long frames = shaped ? s[0].get<long long>() : -1;
+    if (!shaped || frames < 1 || frames > 100000000 || !ReadPedal(s[1], seg.pedals.accelerator) ||
+        !ReadPedal(s[2], seg.pedals.brake)) {
+      *error = "segment " + std::to_string(i) + " is not [frames >= 1, 0 or 1, 0 or 1]: " + s.dump();
+      return std::nullopt;
+    }
+    total += frames;
+    if (total > 100000000) {
+      *error = "more than 100000000 frames";
+      return std::nullopt;
+    }
+    seg.frames = static_cast<int>(frames);
+    tape.segments_.push_back(seg);
+  }
+  return tape;
+}
+
+nlohmann::json PedalTape::ToJson() const {
+  nlohmann::json segments = nlohmann::json::array();
+  for (const Segment& s : segments_)
+    segments.push_back({s.frames, s.pedals.accelerator ? 1 : 0, s.pedals.brake ? 1 : 0});
+  nlohmann::json out = {{"format", kFormat}, {"version", kVersion}};
+  if (car) out["car"] = *car;
+  out["segments"] = std::move(segments);
+  return out;
+}
+
+bool PedalTape::Save(const std::filesystem::path& file, std::string* error) const {
+  std::string why;
+  if (Engine::AtomicFile::WriteAtomic(file, ToJson().dump() + "\n", &why)) return true;
+  *error = "cannot write the tape " + file.string() + ": " + why;
+  return false;
+}
+
+PedalFrame PedalTape::At(int frame) const {
+  int left = frame - 1;
+  if (left < 0) return {};
+  for (const Segment& s : segments_) {
+    if (left < s.frames) return s.pedals;
+    left -= s.frames;
+  }
+  return {};
+}
+
+void PedalTape::Append(PedalFrame pedals) {
+  if (!segments_.empty() && segments_.back().pedals == pedals) {
+    ++segments_.back().frames;
+    return;
+  }
+  segments_.push_back({1, pedals});
+}
+
+int PedalTape::frameCount() const {
+  int n = 0;
+  for (const Segment& s : segments_) n += s.frames;
+  return n;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "framework/SceneEvent.h"
+
+namespace GameCode {
+
+// Turns the begin and end events of a collider's contacts into "touching something"
+// and "touching nothing". The physics reports a ground line contact by contact, one per
+// segment, so a wheel rolling over a vertex begins the next contact before the last one
+// ends; counting them keeps the wheel on the ground. The car template wires its wheel
+// and zone relays through one of these to the attitude flags.
+class ContactCounter : public Engine::Behaviour {
+ public:
+  // Called by the begin relay.
+  void Enter();
+  // Called by the end relay.
+  void Exit();
+  int count() const { return _count; }
+
+  void Describe(Engine::Fields& fields) override;
+
+ private:
+  GameCore::SceneEvent _onFirstEnter;  // nothing was touching, now something is
+  GameCore::SceneEvent _onLastExit;    // the last touch ended
+  int _count = 0;
+};
+
+}  // namespace GameCode

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+namespace GameCode {
+
+// Why a level failed; handed to the level's failure.
+enum class E_GameFailType : std::int32_t {
+  GameFail_TimeEnd = 0,       // the level timer ran out
+  GameFail_Hp_Zero = 1,       // HP gone by crashes, hazards or the drain
+  GameFail_Boss_Hp_Zero = 2,  // HP gone by the boss's attacks
+};
+
+}  // namespace GameCode
