@@ -61,7 +61,8 @@ void CarStunt_NitrogenState::OnUpdate() {
   const float dt = Engine::Time::deltaTime();
 
   if (s == CarState::Overturn) {
-    const Engine::Quaternion now = stunt.transform()->rotation();
+    PlayerCarController* car = Controller();
+    const Engine::Quaternion now = car ? car->BodyRotation() : stunt.transform()->rotation();
     float d = std::fabs(lastRotation.x * now.x + lastRotation.y * now.y + lastRotation.z * now.z +
                         lastRotation.w * now.w);
     if (d > 1) d = 1;

@@ -97,7 +97,7 @@ void PlayerCarController::UpdateCarCenterOfMass() {
 }
 
 void PlayerCarController::Update() {
-  if (!GameCore::Game::GameManager()) return;
+  if (!GameCore::Game::GameManager() || !_carInfo) return;
   UpdateCarCenterOfMass();
   if (_isClickMotorTorque)
     CalculateMotorTorque();
@@ -272,8 +272,8 @@ Engine::Routine PlayerCarController::EnhancedRoutine(EnhancedState stunt, float 
       t -= Engine::Time::deltaTime();
       co_await Engine::NextFrame{};
       if (Engine::Rigidbody2D* rb = _rb.get()) {
-        Engine::Vector3 right = transform()->right();
-        rb->AddForce(Engine::Vector2{right.x, right.y} * force, Engine::ForceMode2D::Impulse);
+        const Engine::Vector3 forward = BodyRotation() * Engine::Vector3{1, 0, 0};
+        rb->AddForce(Engine::Vector2{forward.x, forward.y} * force, Engine::ForceMode2D::Impulse);
       }
     }
   }

@@ -54,7 +54,11 @@ void PlayerCarStateController::SetState(CarState state) {
   GameCore::Message::Log(std::string("State_") + ToString(state));
 }
 
-bool PlayerCarStateController::TiltPasses() const { return transform()->eulerZ() > 15.0f; }
+bool PlayerCarStateController::TiltPasses() const {
+  // The physics pose: the transform may show one between two steps for drawing.
+  PlayerCarController* car = _controller.get();
+  return (car ? car->BodyAngle() : transform()->eulerZ()) > 15.0f;
+}
 
 float PlayerCarStateController::Speed() const {
   PlayerCarController* car = _controller.get();

@@ -28,7 +28,14 @@ T* LoadResource(const std::string& path) {
 PlayerManager::PlayerManager() = default;
 PlayerManager::~PlayerManager() = default;
 
-void PlayerManager::Awake() { _allCarDataManager = std::make_unique<PlayerCarDataManager>(); }
+void PlayerManager::Awake() {
+  try {
+    _allCarDataManager = std::make_unique<PlayerCarDataManager>();
+  } catch (const std::exception& e) {
+    _tablesError = e.what();
+    throw;
+  }
+}
 
 void PlayerManager::Start() {
   if (Profile* profile = GameCore::Game::Profile()) _curSelectPlayerCarID = profile->CurSelectPlayerCarID();

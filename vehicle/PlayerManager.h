@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -38,8 +39,10 @@ class PlayerManager : public Engine::Behaviour {
   // The same for car `index` (the test scene); the wheel material is the selected car's.
   PlayerCarController* CreatePlayerCar(int index, Engine::Vector3 position, Engine::Quaternion rotation);
 
-  // The tables are read when the manager's object is created.
+  // The tables are read when the manager's object is created. A broken table throws
+  // there; its message stays here so that start-up can stop on it.
   void Awake() override;
+  const std::optional<std::string>& TablesError() const { return _tablesError; }
   void Start() override;
 
  private:
@@ -50,6 +53,7 @@ class PlayerManager : public Engine::Behaviour {
   int _curSelectPlayerCarID = 0;
   Engine::Ref<PlayerCarController> _curPlayerCar;
   bool _isSupperStart = false;
+  std::optional<std::string> _tablesError;
 };
 
 }  // namespace GameCode

@@ -340,3 +340,36 @@ TEST_F(StuntTest, AChargedJetDrainsItsGaugeAndExpires) {
 }
 
 }  // namespace
+
+namespace {
+
+using StuntTableTest = TestSupport::EngineTest;
+
+TEST_F(StuntTableTest, ARepeatedFlipCountFailsWhenTheCarIsMade) {
+  UseScratchAssets();
+  WriteFile("Prefabs/Car.json", R"({"name": "Car", "components": [{"type": "GameCode.PlayerCarStuntController",
+    "_nitrogenTimeConfig": [{"FlipCount": 1, "_nitrogenTime": 2, "_nitrogenRate": 1.5, "_nitrogenAutoDisappear": 2},
+                            {"FlipCount": 2, "_nitrogenTime": 3, "_nitrogenRate": 2, "_nitrogenAutoDisappear": 2},
+                            {"FlipCount": 1, "_nitrogenTime": 9, "_nitrogenRate": 9, "_nitrogenAutoDisappear": 9}]}]})");
+  WriteFile("Prefabs/Good.json", R"({"name": "Good", "components": [{"type": "GameCode.PlayerCarStuntController",
+    "_nitrogenTimeConfig": [{"FlipCount": 2, "_nitrogenTime": 3, "_nitrogenRate": 2, "_nitrogenAutoDisappear": 2.5},
+                            {"FlipCount": 1, "_nitrogenTime": 2, "_nitrogenRate": 1.5, "_nitrogenAutoDisappear": 2}]}]})");
+  TestSupport::LogCapture log;
+  Engine::GameObject* bad = Engine::Resources::Load<Engine::GameObject>("Prefabs/Car");
+  ASSERT_NE(bad, nullptr);
+  Engine::Instantiate(*bad);
+  EXPECT_TRUE(log.Contains("翻转次数1重复"));
+  Engine::GameObject* good = Engine::Instantiate(*Engine::Resources::Load<Engine::GameObject>("Prefabs/Good"));
+  auto* stunt = good->GetComponent<GameCode::PlayerCarStuntController>();
+  ASSERT_NE(stunt, nullptr);
+  EXPECT_EQ(stunt->NitrogenRateDict().at(1), 1.5f);
+  EXPECT_EQ(stunt->NitrogenTimeDict().at(2), 3.0f);
+  EXPECT_EQ(stunt->NitrogenAutoDisappearDict().at(2), 2.5f);
+  // The Jet settings a template leaves out keep their defaults.
+  EXPECT_EQ(stunt->JetTime(), 2.0f);
+  EXPECT_EQ(stunt->JetDurationTime(), 1.0f);
+  EXPECT_EQ(stunt->JetForce(), 3.0f);
+  EXPECT_EQ(stunt->JetAutoDisappear(), 1.0f);
+}
+
+}  // namespace
