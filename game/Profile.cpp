@@ -22,10 +22,16 @@ using GameCore::Message;
 // Balances saturate instead of wrapping around.
 int Saturate(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
+// Asked every frame: the reentrant form does not re-read the time zone files each call.
 int TodayDayOfMonth() {
   std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  return local ? local->tm_mday : 1;
+  std::tm local{};
+#ifdef _WIN32
+  if (localtime_s(&local, &now) != 0) return 1;
+#else
+  if (!localtime_r(&now, &local)) return 1;
+#endif
+  return local.tm_mday;
 }
 
 std::string Utf8(const std::filesystem::path& path) {

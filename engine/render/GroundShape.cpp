@@ -214,15 +214,24 @@ void GroundShape::Draw(const WorldView& view) {
   // About one output pixel in local units, for the seam overlap and the soft top edge.
   const float scale = std::sqrt(std::fabs(toPixels.determinant()));
   const float pixel = scale > 0 ? 1.0f / scale : 0.0f;
-  const Mesh mesh = BuildMesh(pixel * 0.5f, pixel);
-
-  vertices_.resize(mesh.positions.size());
-  for (size_t i = 0; i < mesh.positions.size(); ++i)
-    vertices_[i] = {toPixels.Apply(mesh.positions[i]), mesh.colors[i], {0, 0}};
-  indices_.clear();
-  indices_.insert(indices_.end(), mesh.fill.begin(), mesh.fill.end());
-  indices_.insert(indices_.end(), mesh.band.begin(), mesh.band.end());
-  indices_.insert(indices_.end(), mesh.fringe.begin(), mesh.fringe.end());
+  // Triangulating every frame cost more than the rest of drawing; a mesh is rebuilt
+  // only when the line, its colours or the zoom (beyond a hair) change.
+  MeshInputs inputs{points, depth, edgeWidth, meshInputs_.pixel, fillColor, fillColorBottom, edgeColor};
+  const bool zoomed = std::fabs(pixel - meshInputs_.pixel) > 0.01f * pixel;
+  if (zoomed) inputs.pixel = pixel;
+  if (zoomed || !(inputs == meshInputs_)) {
+    Mesh mesh = BuildMesh(inputs.pixel * 0.5f, inputs.pixel);
+    meshPositions_ = std::move(mesh.positions);
+    meshColors_ = std::move(mesh.colors);
+    indices_.clear();
+    indices_.insert(indices_.end(), mesh.fill.begin(), mesh.fill.end());
+    indices_.insert(indices_.end(), mesh.band.begin(), mesh.band.end());
+    indices_.insert(indices_.end(), mesh.fringe.begin(), mesh.fringe.end());
+    meshInputs_ = std::move(inputs);
+  }
+  vertices_.resize(meshPositions_.size());
+  for (size_t i = 0; i < meshPositions_.size(); ++i)
+    vertices_[i] = {toPixels.Apply(meshPositions_[i]), meshColors_[i], {0, 0}};
   view.batch.Add(0, vertices_, indices_);
 }
 

@@ -55,6 +55,16 @@ class GroundShape : public WorldDrawable {
   void CheckPoints() const;
   std::vector<RenderVertex> vertices_;  // reused between frames
   std::vector<int> indices_;
+  // The mesh in local space, kept while its inputs and the zoom stay the same.
+  struct MeshInputs {
+    std::vector<Vector2> points;
+    float depth = 0, edgeWidth = 0, pixel = -1;
+    Color fill, fillBottom, edge;
+    bool operator==(const MeshInputs&) const = default;
+  };
+  MeshInputs meshInputs_;
+  std::vector<Vector2> meshPositions_;
+  std::vector<Color> meshColors_;
 };
 
 }  // namespace Engine
