@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "bench/Bench.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/Game.h"
 #include "game/Profile.h"
@@ -37,14 +38,19 @@ double ProfileSaveMicroseconds() {
   return seconds * 1e6;
 }
 
-// Writes of "user.dat" during 60 s of headless play; a write per frame would be 3600.
+// Writes of "user.dat" during 60 s of play; a write per frame would be 3600. The real
+// clock is made to follow the game's, as it does for a player (a headless minute takes a
+// fraction of a real second and would write once).
 double SaveWritesPerMinute() {
   auto data = ScratchData("writes");
+  auto realClock = GameCode::Profile::wallClock;
+  GameCode::Profile::wallClock = [] { return Engine::Time::unscaledTimeAsDouble(); };
   if (!StartGame(data)) return -1;
   for (int i = 0; i < 120; ++i) Engine::Tick(1.0f / 60.0f);
   const auto before = Engine::AtomicFile::WriteCount("user.dat");
   for (int i = 0; i < 60 * 60; ++i) Engine::Tick(1.0f / 60.0f);
   const auto writes = Engine::AtomicFile::WriteCount("user.dat") - before;
+  GameCode::Profile::wallClock = realClock;
   GameApp::Stop();
   std::filesystem::remove_all(data);
   return static_cast<double>(writes);

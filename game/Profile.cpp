@@ -112,6 +112,7 @@ void Profile::Write() {
   }
   _unsaved = false;
   _lastWriteTime = Engine::Time::unscaledTimeAsDouble();
+  _lastWriteWallTime = wallClock();
 }
 
 void Profile::SaveData() {
@@ -125,7 +126,10 @@ void Profile::SaveOnlineTime() {
   _unsaved = true;
   const double now = Engine::Time::unscaledTimeAsDouble();
   // A clock that went backwards (a new engine run) counts as a second having passed.
-  bool due = _lastWriteTime < 0 || now - _lastWriteTime >= 1.0 || now < _lastWriteTime;
+  // A second must have passed in the game and in the real world.
+  const bool gameSecond = _lastWriteTime < 0 || now - _lastWriteTime >= 1.0 || now < _lastWriteTime;
+  const bool realSecond = _lastWriteWallTime < 0 || wallClock() - _lastWriteWallTime >= 1.0;
+  const bool due = gameSecond && realSecond;
   if (due || data.Day != dayBefore) Write();
 }
 

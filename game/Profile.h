@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -94,8 +96,16 @@ class Profile {
   std::string SAVE_NAME;
   UserData data;
   bool _unsaved = false;
-  // Unscaled engine time of the last write; none yet when negative.
+  // Unscaled engine time and wall-clock time of the last write; none yet when negative.
   double _lastWriteTime = -1;
+  double _lastWriteWallTime = -1;
+
+ public:
+  // Seconds of real time; a headless run simulates a minute in a fraction of a second
+  // and must not write the file sixty times for it. Tests replace the clock.
+  static inline std::function<double()> wallClock = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
 };
 
 }  // namespace GameCode

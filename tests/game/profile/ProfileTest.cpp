@@ -14,6 +14,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/core/Time.h"
 #include "game/Profile.h"
 #include "support/EngineFixture.h"
 
@@ -283,6 +284,13 @@ TEST_F(ProfileTest, FailedSaveRaisesAndLeavesThePreviousFileWhole) {
 }
 
 TEST_F(ProfileTest, OnlineTimeIsSavedAtMostOnceASecondAndFlushWritesTheRest) {
+  // Real time runs with the game here, as it does for a player.
+  auto realClock = Profile::wallClock;
+  Profile::wallClock = [] { return Engine::Time::unscaledTimeAsDouble(); };
+  struct Restore {
+    std::function<double()> clock;
+    ~Restore() { Profile::wallClock = clock; }
+  } restore{realClock};
   Profile profile;
   profile.userData().Day = Today();
   const float frame = 1.0f / 60.0f;
@@ -316,6 +324,31 @@ TEST_F(ProfileTest, OnlineTimeIsSavedAtMostOnceASecondAndFlushWritesTheRest) {
   profile.Flush();
   EXPECT_EQ(Writes(), before + 1);
   EXPECT_FLOAT_EQ(UserData::FromJson(ReadSave())->OnlineTime, profile.userData().OnlineTime);
+}
+
+TEST_F(ProfileTest, AFastHeadlessRunDoesNotWriteOnceASimulatedSecond) {
+  auto realClock = Profile::wallClock;
+  double wall = 100;
+  Profile::wallClock = [&wall] { return wall; };
+  struct Restore {
+    std::function<double()> clock;
+    ~Restore() { Profile::wallClock = clock; }
+  } restore{realClock};
+  Profile profile;
+  profile.userData().Day = Today();
+  const std::uint64_t before = Writes();
+  // Ten simulated seconds within one real second: one write.
+  for (int i = 0; i < 600; ++i) {
+    Frames(1);
+    profile.userData().OnlineTime += 1.0f / 60.0f;
+    profile.SaveOnlineTime();
+  }
+  EXPECT_EQ(Writes() - before, 1u);
+  // Once a real second has passed too, the next frame writes.
+  wall += 1.0;
+  Frames(1);
+  profile.SaveOnlineTime();
+  EXPECT_EQ(Writes() - before, 2u);
 }
 
 TEST_F(ProfileTest, BalanceOperationsSaveAtOnceAndLogTheirLines) {
