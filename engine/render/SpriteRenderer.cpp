@@ -15,13 +15,23 @@ REGISTER_COMPONENT(SpriteRenderer, "Engine.SpriteRenderer");
 
 std::array<Vector2, 4> SpriteRenderer::WorldCorners() const {
   const Sprite* s = sprite.get();
+  const unsigned long long version = transform()->version();
+  if (cornersValid_ && version == cornersVersion_ && s == cornersSprite_) return corners_;
   const Vector2 size = s ? s->size() : Vector2{};
   const Vector2 pivot = s ? s->pivot() : Vector2{0.5f, 0.5f};
   const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
   const float x1 = x0 + size.x, y1 = y0 + size.y;
   const Transform* t = transform();
-  auto world = [t](float x, float y) { return Vector2(t->TransformPoint({x, y, 0})); };
-  return {world(x0, y0), world(x1, y0), world(x1, y1), world(x0, y1)};
+  // One walk up the parents for the frame of the transform, not one a corner.
+  const Vector2 origin = t->TransformPoint({0, 0, 0});
+  const Vector2 ex = Vector2(t->TransformPoint({1, 0, 0})) - origin;
+  const Vector2 ey = Vector2(t->TransformPoint({0, 1, 0})) - origin;
+  auto world = [&](float x, float y) { return origin + ex * x + ey * y; };
+  corners_ = {world(x0, y0), world(x1, y0), world(x1, y1), world(x0, y1)};
+  cornersVersion_ = version;
+  cornersSprite_ = s;
+  cornersValid_ = true;
+  return corners_;
 }
 
 Rect SpriteRenderer::bounds() const {
