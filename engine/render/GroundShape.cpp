@@ -185,6 +185,19 @@ std::vector<Vector2> GroundShape::SmoothPoints(const std::vector<Vector2>& c, in
 
 Rect GroundShape::bounds() const {
   if (points.size() < 2) return {};
+  // Asked every frame for culling; ground never moves, so the answer is kept.
+  const unsigned long long version = transform()->version();
+  if (boundsValid_ && version == boundsVersion_ && depth == boundsDepth_ && points == boundsPoints_)
+    return bounds_;
+  boundsVersion_ = version;
+  boundsDepth_ = depth;
+  boundsPoints_ = points;
+  boundsValid_ = true;
+  bounds_ = ComputeBounds();
+  return bounds_;
+}
+
+Rect GroundShape::ComputeBounds() const {
   float x0 = points[0].x, x1 = x0, y1 = points[0].y;
   for (auto& p : points) {
     x0 = std::min(x0, p.x);

@@ -63,6 +63,12 @@ class GroundShape : public WorldDrawable {
     bool operator==(const MeshInputs&) const = default;
   };
   MeshInputs meshInputs_;
+  Rect ComputeBounds() const;
+  mutable Rect bounds_;
+  mutable std::vector<Vector2> boundsPoints_;
+  mutable float boundsDepth_ = 0;
+  mutable unsigned long long boundsVersion_ = 0;
+  mutable bool boundsValid_ = false;
   std::vector<Vector2> meshPositions_;
   std::vector<Color> meshColors_;
 };

@@ -84,6 +84,12 @@ void WorldRenderer::Render(Renderer& renderer) {
     return a.sequence < b.sequence;
   });
 
+  // A renderer that keeps no pixels (headless runs) needs no geometry: what would be
+  // drawn is still worked out and counted, but no triangles are made for it.
+  if (!renderer.drawsPixels()) {
+    drawn_ = static_cast<int>(visible_.size());
+    return;
+  }
   batch_.Begin(renderer);
   WorldView worldView{renderer, batch_, camera->WorldToRendererPixels(), camera->pixelsPerUnit(), view};
   for (const Entry& e : visible_) {
