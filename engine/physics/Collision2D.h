@@ -25,7 +25,7 @@ struct Collision2D {
   // The other party's linear velocity minus the receiver's.
   Vector2 relativeVelocity;
   int contactCount = 0;
-  std::array<ContactPoint2D, 2> points;
+  std::array<ContactPoint2D, 8> points;
 
   // Throws std::out_of_range outside [0, contactCount).
   const ContactPoint2D& GetContact(int index) const;

@@ -1,5 +1,7 @@
 #include "engine/physics/ContactDispatcher.h"
 
+#include <algorithm>
+
 #include <box2d/box2d.h>
 
 #include "engine/core/Behaviour.h"
@@ -20,43 +22,90 @@ struct DeliveryScope {
   explicit DeliveryScope(bool& f) : flag(f) { flag = true; }
   ~DeliveryScope() { flag = false; }
 };
+
+bool SamePair(const Collider2D* a, const Collider2D* b, const Collider2D* x, const Collider2D* y) {
+  return (a == x && b == y) || (a == y && b == x);
+}
+
+// +1 when the contact sees the colliders in the given order, -1 when the other way round.
+float Orientation(const b2Contact* contact, const Collider2D* a) {
+  return ColliderOf(contact->GetFixtureA()) == a ? 1.0f : -1.0f;
+}
 }  // namespace
 
-void ContactDispatcher::Record(Kind kind, b2Contact* contact) {
-  b2Fixture* fa = contact->GetFixtureA();
-  b2Fixture* fb = contact->GetFixtureB();
-  Collider2D* a = ColliderOf(fa);
-  Collider2D* b = ColliderOf(fb);
-  if (!a || !b) return;
+ContactDispatcher::Pair* ContactDispatcher::FindPair(const Collider2D* a, const Collider2D* b) {
+  for (Pair& p : pairs_)
+    if (SamePair(p.a, p.b, a, b)) return &p;
+  return nullptr;
+}
+
+ContactDispatcher::Event* ContactDispatcher::Waiting(Kind kind, const Collider2D* a, const Collider2D* b) {
+  // The event being delivered right now counts as gone out.
+  for (size_t i = delivering_ ? cursor_ + 1 : cursor_; i < events_.size(); ++i) {
+    Event& e = events_[i];
+    if (e.kind == kind && !e.cancelled && SamePair(e.a, e.b, a, b)) return &e;
+  }
+  return nullptr;
+}
+
+ContactDispatcher::Event& ContactDispatcher::Queue(Kind kind, const Pair& pair, b2Contact* contact) {
+  const b2Fixture* fa = contact->GetFixtureA();
+  const b2Fixture* fb = contact->GetFixtureB();
   Event& e = events_.emplace_back();
   e.kind = kind;
   e.trigger = fa->IsSensor() || fb->IsSensor();
-  e.contact = kind == Kind::Exit ? nullptr : contact;
-  e.a = a;
-  e.b = b;
-  const b2Body* ba = fa->GetBody();
-  const b2Body* bb = fb->GetBody();
-  e.relativeVelocity = ToVec(bb->GetLinearVelocity() - ba->GetLinearVelocity());
-  if (e.trigger || kind == Kind::Exit) return;
+  e.a = pair.a;
+  e.b = pair.b;
+  e.relativeVelocity = ToVec(fb->GetBody()->GetLinearVelocity() - fa->GetBody()->GetLinearVelocity()) *
+                       Orientation(contact, pair.a);
+  return e;
+}
+
+void ContactDispatcher::AddPoints(Event& e, b2Contact* contact) {
+  if (e.trigger) return;
+  const b2Manifold* m = contact->GetManifold();
+  const int n = std::min(m->pointCount, kMaxPoints - e.count);
+  if (n <= 0) return;  // no room left in a Collision2D
   b2WorldManifold world;
   contact->GetWorldManifold(&world);
-  const b2Manifold* m = contact->GetManifold();
-  e.count = m->pointCount;
-  e.normal = ToVec(world.normal);
-  for (int i = 0; i < e.count; ++i) {
-    e.points[i] = ToVec(world.points[i]);
-    e.separation[i] = world.separations[i];
-    e.pointVelocity[i] = ToVec(bb->GetLinearVelocityFromWorldPoint(world.points[i]) -
-                               ba->GetLinearVelocityFromWorldPoint(world.points[i]));
-    if (kind == Kind::Stay) {
-      e.normalImpulse[i] = m->points[i].normalImpulse;
-      e.tangentImpulse[i] = m->points[i].tangentImpulse;
+  const b2Body* ba = contact->GetFixtureA()->GetBody();
+  const b2Body* bb = contact->GetFixtureB()->GetBody();
+  const float sign = Orientation(contact, e.a);
+  e.parts[e.partCount++] = {contact, e.count, n};
+  for (int i = 0; i < n; ++i) {
+    const int k = e.count + i;
+    e.points[k] = ToVec(world.points[i]);
+    e.normals[k] = ToVec(world.normal) * sign;
+    e.separation[k] = world.separations[i];
+    e.pointVelocity[k] = ToVec(bb->GetLinearVelocityFromWorldPoint(world.points[i]) -
+                               ba->GetLinearVelocityFromWorldPoint(world.points[i])) *
+                         sign;
+    if (e.kind == Kind::Stay) {
+      e.normalImpulse[k] = m->points[i].normalImpulse;
+      e.tangentImpulse[k] = m->points[i].tangentImpulse;
     }
   }
+  e.count += n;
 }
 
 void ContactDispatcher::BeginContact(b2Contact* contact) {
-  Record(Kind::Enter, contact);
+  Collider2D* a = ColliderOf(contact->GetFixtureA());
+  Collider2D* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b) return;
+  if (Pair* pair = FindPair(a, b)) {
+    ++pair->touching;
+    // A second contact of a pair that has just begun adds its points to the Enter.
+    if (Event* enter = Waiting(Kind::Enter, a, b)) AddPoints(*enter, contact);
+    return;
+  }
+  pairs_.push_back({a, b, 1, kNoStay});
+  // Let go and touching again within the step (one segment handing over to the next):
+  // it never let go.
+  if (Event* exit = Waiting(Kind::Exit, a, b)) {
+    exit->cancelled = true;
+    return;
+  }
+  AddPoints(Queue(Kind::Enter, pairs_.back(), contact), contact);
   ++stepEnters_;
 }
 
@@ -66,40 +115,61 @@ void ContactDispatcher::PostSolve(b2Contact* contact, const b2ContactImpulse* im
   // the Enter reports all the impulse the step applied.
   for (size_t i = cursor_; i < events_.size(); ++i) {
     Event& e = events_[i];
-    if (e.contact != contact || e.kind != Kind::Enter || e.cancelled) continue;
-    const int n = std::min(e.count, static_cast<int>(impulse->count));
-    for (int p = 0; p < n; ++p) {
-      e.normalImpulse[p] += impulse->normalImpulses[p];
-      e.tangentImpulse[p] += impulse->tangentImpulses[p];
+    if (e.kind != Kind::Enter || e.cancelled) continue;
+    for (int p = 0; p < e.partCount; ++p) {
+      const Part& part = e.parts[p];
+      if (part.contact != contact) continue;
+      const int n = std::min(part.count, static_cast<int>(impulse->count));
+      for (int k = 0; k < n; ++k) {
+        e.normalImpulse[part.first + k] += impulse->normalImpulses[k];
+        e.tangentImpulse[part.first + k] += impulse->tangentImpulses[k];
+      }
+      return;
     }
-    return;
   }
 }
 
 void ContactDispatcher::EndContact(b2Contact* contact) {
+  Collider2D* a = ColliderOf(contact->GetFixtureA());
+  Collider2D* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b) return;
+  // Its points stay where they are; a new contact may reuse its address.
+  for (size_t i = cursor_; i < events_.size(); ++i)
+    for (int p = 0; p < events_[i].partCount; ++p)
+      if (events_[i].parts[p].contact == contact) events_[i].parts[p].contact = nullptr;
+  Pair* pair = FindPair(a, b);
+  if (!pair || --pair->touching > 0) return;
+  const Pair gone = *pair;
+  *pair = pairs_.back();
+  pairs_.pop_back();
   bool unseen = false;
   // The event being delivered right now counts as gone out.
-  if (delivering_ && cursor_ < events_.size() && events_[cursor_].contact == contact)
-    events_[cursor_].contact = nullptr;
   for (size_t i = delivering_ ? cursor_ + 1 : cursor_; i < events_.size(); ++i) {
     Event& e = events_[i];
-    if (e.contact != contact) continue;
-    if (e.kind == Kind::Enter && !e.cancelled) unseen = true;
+    if (e.cancelled || !SamePair(e.a, e.b, gone.a, gone.b)) continue;
+    if (e.kind == Kind::Enter) unseen = true;
     e.cancelled = true;
-    e.contact = nullptr;
   }
-  if (!unseen) Record(Kind::Exit, contact);
+  if (!unseen) Queue(Kind::Exit, gone, contact);
 }
 
 void ContactDispatcher::CollectStays(b2World& world) {
+  for (Pair& p : pairs_) p.stay = kNoStay;
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching()) continue;
     if (!c->GetFixtureA()->GetBody()->IsAwake() && !c->GetFixtureB()->GetBody()->IsAwake()) continue;
-    bool begun = false;
-    if (stepEnters_ > 0)
-      for (size_t i = cursor_; i < events_.size() && !begun; ++i)
-        begun = events_[i].contact == c && events_[i].kind == Kind::Enter;
-    if (!begun) Record(Kind::Stay, c);
+    Pair* pair = FindPair(ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()));
+    if (!pair || pair->stay == kSkipStay) continue;
+    if (pair->stay == kNoStay) {
+      // A pair that began this step has its Enter instead.
+      if (stepEnters_ > 0 && Waiting(Kind::Enter, pair->a, pair->b)) {
+        pair->stay = kSkipStay;
+        continue;
+      }
+      pair->stay = static_cast<int>(events_.size());
+      Queue(Kind::Stay, *pair, c);
+    }
+    AddPoints(events_[static_cast<size_t>(pair->stay)], c);
   }
 }
 
@@ -114,13 +184,18 @@ void ContactDispatcher::Flush() {
       Deliver(e);
     }
   }
-  Clear();
+  ResetQueue();
 }
 
-void ContactDispatcher::Clear() {
+void ContactDispatcher::ResetQueue() {
   events_.clear();
   cursor_ = 0;
   stepEnters_ = 0;
+}
+
+void ContactDispatcher::Clear() {
+  ResetQueue();
+  pairs_.clear();
 }
 
 void ContactDispatcher::Deliver(const Event& e) {
@@ -170,7 +245,7 @@ void ContactDispatcher::DeliverCollision(const Event& e, bool sideA) {
   for (int i = 0; i < e.count; ++i) {
     ContactPoint2D& p = col.points[static_cast<size_t>(i)];
     p.point = e.points[i];
-    p.normal = e.normal * -sign;  // towards the receiver
+    p.normal = e.normals[i] * -sign;  // towards the receiver
     p.relativeVelocity = e.pointVelocity[i] * sign;
     p.normalImpulse = e.normalImpulse[i];
     p.tangentImpulse = e.tangentImpulse[i];

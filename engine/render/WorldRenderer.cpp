@@ -65,6 +65,9 @@ void WorldRenderer::Render(Renderer& renderer) {
   renderer.Clear(camera->backgroundColor);
 
   const Rect view = camera->viewBounds();
+  // A renderer that keeps no pixels (headless runs) needs no geometry: what would be
+  // drawn is still worked out and counted, but not sorted or made into triangles.
+  const bool drawsPixels = renderer.drawsPixels();
   visible_.clear();
   for (auto& ref : drawables_) {
     WorldDrawable* d = ref.get();
@@ -76,20 +79,18 @@ void WorldRenderer::Render(Renderer& renderer) {
       ++culled_;
       continue;
     }
+    if (!drawsPixels) {
+      ++drawn_;
+      continue;
+    }
     visible_.push_back({SortingLayer::Order(d->sortingLayerName), d->sortingOrder, d->creationSequence(), d});
   }
+  if (!drawsPixels) return;
   std::sort(visible_.begin(), visible_.end(), [](const Entry& a, const Entry& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     return a.sequence < b.sequence;
   });
-
-  // A renderer that keeps no pixels (headless runs) needs no geometry: what would be
-  // drawn is still worked out and counted, but no triangles are made for it.
-  if (!renderer.drawsPixels()) {
-    drawn_ = static_cast<int>(visible_.size());
-    return;
-  }
   batch_.Begin(renderer);
   WorldView worldView{renderer, batch_, camera->WorldToRendererPixels(), camera->pixelsPerUnit(), view};
   for (const Entry& e : visible_) {

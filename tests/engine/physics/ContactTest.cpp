@@ -5,6 +5,7 @@
 #include "PhysicsScene.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 
 using namespace Engine;
 using namespace PhysicsTest;
@@ -262,5 +263,122 @@ TEST_F(ContactTest, ResetWithTouchingBodiesIsClean) {
   Frames(30);
   EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.03f);
 }
+
+// ---- contacts per collider pair ----
+
+// Keeps its body moving sideways at a set speed, leaving the vertical to gravity.
+class Slider : public Behaviour {
+ public:
+  float speed = 0;
+  void FixedUpdate() override {
+    auto* rb = GetComponent<Rigidbody2D>();
+    rb->SetVelocity({speed, rb->velocity().y});
+  }
+};
+
+TEST_F(ContactTest, BoxSlidingOverTheVerticesOfAGroundLineStaysOnItUntilItJumps) {
+  // A flat line with a vertex every metre: one Box2D contact per segment.
+  std::vector<Vector2> points;
+  for (int x = -12; x <= 12; ++x) points.push_back({static_cast<float>(x), 0});
+  GameObject* ground = GameObject::Create("Ground");
+  ground->AddComponent<EdgeCollider2D>()->SetPoints(points);
+  ground->AddComponent<ContactLog>()->log = &log;
+  GameObject* box = MakeBox("Box", {-8, 0.55f});
+  auto* boxLog = box->AddComponent<ContactLog>();
+  boxLog->log = &log;
+  box->AddComponent<Slider>()->speed = 4;
+  Frames(10);
+  ASSERT_EQ(Count(log, "Box.Enter:Ground"), 1);
+  const int stays = Count(log, "Box.Stay:Ground");
+
+  Frames(60);
+  EXPECT_GT(box->transform()->position().x, -4.5f);  // across several vertices
+  EXPECT_EQ(Count(log, "Box.Enter:Ground"), 1);
+  EXPECT_EQ(Count(log, "Ground.Enter:Box"), 1);
+  EXPECT_EQ(Count(log, "Box.Exit:Ground"), 0);
+  EXPECT_EQ(Count(log, "Ground.Exit:Box"), 0);
+  // One Stay a step for the pair, however many segments it touches.
+  EXPECT_EQ(Count(log, "Box.Stay:Ground"), stays + 60);
+  for (const Collision2D& stay : boxLog->stays) {
+    ASSERT_GE(stay.contactCount, 1);
+    for (const ContactPoint2D& p : stay.contacts()) EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(stay.relativeVelocity.x, -4.0f, 0.1f);
+  }
+
+  box->GetComponent<Rigidbody2D>()->SetVelocity({4, 8});
+  Frames(10);
+  EXPECT_EQ(Count(log, "Box.Exit:Ground"), 1);
+  EXPECT_EQ(Count(log, "Ground.Exit:Box"), 1);
+  EXPECT_EQ(Count(log, "Box.Enter:Ground"), 1);
+}
+
+TEST_F(ContactTest, BallInAVeeHearsBothSidesAsOneContact) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->AddComponent<EdgeCollider2D>()->SetPoints({{-3, 3}, {0, 0}, {3, 3}});
+  auto* groundLog = ground->AddComponent<ContactLog>();
+  groundLog->log = &log;
+  GameObject* ball = MakeBall("Ball", {0, 2});
+  auto* ballLog = ball->AddComponent<ContactLog>();
+  Frames(40);
+  // It lands on both segments in the same step: one Enter with both points and the
+  // impulse each side took.
+  ASSERT_EQ(ballLog->enters.size(), 1u);
+  const Collision2D& hit = ballLog->enters[0];
+  ASSERT_EQ(hit.contactCount, 2);
+  EXPECT_LT(hit.GetContact(0).point.x * hit.GetContact(1).point.x, 0.0f);
+  for (const ContactPoint2D& p : hit.contacts()) {
+    EXPECT_GT(p.normalImpulse, 0.0f);
+    EXPECT_NEAR(p.normal.y, std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(std::fabs(p.normal.x), std::sqrt(0.5f), 1e-3f);
+  }
+  EXPECT_LT(hit.GetContact(0).normal.x * hit.GetContact(1).normal.x, 0.0f);
+  ASSERT_FALSE(ballLog->stays.empty());
+  const Collision2D& resting = ballLog->stays.back();
+  ASSERT_EQ(resting.contactCount, 2);
+  EXPECT_LT(resting.GetContact(0).point.x * resting.GetContact(1).point.x, 0.0f);
+  ASSERT_EQ(groundLog->enters.size(), 1u);
+  EXPECT_EQ(groundLog->enters[0].contactCount, 2);
+  for (const ContactPoint2D& p : groundLog->enters[0].contacts()) EXPECT_LT(p.normal.y, 0.0f);
+
+  // Destroyed while touching both: the ground hears one Exit.
+  Destroy(ball);
+  Frames(2);
+  EXPECT_EQ(Count(log, "Ground.Exit:Ball"), 1);
+  EXPECT_EQ(Count(log, "Ground.Enter:Ball"), 1);
+}
+
+// A ball crossing a notched block made of two convex pieces, the one or the other a trigger.
+class TriggerAcrossTwoShapes : public LoggedTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TriggerAcrossTwoShapes, EntersOnceStaysOnceAStepAndExitsOnce) {
+  const bool moverIsTrigger = GetParam();
+  GameObject* block = GameObject::Create("Block");
+  auto* shape = block->AddComponent<PolygonCollider2D>();
+  shape->SetPoints({{-2, -1}, {2, -1}, {2, 1}, {0, 0}, {-2, 1}});
+  shape->SetIsTrigger(!moverIsTrigger);
+  auto* blockLog = block->AddComponent<ContactLog>();
+  blockLog->log = &log;
+  ASSERT_EQ(shape->shapeCount(), 2);
+  GameObject* ball = MakeBall("Ball", {-4, -0.5f}, 0.25f);
+  ball->GetComponent<Collider2D>()->SetIsTrigger(moverIsTrigger);
+  ball->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+  ball->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+  ball->AddComponent<ContactLog>()->log = &log;
+  for (int frame = 0; frame < 120; ++frame) {
+    const int before = blockLog->triggerStays;
+    Frames(1);
+    ASSERT_LE(blockLog->triggerStays - before, 1) << "frame " << frame;
+  }
+  EXPECT_GT(ball->transform()->position().x, 3.0f);  // it went right through
+  EXPECT_GT(blockLog->triggerStays, 30);
+  for (const char* line : {"Block.TriggerEnter:Ball", "Ball.TriggerEnter:Block", "Block.TriggerExit:Ball",
+                           "Ball.TriggerExit:Block"})
+    EXPECT_EQ(Count(log, line), 1) << line;
+  EXPECT_LT(IndexOf(log, "Block.TriggerEnter:Ball"), IndexOf(log, "Block.TriggerStay:Ball"));
+  EXPECT_LT(IndexOf(log, "Block.TriggerStay:Ball"), IndexOf(log, "Block.TriggerExit:Ball"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ContactTest, TriggerAcrossTwoShapes, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "MoverIsTrigger" : "BlockIsTrigger"; });
 
 }  // namespace
