@@ -31,6 +31,23 @@ void ApplyProjectSettings() {
 
 }  // namespace
 
+std::vector<CommandLine::Flag> GameApp::LaunchFlags() {
+  return {
+      {"--data-dir", 1, "DIR    where the save file and the key-value store live"},
+      {"--assets", 1, "DIR    the asset folder (default: beside the executable, else the source tree's)"},
+      {"--scene", 1, "NAME   start in this scene instead of the boot scene"},
+  };
+}
+
+GameLaunch GameApp::LaunchFrom(const CommandLine& cli, const char* executable) {
+  GameLaunch launch;
+  launch.executable = executable;
+  launch.dataDir = cli.Value("--data-dir");
+  launch.assetsDir = cli.Value("--assets");
+  launch.scene = cli.Value("--scene").value_or("");
+  return launch;
+}
+
 bool GameApp::Start(const GameLaunch& launch, std::string* error) {
   Engine::Application::ClearQuit();
   std::string folderError;

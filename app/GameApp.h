@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
+
 struct GameLaunch {
   std::string executable;              // argv[0], to find the assets installed beside it
   std::optional<std::string> dataDir;  // --data-dir
@@ -15,6 +17,10 @@ struct GameLaunch {
 // store, the asset folder, the project settings and the first scene.
 class GameApp {
  public:
+  // The flags both executables take to find their data and assets and pick a scene.
+  static std::vector<CommandLine::Flag> LaunchFlags();
+  static GameLaunch LaunchFrom(const CommandLine& cli, const char* executable);
+
   // False with a message when the game cannot start (an unknown scene, no data folder).
   static bool Start(const GameLaunch& launch, std::string* error);
   static void Stop();

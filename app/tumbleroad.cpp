@@ -11,17 +11,16 @@
 #include "engine/platform/Host.h"
 
 int main(int argc, char** argv) {
-  CommandLine cli({
-      {"--data-dir", 1, "DIR      where the save file and the key-value store live"},
-      {"--assets", 1, "DIR      the asset folder (default: beside the executable, else the source tree's)"},
-      {"--scene", 1, "NAME     start in this scene instead of the boot scene"},
-      {"--windowed", 2, "W H      window size in pixels (default 1280 720)"},
-      {"--fullscreen", 0, "         start in full screen (F11 toggles)"},
-      {"--screenshot", 1, "FILE.png save the last frame as a PNG (with --frames)"},
-      {"--frames", 1, "N        run N frames, then exit"},
-      {"--headless", 0, "         no window: fixed 1/60 s frames"},
-      {"--help", 0, "         this text"},
+  std::vector<CommandLine::Flag> flags = GameApp::LaunchFlags();
+  flags.insert(flags.end(), {
+      {"--windowed", 2, "W H    window size in pixels (default 1280 720)"},
+      {"--fullscreen", 0, "       start in full screen (F11 toggles)"},
+      {"--screenshot", 1, "FILE   save the last frame as a PNG (with --frames)"},
+      {"--frames", 1, "N      run N frames, then exit"},
+      {"--headless", 0, "       no window: fixed 1/60 s frames"},
+      {"--help", 0, "       this text"},
   });
+  CommandLine cli(flags);
   std::string error;
   const std::string summary = "Plays Tumble Road. Pedals: D or Right to accelerate, A or Left to brake.";
   auto usage = [&](const std::string& why) {
@@ -46,12 +45,7 @@ int main(int argc, char** argv) {
   const bool headless = cli.Has("--headless");
   if (headless && !cli.Has("--frames") && options.screenshot.empty()) return usage("--headless needs --frames N");
 
-  GameLaunch launch;
-  launch.executable = argv[0];
-  launch.dataDir = cli.Value("--data-dir");
-  launch.assetsDir = cli.Value("--assets");
-  launch.scene = cli.Value("--scene").value_or("");
-  if (!GameApp::Start(launch, &error)) {
+  if (!GameApp::Start(GameApp::LaunchFrom(cli, argv[0]), &error)) {
     std::fprintf(stderr, "tumbleroad: %s\n", error.c_str());
     GameApp::Stop();
     return 2;

@@ -10,10 +10,8 @@
 #include "engine/platform/Host.h"
 
 int main(int argc, char** argv) {
-  CommandLine cli({
-      {"--data-dir", 1, "DIR    where the save file and the key-value store live"},
-      {"--assets", 1, "DIR    the asset folder (default: beside the executable, else the source tree's)"},
-      {"--scene", 1, "NAME   start in this scene instead of the boot scene"},
+  std::vector<CommandLine::Flag> flags = GameApp::LaunchFlags();
+  flags.insert(flags.end(), {
       {"--frames", 1, "N      frames of 1/60 s to run (default 600)"},
       {"--quiet", 0, "       no log lines on stderr"},
       {"--car", 1, "ID     the car to drive on the test track (default: the selected car)"},
@@ -22,34 +20,25 @@ int main(int argc, char** argv) {
       {"--bot", 0, "       let the built-in driver hold the pedals"},
       {"--help", 0, "       this text"},
   });
+  CommandLine cli(flags);
   std::string error;
   const std::string summary = "Runs Tumble Road headless and prints one JSON line with the outcome.";
-  if (!cli.Parse(argc, argv, &error)) {
-    std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", error.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
+  auto usage = [&](const std::string& why) {
+    std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", why.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
     return 2;
-  }
+  };
+  if (!cli.Parse(argc, argv, &error)) return usage(error);
   if (cli.Has("--help")) {
     std::printf("%s", cli.Usage("tumbleroad-run", summary).c_str());
     return 0;
   }
   int frames = 600;
-  if (!cli.Int("--frames", 1, 100000000, frames, &error)) {
-    std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", error.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
-    return 2;
-  }
+  if (!cli.Int("--frames", 1, 100000000, frames, &error)) return usage(error);
   int carID = -1;
-  if (!cli.Int("--car", 0, 1000000, carID, &error)) {
-    std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", error.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
-    return 2;
-  }
+  if (!cli.Int("--car", 0, 1000000, carID, &error)) return usage(error);
   if (cli.Has("--quiet")) Engine::Debug::SetQuiet(true);
 
-  GameLaunch launch;
-  launch.executable = argv[0];
-  launch.dataDir = cli.Value("--data-dir");
-  launch.assetsDir = cli.Value("--assets");
-  launch.scene = cli.Value("--scene").value_or("");
-  if (!GameApp::Start(launch, &error)) {
+  if (!GameApp::Start(GameApp::LaunchFrom(cli, argv[0]), &error)) {
     std::fprintf(stderr, "tumbleroad-run: %s\n", error.c_str());
     GameApp::Stop();
     return 2;
@@ -62,9 +51,8 @@ int main(int argc, char** argv) {
   runOptions.record = cli.Value("--record");
   runOptions.bot = cli.Has("--bot");
   if (!run.Begin(runOptions, &error)) {
-    std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", error.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
     GameApp::Stop();
-    return 2;
+    return usage(error);
   }
 
   Engine::HostOptions options;
