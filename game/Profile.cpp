@@ -121,16 +121,17 @@ void Profile::SaveData() {
 }
 
 void Profile::SaveOnlineTime() {
-  const int dayBefore = data.Day;
-  nextDay();
   _unsaved = true;
   const double now = Engine::Time::unscaledTimeAsDouble();
   // A clock that went backwards (a new engine run) counts as a second having passed.
-  // A second must have passed in the game and in the real world.
   const bool gameSecond = _lastWriteTime < 0 || now - _lastWriteTime >= 1.0 || now < _lastWriteTime;
+  // Called every frame: the clocks and the day are read only once a game second is up.
+  if (!gameSecond) return;
+  const int dayBefore = data.Day;
+  nextDay();
+  // A second must have passed in the real world too; a new day is written at once.
   const bool realSecond = _lastWriteWallTime < 0 || wallClock() - _lastWriteWallTime >= 1.0;
-  const bool due = gameSecond && realSecond;
-  if (due || data.Day != dayBefore) Write();
+  if (realSecond || data.Day != dayBefore) Write();
 }
 
 void Profile::Flush() {
