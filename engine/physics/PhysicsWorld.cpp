@@ -654,14 +654,14 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
   return hit;
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 point, float radius, LayerMask mask) {
+std::vector<Collider2D*> PhysicsWorld::QueryCircle(Vector2 point, float radius, LayerMask mask, bool firstOnly) {
   FlushPending();
   if (!Finite(point) || !std::isfinite(radius)) return {};
   radius = std::max(radius, 0.0f);
   b2CircleShape circle;
   circle.m_p.Set(point.x, point.y);
   circle.m_radius = radius;
-  Overlaps query({mask, queriesHitTriggers_}, circle, false);
+  Overlaps query({mask, queriesHitTriggers_}, circle, firstOnly);
   b2AABB box;
   box.lowerBound.Set(point.x - radius, point.y - radius);
   box.upperBound.Set(point.x + radius, point.y + radius);
@@ -669,19 +669,13 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 point, float rad
   return std::move(query.found);
 }
 
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 point, float radius, LayerMask mask) {
+  return QueryCircle(point, radius, mask, false);
+}
+
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 point, float radius, LayerMask mask) {
-  FlushPending();
-  if (!Finite(point) || !std::isfinite(radius)) return nullptr;
-  radius = std::max(radius, 0.0f);
-  b2CircleShape circle;
-  circle.m_p.Set(point.x, point.y);
-  circle.m_radius = radius;
-  Overlaps query({mask, queriesHitTriggers_}, circle, true);
-  b2AABB box;
-  box.lowerBound.Set(point.x - radius, point.y - radius);
-  box.upperBound.Set(point.x + radius, point.y + radius);
-  world_->QueryAABB(&query, box);
-  return query.found.empty() ? nullptr : query.found.front();
+  auto found = QueryCircle(point, radius, mask, true);
+  return found.empty() ? nullptr : found.front();
 }
 
 Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask) {

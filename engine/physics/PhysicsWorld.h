@@ -86,6 +86,8 @@ class PhysicsWorld final : public Subsystem {
   void FlushContacts();
 
  private:
+  // The circle overlap behind both public forms; `firstOnly` stops at the first hit.
+  std::vector<Collider2D*> QueryCircle(Vector2 point, float radius, LayerMask mask, bool firstOnly);
   class Callbacks;
 
   static Rigidbody2D* FindBodyFor(const Collider2D& c);

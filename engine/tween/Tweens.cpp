@@ -65,84 +65,64 @@ Tween& Tweens::Fade(Object* target, std::function<float()> getAlpha, std::functi
 
 // ---- transforms ----
 
-Tween& Tweens::Move(Transform* t, Vector3 to, float duration) {
+Tween& Tweens::TransformTween(Transform* t, Tween::Property property, std::uint8_t axes, Vector3 to, float duration) {
   Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::Position, Tween::AllAxes, to, duration);
+  tw.SetUpTransform(t, property, axes, to, duration);
   return tw;
+}
+
+Tween& Tweens::Move(Transform* t, Vector3 to, float duration) {
+  return TransformTween(t, Tween::Property::Position, Tween::AllAxes, to, duration);
 }
 
 Tween& Tweens::MoveX(Transform* t, float to, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::Position, Tween::X, {to, 0, 0}, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::Position, Tween::X, {to, 0, 0}, duration);
 }
 
 Tween& Tweens::MoveY(Transform* t, float to, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::Position, Tween::Y, {0, to, 0}, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::Position, Tween::Y, {0, to, 0}, duration);
 }
 
 Tween& Tweens::MoveZ(Transform* t, float to, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::Position, Tween::Z, {0, 0, to}, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::Position, Tween::Z, {0, 0, to}, duration);
 }
 
 Tween& Tweens::LocalMove(Transform* t, Vector3 to, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::LocalPosition, Tween::AllAxes, to, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::LocalPosition, Tween::AllAxes, to, duration);
 }
 
 Tween& Tweens::LocalMoveX(Transform* t, float to, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::LocalPosition, Tween::X, {to, 0, 0}, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::LocalPosition, Tween::X, {to, 0, 0}, duration);
 }
 
 Tween& Tweens::LocalMoveY(Transform* t, float to, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::LocalPosition, Tween::Y, {0, to, 0}, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::LocalPosition, Tween::Y, {0, to, 0}, duration);
 }
 
 Tween& Tweens::LocalMoveZ(Transform* t, float to, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::LocalPosition, Tween::Z, {0, 0, to}, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::LocalPosition, Tween::Z, {0, 0, to}, duration);
 }
 
 Tween& Tweens::Scale(Transform* t, Vector3 to, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::LocalScale, Tween::AllAxes, to, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::LocalScale, Tween::AllAxes, to, duration);
 }
 
 Tween& Tweens::Scale(Transform* t, float to, float duration) { return Scale(t, Vector3{to, to, to}, duration); }
 
 Tween& Tweens::ScaleX(Transform* t, float to, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::LocalScale, Tween::X, {to, 0, 0}, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::LocalScale, Tween::X, {to, 0, 0}, duration);
 }
 
 Tween& Tweens::ScaleY(Transform* t, float to, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::LocalScale, Tween::Y, {0, to, 0}, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::LocalScale, Tween::Y, {0, to, 0}, duration);
 }
 
 Tween& Tweens::Rotate(Transform* t, float zDegrees, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::EulerZ, Tween::X, {zDegrees, 0, 0}, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::EulerZ, Tween::X, {zDegrees, 0, 0}, duration);
 }
 
 Tween& Tweens::LocalRotate(Transform* t, float zDegrees, float duration) {
-  Tween& tw = Manager().NewTween();
-  tw.SetUpTransform(t, Tween::Property::LocalEulerZ, Tween::X, {zDegrees, 0, 0}, duration);
-  return tw;
+  return TransformTween(t, Tween::Property::LocalEulerZ, Tween::X, {zDegrees, 0, 0}, duration);
 }
 
 // ---- effects ----
@@ -178,13 +158,12 @@ Tween& Tweens::ShakePosition(Transform* t, float duration, Vector3 strength, int
   return tw;
 }
 
-Tween& Tweens::ShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness,
-                             bool snapping, bool fadeOut) {
+Tween& Tweens::ShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness, bool snapping,
+                             bool fadeOut) {
   return ShakePosition(t, duration, Vector3{strength, strength, strength}, vibrato, randomness, snapping, fadeOut);
 }
 
-Tween& Tweens::ShakeScale(Transform* t, float duration, Vector3 strength, int vibrato, float randomness,
-                          bool fadeOut) {
+Tween& Tweens::ShakeScale(Transform* t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
   Tween& tw = ShakePosition(t, duration, strength, vibrato, randomness, false, fadeOut);
   tw.property_ = Tween::Property::LocalScale;
   return tw;

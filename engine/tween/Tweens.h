@@ -83,6 +83,9 @@ class Tweens {
   static int KillAll(bool complete = false);
   static bool IsTweening(const Object* target);
   static int TotalPlaying();
+ private:
+  // The moves, scales and turns differ only in what they animate.
+  static Tween& TransformTween(Transform* t, Tween::Property property, std::uint8_t axes, Vector3 to, float duration);
 };
 
 }  // namespace Engine
