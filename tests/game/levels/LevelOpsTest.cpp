@@ -135,9 +135,9 @@ TEST_F(LevelOpsTest, StartingALevelLoadsItsSceneThenOpensTheHudRaisesStartGameAn
   EXPECT_EQ(scenes()->CurrentSceneName(), "Level_02");
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());
   EXPECT_EQ(listener.count, 1);
-  // The HUD is open when the event goes out, and the state follows the event.
+  // The HUD is open when the event goes out, and opening it has started the battle.
   EXPECT_TRUE(listener.hudOpenAtEvent);
-  EXPECT_EQ(listener.stateAtEvent, E_GameState::GameState_Ready);
+  EXPECT_EQ(listener.stateAtEvent, E_GameState::GameState_Battle);
   EXPECT_EQ(listener.order, (std::vector<std::string>{"Start_Game", "callback"}));
   EXPECT_EQ(state()->GameState, E_GameState::GameState_Battle);
 }
