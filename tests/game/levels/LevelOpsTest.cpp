@@ -111,9 +111,9 @@ TEST_F(LevelOpsTest, TheGameOpensOnTheMainMenuWithTheManagersInPlace) {
   auto* menu = ui()->GetPanel<GameCode::UIPanel_Main>();
   EXPECT_EQ(menu->transform()->parent(), ui()->UILayerDict().at(UILayer::Low).get());
   EXPECT_EQ(menu->gameObject()->name(), "UIPanel_Main");
-  auto* title = menu->GetComponentInChildren<Engine::Text>();
+  Engine::GameObject* title = menu->gameObject()->FindChild("Title/Txt_Title");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text, "UIPanel_Main");
+  EXPECT_EQ(title->GetComponent<Engine::Text>()->text, "TUMBLE ROAD");
   EXPECT_EQ(state()->GameState, E_GameState::GameState_Ready);
 }
 
