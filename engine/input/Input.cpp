@@ -60,27 +60,25 @@ const std::vector<Pointer>& Input::pointers() { return state().pointers; }
 const Pointer* Input::GetPointer(int id) { return FindPointer(id); }
 Vector2 Input::mousePosition() { return state().mouse; }
 
-void Input::QueueKey(KeyCode key, bool down) { state().queue.push_back({Event::Kind::Key, key, down}); }
+void Input::QueueKey(KeyCode key, bool down) { state().queue.push_back({Event::Kind::Key, key, down, 0, {}, {}}); }
 void Input::QueuePointerDown(int id, Vector2 position) {
-  state().queue.push_back({Event::Kind::PointerDown, KeyCode::None, true, id, position});
+  state().queue.push_back({Event::Kind::PointerDown, KeyCode::None, true, id, position, {}});
 }
 void Input::QueuePointerMove(int id, Vector2 position) {
-  state().queue.push_back({Event::Kind::PointerMove, KeyCode::None, false, id, position});
+  state().queue.push_back({Event::Kind::PointerMove, KeyCode::None, false, id, position, {}});
 }
 void Input::QueuePointerUp(int id, Vector2 position) {
-  state().queue.push_back({Event::Kind::PointerUp, KeyCode::None, false, id, position});
+  state().queue.push_back({Event::Kind::PointerUp, KeyCode::None, false, id, position, {}});
 }
 void Input::QueueMouseMove(Vector2 position) {
-  state().queue.push_back({Event::Kind::MouseMove, KeyCode::None, false, -1, position});
+  state().queue.push_back({Event::Kind::MouseMove, KeyCode::None, false, -1, position, {}});
 }
 
 const std::string& Input::inputString() { return state().typed; }
 bool Input::textEventsAvailable() { return state().textEvents; }
 void Input::SetTextEventsAvailable(bool available) { state().textEvents = available; }
 void Input::QueueText(std::string utf8) {
-  Event e{Event::Kind::Text};
-  e.text = std::move(utf8);
-  state().queue.push_back(std::move(e));
+  state().queue.push_back({Event::Kind::Text, KeyCode::None, false, 0, {}, std::move(utf8)});
 }
 
 void Input::BeginFrame() {
