@@ -199,7 +199,7 @@ void ParticleSystem::Draw(const WorldView& view) {
       const float len = dir.magnitude();
       dir = len > 1e-4f ? dir * (1.0f / len) : Vector2{1, 0};
       const Vector2 side{-dir.y * half * 0.5f, dir.x * half * 0.5f};
-      const Vector2 tail = dir * -(half + std::min(len * 0.05f, half * 6));
+      const Vector2 tail = dir * -(half + std::min(len * 0.04f, half * 10));
       const Vector2 head = dir * half;
       vertices_.push_back({at + head, c, {0, 0}});
       vertices_.push_back({at + side, c, {0, 0}});
