@@ -255,8 +255,12 @@ TEST_P(BrokenConfigTest, ReadingStopsAtTheBrokenEntryAndKeepsTheRest) {
   EXPECT_EQ(manager->UILayerDict().size(), 5u);
   EXPECT_EQ(manager->ConfiguredPath(typeid(PanelA)) != "", GetParam().panelA);
   EXPECT_EQ(manager->ConfiguredPath(typeid(PanelB)) != "", GetParam().panelB);
-  if (GetParam().panelA) EXPECT_NE(manager->OpenPanel<PanelA>(), nullptr);
-  if (!GetParam().panelB) EXPECT_THROW(manager->OpenPanel<PanelB>(), std::out_of_range);
+  if (GetParam().panelA) {
+    EXPECT_NE(manager->OpenPanel<PanelA>(), nullptr);
+  }
+  if (!GetParam().panelB) {
+    EXPECT_THROW(manager->OpenPanel<PanelB>(), std::out_of_range);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Configs, BrokenConfigTest,
