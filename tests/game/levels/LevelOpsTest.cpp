@@ -22,6 +22,7 @@
 #include "screens/UPanel_SelectLv.h"
 #include "support/GameHarness.h"
 #include "ui/GameUIManager.h"
+#include "support/ParamNames.h"
 
 using namespace GameCore;
 using GameCode::E_GameState;
@@ -111,9 +112,9 @@ TEST_F(LevelOpsTest, TheGameOpensOnTheMainMenuWithTheManagersInPlace) {
   auto* menu = ui()->GetPanel<GameCode::UIPanel_Main>();
   EXPECT_EQ(menu->transform()->parent(), ui()->UILayerDict().at(UILayer::Low).get());
   EXPECT_EQ(menu->gameObject()->name(), "UIPanel_Main");
-  auto* title = menu->GetComponentInChildren<Engine::Text>();
+  Engine::GameObject* title = menu->gameObject()->FindChild("Title/Txt_Title");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text, "UIPanel_Main");
+  EXPECT_EQ(title->GetComponent<Engine::Text>()->text, "TUMBLE ROAD");
   EXPECT_EQ(state()->GameState, E_GameState::GameState_Ready);
 }
 
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, LevelRestartTest,
     ::testing::Values(RunCase{"Level", [] { Game::StartLevel(1); }, E_LevelMode::Default, 1, "Level_02"},
                       RunCase{"Endless", [] { Game::StartEndLessLevel(0); }, E_LevelMode::Endless, 0, "Endless_01"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TestSupport::ByName());
 
 TEST_F(LevelOpsTest, ExitOpensTheLevelSelectionAtOnceAndIsReadyOnlyWhenTheLevelHasGone) {
   Start();

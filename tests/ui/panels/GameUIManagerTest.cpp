@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "ui/UIException.h"
 #include "ui/UIShow_FadeToOne.h"
+#include "support/ParamNames.h"
 
 namespace TestPanels {
 namespace {
@@ -281,12 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Configs, BrokenConfigTest,
                                                         true, false},
                                            BrokenConfig{"no panel list", R"({"Panels": []})", false, false},
                                            BrokenConfig{"malformed JSON", R"({"AllPanelInfo": [)", false, false}),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         TestSupport::NamedBy([](const BrokenConfig& c) { return c.what; }));
 
 }  // namespace
 }  // namespace TestPanels
