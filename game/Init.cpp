@@ -47,6 +47,10 @@ void Init::InitManager() {
 void Init::EnterApp() {
   Engine::Application::SetTargetFrameRate(60);
   // The menu music joins here with the audio manager.
+  if (_enterOverride) {
+    _enterOverride();
+    return;
+  }
   Profile* profile = GameCore::Game::Profile();
   if (!profile || !profile->userData().IsShowMainGuid) {
     if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Main>();
