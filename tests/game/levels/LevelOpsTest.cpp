@@ -112,9 +112,9 @@ TEST_F(LevelOpsTest, TheGameOpensOnTheMainMenuWithTheManagersInPlace) {
   auto* menu = ui()->GetPanel<GameCode::UIPanel_Main>();
   EXPECT_EQ(menu->transform()->parent(), ui()->UILayerDict().at(UILayer::Low).get());
   EXPECT_EQ(menu->gameObject()->name(), "UIPanel_Main");
-  auto* title = menu->GetComponentInChildren<Engine::Text>();
+  Engine::GameObject* title = menu->gameObject()->FindChild("Title/Txt_Title");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text, "UIPanel_Main");
+  EXPECT_EQ(title->GetComponent<Engine::Text>()->text, "TUMBLE ROAD");
   EXPECT_EQ(state()->GameState, E_GameState::GameState_Ready);
 }
 
@@ -136,9 +136,9 @@ TEST_F(LevelOpsTest, StartingALevelLoadsItsSceneThenOpensTheHudRaisesStartGameAn
   EXPECT_EQ(scenes()->CurrentSceneName(), "Level_02");
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());
   EXPECT_EQ(listener.count, 1);
-  // The HUD is open when the event goes out, and the state follows the event.
+  // The HUD is open when the event goes out, and opening it has started the battle.
   EXPECT_TRUE(listener.hudOpenAtEvent);
-  EXPECT_EQ(listener.stateAtEvent, E_GameState::GameState_Ready);
+  EXPECT_EQ(listener.stateAtEvent, E_GameState::GameState_Battle);
   EXPECT_EQ(listener.order, (std::vector<std::string>{"Start_Game", "callback"}));
   EXPECT_EQ(state()->GameState, E_GameState::GameState_Battle);
 }

@@ -64,6 +64,7 @@ const UIHide_CententToLeft kHideLeft;
 const UIHide_CententToRight kHideRight;
 const UIHide_FadeToZero kHideFade;
 const UIHide_SzieToZero kHideSize;
+const UIHide_Default kHideDefault;
 
 constexpr float kDuration = 0.5f;
 constexpr int kHalfway = 15;  // frames of 1/60 s
@@ -136,6 +137,29 @@ TEST_P(ShowModeTest, TheNodeFormSwitchesTheNodeOnAndEndsAtRest) {
   if (c.start.alpha >= 0) end.alpha = 1;
   ExpectLook(node, end, "at the end");
   EXPECT_EQ(panel->opens, 1);  // the panel itself is left alone
+}
+
+// A panel closed while its show still runs must not be opened by the show's end.
+TEST_P(ShowModeTest, APanelClosedDuringItsShowStaysClosed) {
+  const ShowCase& c = GetParam();
+  const IUIHideMode* hides[] = {&kHideDefault, &kHideFade};
+  for (const IUIHideMode* hide : hides) {
+    PanelA* panel = manager->GetPanel<PanelA>();
+    manager->OpenPanel<PanelA>(*c.mode, kDuration);
+    Frames(kHalfway);
+    manager->ClosePanel<PanelA>(*hide, kDuration);
+    Frames(kPastEnd * 2);
+    EXPECT_FALSE(manager->IsActionPanel<PanelA>());
+    EXPECT_FALSE(panel->gameObject()->activeSelf()) << "a closed panel is on screen";
+    EXPECT_EQ(panel->opens, 0);
+    // Opened again afterwards it shows as usual.
+    manager->OpenPanel<PanelA>(*c.mode, kDuration);
+    Frames(kPastEnd);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(panel->opens, 1);
+    manager->ClosePanel<PanelA>();
+    panel->opens = 0;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShowModeTest,
