@@ -50,6 +50,7 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    raw->callbacks_ = Callbacks::Of<T>();
     Attach(std::move(owned));
     return raw;
   }
