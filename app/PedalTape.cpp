@@ -1,5 +1,6 @@
 #include "app/PedalTape.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace {
@@ -25,13 +26,13 @@ std::optional<PedalTape> PedalTape::Load(const std::filesystem::path& file, std:
     *error = "cannot read the tape " + file.string();
     return std::nullopt;
   }
-  nlohmann::json data = nlohmann::json::parse(*text, nullptr, false);
-  if (data.is_discarded()) {
-    *error = "the tape " + file.string() + " is not JSON";
+  std::string why;
+  std::optional<nlohmann::json> data = Engine::JsonText::Parse(*text, &why);
+  if (!data) {
+    *error = "the tape " + file.string() + " is not JSON: " + why;
     return std::nullopt;
   }
-  std::string why;
-  auto tape = Parse(data, &why);
+  auto tape = Parse(*data, &why);
   if (!tape) *error = "the tape " + file.string() + ": " + why;
   return tape;
 }
