@@ -21,12 +21,12 @@ bool ReadPedal(const nlohmann::json& j, bool& out) {
 }  // namespace
 
 std::optional<PedalTape> PedalTape::Load(const std::filesystem::path& file, std::string* error) {
-  auto text = Engine::AtomicFile::ReadAll(file);
+  std::string why;
+  auto text = Engine::AtomicFile::ReadAll(file, &why);
   if (!text) {
-    *error = "cannot read the tape " + file.string();
+    *error = "cannot read the tape " + file.string() + ": " + why;
     return std::nullopt;
   }
-  std::string why;
   std::optional<nlohmann::json> data = Engine::JsonText::Parse(*text, &why);
   if (!data) {
     *error = "the tape " + file.string() + " is not JSON: " + why;

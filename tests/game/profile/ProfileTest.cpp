@@ -207,6 +207,8 @@ TEST_F(ProfileTest, DamagedFilesAreKeptAsideWithAWarningAndTheGameStartsFresh) {
       "{\"GoldCount\":\"lots\"}",                   // wrong types
       "{\"OnlineOpend\":[1,0]}",
       "{\"IsShowMainGuid\":false,\"GoldCount\":9}garbage",
+      // Nested far beyond any save: copying or printing it would overflow the stack.
+      "{\"Box_Lv01\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE("file: " + text);
