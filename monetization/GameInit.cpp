@@ -4,6 +4,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
+#include <stdexcept>
+
 namespace GameCode {
 
 REGISTER_COMPONENT(GameInit, "GameCode.GameInit");
@@ -16,6 +18,11 @@ void GameInit::Start() {
 }
 
 void GameInit::Update() {
+  // Without the game scene the boot scene would sit there for ever: a failed start-up.
+  if (_load && _load->isDone() && _load->failed()) {
+    _load = nullptr;
+    throw std::runtime_error("the game scene (build index 1) could not be loaded");
+  }
   if (_load && !_load->allowSceneActivation() && _load->progress() >= 0.9f) LoadNext();
 }
 
