@@ -20,7 +20,7 @@ using StartupTest = TestSupport::GameTest;
 TEST_F(StartupTest, TheBootSceneHandsOverToTheGameSceneWhichFillsTheLocator) {
   Launch();
   EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Boot");
-  Frames(10);
+  Frames(60);  // the boot scene holds the game scene back for the app-open protection time
   ASSERT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Game");
   ASSERT_TRUE(Game::IsReady());
   EXPECT_NE(Game::EventSystem(), nullptr);
