@@ -1,5 +1,7 @@
 #include "game/Init.h"
 
+#include <exception>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -22,7 +24,14 @@ void Init::Start() { StartCoroutine(StartRoutine()); }
 Engine::Routine Init::StartRoutine() {
   InitManager();
   co_await Engine::NextFrame{};
-  EnterApp();
+  // Opening the first screen is still start-up: a broken panel stops the game as a
+  // broken table does, rather than leaving it running with no screen.
+  try {
+    EnterApp();
+  } catch (const std::exception& e) {
+    GameCore::Game::FailStartup(e.what());
+    throw;
+  }
 }
 
 void Init::InitManager() {

@@ -5,6 +5,8 @@
 #include "config/GameDataManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/sdk/GameAnalyticsSdk.h"
 #include "framework/GameSceneManager.h"
 #include "framework/Message.h"
 #include "game/Game.h"
@@ -29,7 +31,46 @@ GameCore::GameSceneManager* Scenes() {
   return scenes;
 }
 
+const LevelInfo* LoadedLevel(int level) {
+  const auto& levels = Tables().AllLevelDict();
+  auto found = levels.find(level);
+  return found == levels.end() ? nullptr : &found->second;
+}
+
 }  // namespace
+
+int LevelManager::CurLevelMascotCount() const {
+  const LevelInfo* info = LoadedLevel(_curLoadLevel);
+  return info ? info->LevelMaxMascotCount : 0;
+}
+
+int LevelManager::CurLevelDeductBloodEverySecond() const {
+  const LevelInfo* info = LoadedLevel(_curLoadLevel);
+  return info ? info->DeductBloodEverySecond : 0;
+}
+
+int LevelManager::CurBossLevelDeductBloodEverySecond() const { return CurLevelDeductBloodEverySecond(); }
+
+bool LevelManager::TryUpGradeLevel() {
+  Profile* profile = GameCore::Game::Profile();
+  if (!profile) {
+    GameCore::Message::Error("LevelManager: there is no profile to unlock the next level in");
+    return false;
+  }
+  return profile->TryUpGradeLevel(_curLoadLevel);
+}
+
+void LevelManager::StartLevelTimer(int level) {
+  _curLevelTime = static_cast<int>(Engine::Time::time());
+  Engine::GameAnalyticsSdk::CustomFields fields = {{"level", level}};
+  Engine::GameAnalyticsSdk::Instance().NewDesignEvent("GA:Level_Start", fields, false);
+  GameCore::Message::Log("kxo print GA:Level_Start");
+}
+
+void LevelManager::EndLevelTimer(int level, bool complete) {
+  // The progression reports join with the analytics wrapper.
+  GameCore::Message::Log("LevelManager: level " + std::to_string(level) + (complete ? " complete" : " failed"));
+}
 
 void LevelManager::LoadCurLevel() { LoadCurLevel(Callback{}); }
 

@@ -17,6 +17,20 @@ class LevelManager : public Engine::Behaviour {
 
   // The loaded level: a numbered level id, or an endless id in endless mode.
   int CurLoadLevel() const { return _curLoadLevel; }
+  // The loaded level's table values; 0 when the table has no such level.
+  int CurLevelMascotCount() const;
+  int CurLevelDeductBloodEverySecond() const;
+  // Boss levels drain at the rate of their numbered level.
+  int CurBossLevelDeductBloodEverySecond() const;
+  // Unlocks the level after the loaded one in the profile; false when nothing changed.
+  bool TryUpGradeLevel();
+
+  // Level analytics. The start report is kept for tools (no flow of the game sends it);
+  // the result screens send the end report as they open, complete or not.
+  void StartLevelTimer(int level);
+  void EndLevelTimer(int level, bool complete);
+  // Engine time in whole seconds when StartLevelTimer last ran.
+  int CurLevelTime() const { return _curLevelTime; }
 
   // The highest unlocked level.
   void LoadCurLevel();
@@ -41,6 +55,7 @@ class LevelManager : public Engine::Behaviour {
   static bool NextLevel(int after, int& level);
 
   int _curLoadLevel = 0;
+  int _curLevelTime = 0;
 };
 
 }  // namespace GameCode

@@ -3,24 +3,17 @@
 
 namespace GameCode {
 
-// The two pedals on the keyboard, for the test track and desktop play: D or Right is the
-// accelerator, A or Left the brake. Raises the same bus events as the battle HUD's
-// pedals: "Down" on press, "Stay" every held frame, "Up" on release.
+// The test track's pedals are the battle HUD's, as in a level: touch, mouse, keyboard
+// (Right/D accelerator, Left/A brake) and game controllers all press the same two
+// on-screen pedals. A scene without the level flow puts this on an object to open the
+// HUD once the game's root is up, and closes it when the scene goes.
 class KeyboardPedals : public Engine::Behaviour {
  public:
-  // Before the car reads its pedal flags.
-  static constexpr int kExecutionOrder = -100;
-  int ExecutionOrder() const override { return kExecutionOrder; }
-
-  bool AcceleratorHeld() const { return _accelerator; }
-  bool BrakeHeld() const { return _brake; }
-
   void Update() override;
-  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
-  bool _accelerator = false;
-  bool _brake = false;
+  bool _opened = false;
 };
 
 }  // namespace GameCode

@@ -15,6 +15,7 @@
 #include "framework/Message.h"
 #include "game/Game.h"
 #include "game/GameManager.h"
+#include "level/LevelController.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerCarInfo.h"
 #include "vehicle/PlayerCarStateController.h"
@@ -175,9 +176,16 @@ void PlayerCarHarmController::AutoHpDeduction(float harm, E_GameFailType type) {
 
 void PlayerCarHarmController::Die(E_GameFailType type) {
   GameCore::Message::Log("血量小于0,游戏失败");
+  // A bar or a number never shows less than empty.
+  _hp = 0;
   _failed = true;
   _failType = type;
-  // The level's failure: the state turns to failure at once, so later hits do nothing.
+  // The level's failure turns the state to failure at once, so later hits do nothing.
+  // A scene without a level (the test track) only turns the state.
+  if (LevelController* level = LevelController::Instance()) {
+    level->GameFail(type);
+    return;
+  }
   if (::GameManager* manager = GameCore::Game::GameManager()) manager->GameState = E_GameState::GameState_Fail;
 }
 

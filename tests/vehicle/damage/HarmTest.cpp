@@ -11,6 +11,7 @@
 #include "tests/vehicle/TrackTest.h"
 #include "vehicle/CarEnterStuntStateData.h"
 #include "vehicle/JetEnhancedStateData.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ TEST_P(WallTest, TheWallCostsTheCarsEnergyTimesTheNoseCoefficient) {
   EXPECT_EQ(Harm().CurHp(), after);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCar, WallTest, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(EveryCar, WallTest, ::testing::Values(0, 1, 2, 3),
+                         TestSupport::NamedBy([](int id) { return "car " + std::to_string(id); }));
 
 TEST_F(HarmTest, TheFirstRaiseCarriesTheFullHp) {
   Launch("TestTrack");
