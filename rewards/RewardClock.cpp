@@ -82,10 +82,9 @@ LocalTime RewardClock::Now() {
 void RewardClock::Advance(double seconds) {
   if (!s_fixed) return;
   // Parts of a tick carry over, so many small steps add up to the whole time.
-  static double carry = 0;
-  const double ticks = seconds * static_cast<double>(kTicksPerSecond) + carry;
-  const auto whole = static_cast<std::int64_t>(std::floor(ticks));
-  carry = ticks - static_cast<double>(whole);
+  const double ticks = seconds * static_cast<double>(kTicksPerSecond) + s_carry;
+  const auto whole = static_cast<std::int64_t>(std::llround(ticks));
+  s_carry = ticks - static_cast<double>(whole);
   *s_fixed += whole;
 }
 

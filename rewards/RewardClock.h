@@ -24,9 +24,12 @@ class RewardClock {
   static std::int64_t Ticks(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
   // A fixed clock for tests; nullopt goes back to the system clock.
-  static void Set(std::optional<std::int64_t> ticks) { s_fixed = ticks; }
+  static void Set(std::optional<std::int64_t> ticks) {
+    s_fixed = ticks;
+    s_carry = 0;
+  }
   static void Set(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    s_fixed = Ticks(year, month, day, hour, minute, second);
+    Set(Ticks(year, month, day, hour, minute, second));
   }
   // Moves a fixed clock (backwards too).
   static void Advance(double seconds);
@@ -34,6 +37,7 @@ class RewardClock {
 
  private:
   static inline std::optional<std::int64_t> s_fixed;
+  static inline double s_carry = 0;
 };
 
 }  // namespace GameCode
