@@ -31,11 +31,11 @@ void ExpectNothingKeptAside(const std::filesystem::path& folder) {
         << "the save file was found damaged: " << entry.path();
 }
 
-// Kills leave temporary files of saves cut short; one clean start of the game removes
-// every one of them.
+// Kills leave temporary files of saves cut short; one clean start of the game (past the
+// boot screen: two seconds) removes every one of them.
 void ExpectNoTemporaryLeftAfterACleanStart(const std::filesystem::path& folder) {
   TestProcess::Run run = TestProcess::RunChild(
-      {kGame.string(), "--frames", "30", "--data-dir", folder.string(), "--quiet"}, std::chrono::seconds(30));
+      {kGame.string(), "--frames", "120", "--data-dir", folder.string(), "--quiet"}, std::chrono::seconds(30));
   ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status << ": " << run.err;
   EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
