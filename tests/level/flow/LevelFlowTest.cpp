@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "vehicle/PlayerCarInfo.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
 #include "game/AwardType.h"
@@ -177,6 +180,55 @@ TEST_F(LevelFlowTest, GoldWonInTheLevelCountsAndOtherGoldDoesNot) {
   EXPECT_EQ(Level()->LevelGatherGoldCount(), 250);
   EXPECT_EQ(Level()->LevelGatherDiamondCount(), 5);
   EXPECT_EQ(Level()->LevelGatherMascotCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using LevelOnwardTest = TestSupport::LevelTest;
+
+TEST_F(LevelOnwardTest, AFirstRunPlaysTheFirstLevelAndItsSuccessLeadsOnToTheNextLevel) {
+  Launch();  // a first run: no save yet
+  ASSERT_TRUE(RunUntil([&] { return Level() && Car() && InBattle(); }, 600));
+  EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Level_01");
+  EXPECT_TRUE(Harm().DamageReduction()) << "the tutorial level softens crashes";
+  Frames(30);
+  ASSERT_TRUE(DriveOverTheLine());
+  ASSERT_TRUE(RunUntil([&] { return IsOpen<UIPanel_GameSucceeded>(); }, 400));
+
+  // What the success screen's next button does.
+  GameCore::Game::LevelManager()->TryUpGradeLevel();
+  LevelController* first = Level();
+  GameCore::Game::StartNextLevel();
+  ASSERT_TRUE(RunUntil([&] { return Engine::SceneManager::GetActiveScene()->name() == "Level_02" && IsOpen<UIPanel_Battle>(); }, 600));
+  Frames(2);
+  EXPECT_NE(Level(), first);
+  EXPECT_EQ(Engine::SceneManager::GetSceneByName("Level_01"), nullptr) << "the first level stays loaded";
+  EXPECT_EQ(GameCore::Game::LevelManager()->CurLoadLevel(), 1);
+  EXPECT_TRUE(IsOpen<UIPanel_Battle>());
+  EXPECT_NEAR(CarX(), Level()->PlayerCarInitPos()->position().x, 0.5f);
+  EXPECT_EQ(Harm().CurHp(), Car()->CarInfo()->HP());
+}
+
+TEST_F(LevelOnwardTest, ARetryAfterAFailureStartsTheSameLevelAfreshAndExitLeavesIt) {
+  ASSERT_NO_FATAL_FAILURE(PlayLevel(2));
+  Harm().Hit(Harm().CurHp() + 1, nullptr, E_GameFailType::GameFail_Hp_Zero);
+  ASSERT_TRUE(RunUntil([&] { return IsOpen<UIPanel_GameFail>(); }, 400));
+  LevelController* failed = Level();
+  GameCore::Game::ReStartLevel();
+  ASSERT_TRUE(RunUntil([&] { return Level() != failed && InBattle() && IsOpen<UIPanel_Battle>(); }, 600));
+  Frames(2);
+  EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Level_03");
+  EXPECT_EQ(Harm().CurHp(), Car()->CarInfo()->HP());
+  EXPECT_FALSE(Level()->IsFailing());
+  EXPECT_TRUE(IsOpen<UIPanel_Battle>());
+
+  GameCore::Game::ExitLevle();
+  ASSERT_TRUE(RunUntil([&] { return State().GameState == E_GameState::GameState_Ready; }, 600));
+  EXPECT_EQ(Engine::SceneManager::GetSceneByName("Level_03"), nullptr);
+  EXPECT_FALSE(IsOpen<UIPanel_Battle>());
+  EXPECT_EQ(Level(), nullptr);
 }
 
 }  // namespace
