@@ -2,6 +2,7 @@
 // JSON line with the outcome. Tests, benchmarks and the level check use it.
 #include <cstdio>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
