@@ -16,6 +16,7 @@
 #include "game/GameManager.h"
 #include "level/LevelController.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_Main.h"
 #include "support/GameHarness.h"
 #include "ui/GameUIManager.h"
 #include "vehicle/PlayerCarController.h"
@@ -39,6 +40,8 @@ class LevelTest : public TestSupport::GameTest {
     Launch("Game");
     for (int i = 0; i < 20 && !GameCore::Game::IsReady(); ++i) Frames(1);
     ASSERT_TRUE(GameCore::Game::IsReady());
+    // As the menu's Play does: the menu goes, the level comes.
+    if (ui()->IsActionPanel<GameCode::UIPanel_Main>()) ui()->ClosePanel<GameCode::UIPanel_Main>();
     GameCore::Game::StartLevel(level);
     for (int i = 0; i < 240 && !(Car() && ui()->IsActionPanel<GameCode::UIPanel_Battle>()); ++i) Frames(1);
     ASSERT_NE(Car(), nullptr);
