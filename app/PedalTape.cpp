@@ -1,5 +1,7 @@
 #include "app/PedalTape.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/JsonText.h"
 #include "engine/storage/AtomicFile.h"
 

@@ -1,7 +1,7 @@
 #include "game/GameGoldManager.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/sdk/GameAnalyticsSdk.h"
+#include "monetization/PavoGA.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
 #include "framework/Message.h"
@@ -73,12 +73,12 @@ void GameGoldManager::UseDiamond(int diamondCount) {
 }
 
 void GameGoldManager::ReportItemChanges(int count, int addorreduce, AwardType awardType, int itmeType) {
-  Engine::GameAnalyticsSdk::CustomFields fields = Engine::GameAnalyticsSdk::CustomFields::object();
+  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
   fields["moneytype"] = itmeType == 0 ? "gold" : "diamound";
   fields["moneyleft"] = itmeType == 0 ? Gold() : Diamond();
   fields["addorreduce"] = addorreduce;
   fields["mchange"] = count;
-  Engine::GameAnalyticsSdk::Instance().NewDesignEvent("GA:Money_flow", fields, false);
+  GameCode::PavoGA::DesignEventWithFields("GA:Money_flow", fields);
 }
 
 }  // namespace GameCore

@@ -1,9 +1,125 @@
 #pragma once
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vector3.h"
+#include "engine/tween/TweenHandle.h"
+#include "framework/EventData.h"
 #include "ui/UIBasePanel.h"
+
+namespace Engine {
+class Button;
+class Camera;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+class Transform;
+}  // namespace Engine
+
+namespace GameCore {
+class SelfUIButton;
+}
 
 namespace GameCode {
 
-// The battle HUD shown while a level is played.
-class UIPanel_Battle : public GameCore::UIBasePanel {};
+class PlayerCarController;
+
+// The battle HUD shown while a level is played: the two pedals, HP, distance to the
+// finish, mascots, gold and diamonds, the stunt gauges and the play time.
+class UIPanel_Battle : public GameCore::UIBasePanel {
+ public:
+  // Distances shown to the player are world x differences times this.
+  static constexpr float kMetresPerUnit = 3.3f;
+
+  // Whole seconds played, cut toward zero.
+  int CompletionTime() const { return static_cast<int>(totalTime); }
+  float TotalDistance() const { return _totalDistance; }
+  float CurSurplusDistance() const { return _curSurplusDistance; }
+
+  // Presses the accelerator (true) or brake as a pointer would.
+  void OnClickController(bool isForward);
+  // Flying gold from a world object to the gold counter.
+  void PlayGetGoldAni(Engine::Transform* origin, Engine::Camera* camera, int goldCount);
+  void PlayGetDiamondAni(Engine::Transform* origin, Engine::Camera* camera, int goldCount) {}
+  // Shows the cover.
+  void Pause();
+  void ShowNitrogenHint(int lv, float duration);
+  void ShowJetHint(float duration);
+
+  GameCore::SelfUIButton* MotorButton() const { return Btn_MotorTorque.get(); }
+  GameCore::SelfUIButton* BrakeButton() const { return Btn_BrakeTorque.get(); }
+  Engine::Text* DistanceText() const { return Txt_Distance.get(); }
+  Engine::Image* HpImage() const { return Img_Hp.get(); }
+  Engine::Slider* CarSlider() const { return Img_CarSlider.get(); }
+
+  void Open() override;
+  void Close() override;
+  void Reset() override;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void OnHpDeduction(GameCore::IBaseEventData* data);
+  void OnGameTimeZero(GameCore::IBaseEventData* data);
+  void OnGetMascot(GameCore::IBaseEventData* data);
+  void OnEnterEnhanceState(GameCore::IBaseEventData* data);
+  void OnEnhanceStateRate(GameCore::IBaseEventData* data);
+  void OnCrashEffect(GameCore::IBaseEventData* data);
+  void OnGoldChange(GameCore::IBaseEventData* data);
+  void OnDiamondChange(GameCore::IBaseEventData* data);
+  void OnClickSetting();
+  void SetMascotIcons();
+  void UpdateFloodLight(float rate);
+  void UpdateDistance();
+  // The distance baseline: from the car to the finish, when both are there.
+  void MeasureTotalDistance();
+  Engine::Color HpHintColor(float rate) const;
+
+  Engine::Ref<Engine::Button> Btn_Setting;
+  Engine::Ref<Engine::GameObject> _hpEffect;
+  Engine::Ref<GameCore::SelfUIButton> Btn_BrakeTorque;
+  Engine::Ref<GameCore::SelfUIButton> Btn_MotorTorque;
+  Engine::Ref<Engine::Image> Img_FloodLight;
+  Engine::Ref<Engine::Text> Txt_Gold;
+  Engine::Ref<Engine::Transform> Img_Gold;
+  Engine::Ref<Engine::Text> Txt_Diamond;
+  Engine::Ref<Engine::Transform> Img_Diamond;
+  Engine::Ref<Engine::Transform> MascotParent;
+  Engine::Ref<Engine::Image> Img_Hp;
+  Engine::Ref<Engine::Text> Txt_Hp;
+  Engine::Ref<Engine::Slider> Img_CarSlider;
+  Engine::Ref<Engine::Image> Img_Car;
+  Engine::Ref<Engine::Text> Txt_Distance;
+  Engine::Ref<Engine::GameObject> Img_OverturnCount[3];
+  Engine::Ref<Engine::GameObject> Img_Wheelbarrow;
+  Engine::Ref<Engine::Image> Img_JetProgress;
+  Engine::Ref<Engine::Image> Img_NitrogenProgress;
+  Engine::Ref<Engine::GameObject> Img_JetEffect;
+  Engine::Ref<Engine::GameObject> Img_NitrogenEffect;
+  std::vector<Engine::Ref<Engine::GameObject>> _mascotList;
+  int _curActionMascotIndex = 0;
+  int _curLevelMaxMascotCount = 0;
+  float timer = 0;
+  float totalTime = 0;
+  Engine::Ref<Engine::GameObject> _mask;
+  int _deductBloodEverySecond = 0;
+  Engine::Ref<PlayerCarController> _playerCar;
+  Engine::Vector3 _txtHInitPosion;
+  Engine::Vector3 terminusPoint;
+  float _totalDistance = 0;
+  float _curSurplusDistance = 0;
+  Engine::Coroutine jetCor, nitCor;
+  // HP rate 0..1 -> flood-light colour: red when empty, clear when full.
+  std::vector<std::pair<float, Engine::Color>> _hpHintColor;
+  Engine::TweenHandle floodLightCore;
+  bool _floodLightScheduled = false;
+};
 
 }  // namespace GameCode

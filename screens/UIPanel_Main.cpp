@@ -1,9 +1,304 @@
 #include "screens/UIPanel_Main.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "config/GameDataManager.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITweens.h"
+#include "framework/EventKey.h"
+#include "framework/EventSystem.h"
+#include "framework/Message.h"
+#include "game/E_GameState.h"
+#include "game/Game.h"
+#include "game/GameGoldManager.h"
+#include "game/GameManager.h"
+#include "game/Profile.h"
+#include "ui/GameUIManager.h"
+#include "rewards/GoldTweenPool.h"
 #include "ui/UIPanelRegistry.h"
+#include "vehicle/PlayerManager.h"
 
 namespace GameCode {
 
 REGISTER_UI_PANEL(UIPanel_Main, "GameCode.UIPanel_Main", GameCore::UILayer::Low);
+
+namespace {
+
+template <class T>
+T* Child(Engine::GameObject* root, std::string_view path) {
+  Engine::GameObject* go = root->FindChild(path);
+  if (!go) {
+    GameCore::Message::Warning("UIPanel_Main: the template has no \"" + std::string(path) + "\"");
+    return nullptr;
+  }
+  if constexpr (std::is_same_v<T, Engine::GameObject>) {
+    return go;
+  } else if constexpr (std::is_same_v<T, Engine::Transform>) {
+    return go->transform();
+  } else {
+    return go->GetComponent<T>();
+  }
+}
+
+// Texts are laid out again only when their string changes, so the per-frame refresh
+// costs a comparison.
+void SetText(Engine::Text* text, const std::string& value) {
+  if (text && text->text != value) text->text = value;
+}
+
+void SetActive(Engine::GameObject* go, bool active) {
+  if (go && go->activeSelf() != active) go->SetActive(active);
+}
+
+void Listen(Engine::Button* button, std::function<void()> handler) {
+  if (button) button->onClick.AddListener(std::move(handler));
+}
+
+}  // namespace
+
+void UIPanel_Main::Describe(Engine::Fields& fields) {
+  UIBasePanel::Describe(fields);
+  fields("img_Car", img_Car)("_goldPoolController", _goldPoolController)("_diamondPoolController",
+                                                                          _diamondPoolController)(
+      "_LvBoxPoolController", _LvBoxPoolController)("_allTreasureBoxLevelSpriteDict", _allTreasureBoxLevelSpriteDict)(
+      "scrollSpeed", scrollSpeed);
+}
+
+void UIPanel_Main::Awake() {
+  FindChildren();
+  Listen(_btnStartGame.get(), [this] { OnClickStartGame(); });
+  Listen(_btnFlushed.get(), [this] { OnClickCar(); });
+  Listen(_btnCar.get(), [this] { OnClickCar(); });
+  Listen(_btnZhangjie.get(), [this] { OnClickAdventure(); });
+  // The tab bar's adventure tab leads where the adventure button does.
+  Listen(_btnAdventure.get(), [this] { OnClickAdventure(); });
+  Listen(_btnSet.get(), [this] { OnClickSet(); });
+  Listen(_btnHome.get(), [this] { OnClickSoundOnly(); });
+  Listen(_btnHead.get(), [this] { OnClickSoundOnly(); });
+}
+
+void UIPanel_Main::FindChildren() {
+  Engine::GameObject* root = gameObject();
+  _btnStartGame = Child<Engine::Button>(root, "Btn_StartGame");
+  _txtLevel = Child<Engine::Text>(root, "Btn_StartGame/Txt_Level");
+  _btnFlushed = Child<Engine::Button>(root, "Btn_Flushed");
+  _btnHome = Child<Engine::Button>(root, "bg_Menu/bg/Btn_Home");
+  _btnCar = Child<Engine::Button>(root, "bg_Menu/bg/Btn_Car");
+  _btnAdventure = Child<Engine::Button>(root, "bg_Menu/bg/Btn_Adventure");
+  _btnHead = Child<Engine::Button>(root, "left_Up/Btn_Head");
+  _goldNum = Child<Engine::Text>(root, "left_Up/Gold/Num");
+  _imgGold = Child<Engine::Transform>(root, "left_Up/Gold/Img_Gold");
+  _diamondNum = Child<Engine::Text>(root, "left_Up/Diamond/Num");
+  _btnTranslation = Child<Engine::Button>(root, "left_Up/Btn_Translation");
+  _btnTranslationTime = Child<Engine::Text>(root, "left_Up/Btn_Translation/Text_Time");
+  _translationHint = Child<Engine::GameObject>(root, "left_Up/Btn_Translation/Hint");
+  _btnWelfare = Child<Engine::Button>(root, "left_Up/Btn_Welfare");
+  _textWelfareTimeLeftUp = Child<Engine::Text>(root, "left_Up/Btn_Welfare/Text_Msg");
+  _welfareHintUp = Child<Engine::GameObject>(root, "left_Up/Btn_Welfare/Hint");
+  const char* slots[3] = {"left_Down/Btn_WelfareTime", "left_Down/Btn_WelfareTime_1", "left_Down/Btn_WelfareTime_2"};
+  for (int i = 0; i < 3; ++i) {
+    _btnWelfareTime[i] = Child<Engine::Button>(root, slots[i]);
+    _imgLvBaoxiang[i] = Child<Engine::Image>(root, std::string(slots[i]) + "/Img_BaoXiang");
+  }
+  _textWelfareTime = Child<Engine::Text>(root, "left_Down/Btn_WelfareTime/Text_Time");
+  _welfareHint = Child<Engine::GameObject>(root, "left_Down/Btn_WelfareTime/Img_BaoXiang/Hint");
+  _imgWelfareOpenNow = Child<Engine::GameObject>(root, "left_Down/Btn_WelfareTime/Img_Open_One");
+  _imaPlayOne = Child<Engine::GameObject>(root, "left_Down/Btn_WelfareTime/Ima_Play_One");
+  const char* tiles[3] = {"BG/Bg1", "BG/Bg2", "BG/Bg3"};
+  for (int i = 0; i < 3; ++i) _bg[i] = Child<Engine::RectTransform>(root, tiles[i]);
+  _btnSet = Child<Engine::Button>(root, "Btn_Set");
+  _btnZhangjie = Child<Engine::Button>(root, "Btn_Zhangjie");
+  _zhangjieHint = Child<Engine::GameObject>(root, "Btn_Zhangjie/Hint");
+  _obtainLvBox = Child<Engine::GameObject>(root, "obtainLvBox");
+  _obtainLvBoxBg = Child<Engine::GameObject>(root, "obtainLvBox/bg");
+  const char* boxes[3] = {"obtainLvBox/mask/BoxPool/Box1", "obtainLvBox/mask/BoxPool/Box2",
+                          "obtainLvBox/mask/BoxPool/Box3"};
+  for (int i = 0; i < 3; ++i) _imgLvBaoxiangShow[i] = Child<Engine::Image>(root, boxes[i]);
+  _toast = root->FindChild("Toast");
+  if (!img_Car) img_Car = Child<Engine::Transform>(root, "Img_Car");
+  _imgWheels.clear();
+  if (Engine::Transform* cars = img_Car.get())
+    for (int i = 0; i < cars->childCount(); ++i) _imgWheels[i] = cars->GetChild(i)->gameObject();
+}
+
+void UIPanel_Main::Start() {
+  ShowSelectedCar();
+  if (GameCore::EventSystem* bus = GameCore::Game::EventSystem()) {
+    bus->Register(EventKey::Game::GoldBalanceChange, GameCore::EventCallback::Bind(this, &UIPanel_Main::OnGoldChange));
+    bus->Register(EventKey::Game::DiamondBalanceChange,
+                  GameCore::EventCallback::Bind(this, &UIPanel_Main::OnDiamondChange));
+    _registered = true;
+  }
+}
+
+void UIPanel_Main::OnDestroy() {
+  if (!_registered) return;
+  if (GameCore::EventSystem* bus = GameCore::Game::EventSystem()) {
+    bus->UnRegister(EventKey::Game::GoldBalanceChange, GameCore::EventCallback::Bind(this, &UIPanel_Main::OnGoldChange));
+    bus->UnRegister(EventKey::Game::DiamondBalanceChange,
+                    GameCore::EventCallback::Bind(this, &UIPanel_Main::OnDiamondChange));
+  }
+}
+
+void UIPanel_Main::OnGoldChange(GameCore::IBaseEventData*) { WriteBalances(); }
+void UIPanel_Main::OnDiamondChange(GameCore::IBaseEventData*) { WriteBalances(); }
+
+void UIPanel_Main::WriteBalances() {
+  GameCore::GameGoldManager* gold = GameCore::Game::GoldManager();
+  SetText(_goldNum.get(), std::to_string(gold ? gold->Gold() : 0));
+  SetText(_diamondNum.get(), std::to_string(gold ? gold->Diamond() : 0));
+}
+
+void UIPanel_Main::ShowSelectedCar() {
+  int id = -1;
+  if (PlayerManager* players = GameCore::Game::PlayerManager()) id = players->CurSelectPlayerCarID();
+  for (auto& [key, picture] : _imgWheels) SetActive(picture.get(), key == id);
+}
+
+int UIPanel_Main::LevelToStart() {
+  const GameCode::Profile* profile = GameCore::Game::Profile();
+  int level = profile ? profile->UnLockLevel() : 0;
+  // The stored level may run past a shorter table (it is capped at the largest level
+  // count): the button plays, and shows, the last level the table has.
+  const auto& levels = GameDataManager::GetInstance()->AllLevelDict();
+  if (!levels.empty()) level = std::clamp(level, levels.begin()->first, levels.rbegin()->first);
+  return std::max(level, 0);
+}
+
+void UIPanel_Main::Open() {
+  UIBasePanel::Open();
+  ShowSelectedCar();
+  SetActive(_welfareHint.get(), false);
+  SetActive(_obtainLvBox.get(), false);
+  SetActive(_zhangjieHint.get(), false);
+  WriteBalances();
+  if (img_Car && _bg[0] && _bg[0]->transform()->childCount() > 0)
+    img_Car->SetLocalPosition(_bg[0]->transform()->GetChild(0)->localPosition());
+  if (::GameManager* manager = GameCore::Game::GameManager()) manager->GameState = E_GameState::GameState_Ready;
+  SetText(_textWelfareTimeLeftUp.get(), "");
+  SetText(_btnTranslationTime.get(), "");
+  SetText(_txtLevel.get(), "Level " + std::to_string(LevelToStart() + 1));
+}
+
+void UIPanel_Main::Update() {
+  const float dt = Engine::Time::unscaledDeltaTime();
+  ScrollBackground(dt);
+  // Keys and controller reach the same buttons the pointer does.
+  if (Engine::Input::GetKeyDown(Engine::KeyCode::Return) || Engine::Input::GetKeyDown(Engine::KeyCode::Space)) {
+    if (_btnStartGame) _btnStartGame->Press();
+  }
+}
+
+void UIPanel_Main::ScrollBackground(float dt) {
+  if (!_bg[0] || !_bg[1] || !_bg[2]) return;
+  const float step = scrollSpeed * dt;
+  for (auto& tile : _bg) {
+    Engine::Vector2 p = tile->anchoredPosition();
+    tile->SetAnchoredPosition({p.x - step, p.y});
+  }
+  // A tile that has left on the left joins the end of the tile it follows.
+  for (int i = 0; i < 3; ++i) {
+    Engine::RectTransform* tile = _bg[i].get();
+    const float width = tile->sizeDelta().x;
+    if (tile->anchoredPosition().x > -width * 1.5f) continue;
+    Engine::RectTransform* before = _bg[_bgFollows[i]].get();
+    tile->SetAnchoredPosition({before->anchoredPosition().x + before->sizeDelta().x, tile->anchoredPosition().y});
+  }
+  // The wheels roll with the road.
+  if (Engine::Transform* cars = img_Car.get()) {
+    for (int i = 0; i < cars->childCount(); ++i) {
+      Engine::Transform* car = cars->GetChild(i);
+      if (!car->gameObject()->activeSelf()) continue;
+      for (int w = 0; w < car->childCount(); ++w) {
+        Engine::Transform* wheel = car->GetChild(w);
+        const float radius = 72;
+        wheel->SetLocalEulerZ(wheel->localEulerAngles().z - step / radius * 57.29578f);
+      }
+    }
+  }
+}
+
+Engine::Button* UIPanel_Main::Btn_WelfareTime(int slot) const {
+  return slot >= 0 && slot < 3 ? _btnWelfareTime[slot].get() : nullptr;
+}
+Engine::Image* UIPanel_Main::Img_LvBaoxiang(int slot) const {
+  return slot >= 0 && slot < 3 ? _imgLvBaoxiang[slot].get() : nullptr;
+}
+Engine::GameObject* UIPanel_Main::Img_WelfareOpenNow() const { return _imgWelfareOpenNow.get(); }
+
+void UIPanel_Main::PlayButtonSound() {
+  // The button sound joins here with the audio manager.
+}
+
+void UIPanel_Main::OnClickSoundOnly() { PlayButtonSound(); }
+
+void UIPanel_Main::OnClickStartGame() {
+  PlayButtonSound();
+  const int level = LevelToStart();
+  // A level whose scene is missing from the build would leave the player on an empty
+  // screen once the menu closes: stay here and say so.
+  const auto& levels = GameDataManager::GetInstance()->AllLevelDict();
+  auto found = levels.find(level);
+  if (found == levels.end() || Engine::SceneManager::BuildIndexOf(found->second.LevelName) < 0) {
+    GameCore::Message::Warning("UIPanel_Main: level " + std::to_string(level) + " has no scene in the build");
+    Toast("Level " + std::to_string(level + 1) + " is not ready yet");
+    return;
+  }
+  // The garage's enter-game mode comes later; until then the button starts the level.
+  GameCore::Game::StartLevel(level, {});
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<UIPanel_Main>();
+}
+
+void UIPanel_Main::OnClickCar() {
+  PlayButtonSound();
+  Toast("The garage opens in the next update");
+}
+
+void UIPanel_Main::OnClickAdventure() {
+  PlayButtonSound();
+  Toast("Adventures open in the next update");
+}
+
+void UIPanel_Main::OnClickSet() {
+  PlayButtonSound();
+  Toast("Settings open in the next update");
+}
+
+void UIPanel_Main::Toast(const std::string& message) {
+  _lastToast = message;
+  GameCore::Message::Log(message);
+  Engine::GameObject* toast = _toast.get();
+  if (!toast) return;
+  if (auto* text = Child<Engine::Text>(toast, "Txt_Message")) SetText(text, message);
+  auto* group = toast->GetComponent<Engine::CanvasGroup>();
+  SetActive(toast, true);
+  if (!group) return;
+  Engine::Tweens::Kill(group);
+  group->alpha = 0;
+  // Fades in, stays a second, fades out: on real time, so a paused game still shows it.
+  Engine::Sequence& seq = Engine::Tweens::NewSequence();
+  seq.Append(Engine::UITweens::Fade(group, 1, 0.25f));
+  seq.AppendInterval(1.0f);
+  seq.Append(Engine::UITweens::Fade(group, 0, 0.25f));
+  seq.AppendCallback([ref = Engine::Ref<Engine::GameObject>(toast)] { SetActive(ref.get(), false); });
+  seq.SetUpdate(true);
+}
+
+void UIPanel_Main::PlayGetGoldAni(Engine::Transform* origin, void*, int goldCount) {
+  if (GoldTweenPool* pool = _goldPoolController.get()) pool->PlayGetGoldTweenFromUI(origin, _imgGold.get(), goldCount, GetType::Range);
+}
+
+void UIPanel_Main::CheckIsNewTreasureBox() {}
 
 }  // namespace GameCode

@@ -1,6 +1,7 @@
 #include "ui/GameUIManager.h"
 
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Resources.h"
@@ -118,6 +119,7 @@ void GameUIManager::ClosePanel(std::type_index type, const IUIHideMode& hideMode
     Message::Log(Format("类型{0}的ui面板未显示，不需要隐藏", UIPanelRegistry::NameOf(type)));
     return;
   }
+  panel->MarkClosing();
   hideMode.Hide(*panel, duration);
   _activatePanel.erase(type);
 }
@@ -150,7 +152,10 @@ void GameUIManager::DebugClose() {
   std::vector<std::type_index> closed;
   for (auto& [type, panel] : open) {
     if (UIPanelRegistry::ShortNameOf(type) == "UIPanel_Debug") continue;
-    if (panel) panel->Close();
+    if (panel) {
+      panel->MarkClosing();
+      panel->Close();
+    }
     closed.push_back(type);
   }
   for (auto& type : closed) _activatePanel.erase(type);

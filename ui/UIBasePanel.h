@@ -16,8 +16,16 @@ class UIBasePanel : public Engine::Behaviour, public IUIPanel {
   // Runs when the panel is opened again while it is open.
   virtual void Reset() {}
 
+  // Counts the closes the panel manager starts. A show that ends after a close began
+  // does not open the panel again.
+  void MarkClosing() { ++_closeSerial; }
+  int CloseSerial() const { return _closeSerial; }
+
  protected:
   UIBasePanel() = default;
+
+ private:
+  int _closeSerial = 0;
 };
 
 }  // namespace GameCore

@@ -1,6 +1,7 @@
 #include "ui/UIHide_FadeToZero.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/UIBasePanel.h"
 #include "ui/UITransition.h"
@@ -9,6 +10,8 @@ namespace GameCore {
 
 void UIHide_FadeToZero::Hide(UIBasePanel& panel, float duration) const {
   Engine::CanvasGroup& group = UITransition::Group(*panel.gameObject());
+  // A fade-in still running would fight this fade for the opacity.
+  Engine::Tweens::Kill(&group);
   group.alpha = 1;
   Engine::Ref<Engine::CanvasGroup> groupRef = &group;
   auto close = UITransition::CloseWhenDone(panel);

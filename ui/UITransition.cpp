@@ -51,8 +51,10 @@ Engine::Tween& FadeGroup(Engine::CanvasGroup& group, float to, float duration) {
 
 std::function<void()> OpenWhenDone(UIBasePanel& panel) {
   Engine::Ref<UIBasePanel> ref = &panel;
-  return [ref] {
-    if (ref) ref->Open();
+  const int closes = panel.CloseSerial();
+  return [ref, closes] {
+    // Closed while it was showing: it stays closed.
+    if (ref && ref->CloseSerial() == closes) ref->Open();
   };
 }
 

@@ -53,6 +53,10 @@ class Application {
   static int targetFrameRate() { return targetFrameRate_; }
   static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   static bool isHeadless() { return headless_; }
+  // A development build: a Debug build, or a run started with --debug. Debug features
+  // (cheat keys, test switches, the ad debug panel) answer only here.
+  static bool isDebugBuild() { return debugBuild_; }
+  static void SetDebugBuild(bool debug) { debugBuild_ = debug; }
   static void SetHeadless(bool headless) { headless_ = headless; }
   static void Quit() { quitRequested_ = true; }
   static bool quitRequested() { return quitRequested_; }
@@ -61,6 +65,11 @@ class Application {
  private:
   static inline int targetFrameRate_ = -1;
   static inline bool headless_ = false;
+#ifdef NDEBUG
+  static inline bool debugBuild_ = false;
+#else
+  static inline bool debugBuild_ = true;
+#endif
   static inline bool quitRequested_ = false;
 };
 

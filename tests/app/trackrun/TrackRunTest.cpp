@@ -7,11 +7,13 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "app/PedalTape.h"
 #include "app/TrackRun.h"
 #include "engine/core/Runtime.h"
 #include "support/GameHarness.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -114,6 +116,7 @@ TEST_F(TrackRunTest, BadChoicesAreRefusedBeforeTheRun) {
 }
 
 struct BadTape {
+  const char* name;
   const char* text;
   const char* why;  // a word of the message
 };
@@ -129,15 +132,17 @@ TEST_P(PedalTapeTest, ABrokenTapeIsRefusedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tapes, PedalTapeTest,
-    ::testing::Values(BadTape{"[1, 2]", "object"}, BadTape{"{}", "segments"},
-                      BadTape{R"({"segments": [[0, 1, 0]]})", "segment 0"},
-                      BadTape{R"({"segments": [[5, 2, 0]]})", "segment 0"},
-                      BadTape{R"({"segments": [[5, 1]]})", "segment 0"},
-                      BadTape{R"({"segments": [[5, 1, 0], "x"]})", "segment 1"},
-                      BadTape{R"({"format": "other", "segments": []})", "format"},
-                      BadTape{R"({"version": 2, "segments": []})", "version"},
-                      BadTape{R"({"car": -1, "segments": []})", "car"},
-                      BadTape{R"({"segments": [[60000000, 1, 0], [60000000, 0, 0]]})", "frames"}));
+    ::testing::Values(BadTape{"not an object", "[1, 2]", "object"}, BadTape{"no segments", "{}", "segments"},
+                      BadTape{"a segment of no frames", R"({"segments": [[0, 1, 0]]})", "segment 0"},
+                      BadTape{"a pedal that is no switch", R"({"segments": [[5, 2, 0]]})", "segment 0"},
+                      BadTape{"a segment without the brake", R"({"segments": [[5, 1]]})", "segment 0"},
+                      BadTape{"a segment that is no list", R"({"segments": [[5, 1, 0], "x"]})", "segment 1"},
+                      BadTape{"another format", R"({"format": "other", "segments": []})", "format"},
+                      BadTape{"a later version", R"({"version": 2, "segments": []})", "version"},
+                      BadTape{"a negative car", R"({"car": -1, "segments": []})", "car"},
+                      BadTape{"too many frames", R"({"segments": [[60000000, 1, 0], [60000000, 0, 0]]})",
+                              "frames"}),
+    TestSupport::ByName());
 
 // Files that are no tape: they are refused with their reason, without hanging on a pipe
 // or overflowing the stack while the bad segment is printed.

@@ -21,6 +21,7 @@
 #include "ui/UIShow_RightToCentent.h"
 #include "ui/UIShow_SizeToOne.h"
 #include "ui/UIShow_UpToCentent.h"
+#include "support/ParamNames.h"
 
 namespace TestPanels {
 namespace {
@@ -63,6 +64,7 @@ const UIHide_CententToLeft kHideLeft;
 const UIHide_CententToRight kHideRight;
 const UIHide_FadeToZero kHideFade;
 const UIHide_SzieToZero kHideSize;
+const UIHide_Default kHideDefault;
 
 constexpr float kDuration = 0.5f;
 constexpr int kHalfway = 15;  // frames of 1/60 s
@@ -137,6 +139,29 @@ TEST_P(ShowModeTest, TheNodeFormSwitchesTheNodeOnAndEndsAtRest) {
   EXPECT_EQ(panel->opens, 1);  // the panel itself is left alone
 }
 
+// A panel closed while its show still runs must not be opened by the show's end.
+TEST_P(ShowModeTest, APanelClosedDuringItsShowStaysClosed) {
+  const ShowCase& c = GetParam();
+  const IUIHideMode* hides[] = {&kHideDefault, &kHideFade};
+  for (const IUIHideMode* hide : hides) {
+    PanelA* panel = manager->GetPanel<PanelA>();
+    manager->OpenPanel<PanelA>(*c.mode, kDuration);
+    Frames(kHalfway);
+    manager->ClosePanel<PanelA>(*hide, kDuration);
+    Frames(kPastEnd * 2);
+    EXPECT_FALSE(manager->IsActionPanel<PanelA>());
+    EXPECT_FALSE(panel->gameObject()->activeSelf()) << "a closed panel is on screen";
+    EXPECT_EQ(panel->opens, 0);
+    // Opened again afterwards it shows as usual.
+    manager->OpenPanel<PanelA>(*c.mode, kDuration);
+    Frames(kPastEnd);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(panel->opens, 1);
+    manager->ClosePanel<PanelA>();
+    panel->opens = 0;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ShowModeTest,
                          ::testing::Values(ShowCase{"DownToCentent", &kShowDown, {{0, -1}, 1, -1}, true},
                                            ShowCase{"UpToCentent", &kShowUp, {{0, 1}, 1, -1}, true},
@@ -144,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ShowModeTest,
                                            ShowCase{"RightToCentent", &kShowRight, {{1, 0}, 1, -1}, true},
                                            ShowCase{"FadeToOne", &kShowFade, {{0, 0}, 1, 0}, false},
                                            ShowCase{"SizeToOne", &kShowSize, {{0, 0}, 0, -1}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TestSupport::ByName());
 
 class HideModeTest : public TransitionTest, public ::testing::WithParamInterface<HideCase> {};
 
@@ -187,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, HideModeTest,
                                            // The panel gets its opacity back; a node keeps 0.
                                            HideCase{"FadeToZero", &kHideFade, {{0, 0}, 1, 1}, 0},
                                            HideCase{"SzieToZero", &kHideSize, {{0, 0}, 0, -1}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TestSupport::ByName());
 
 TEST_F(TransitionTest, TheDefaultModesActAtOnceAndIgnoreTheDuration) {
   PanelA* panel = manager->GetPanel<PanelA>();

@@ -1,0 +1,98 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "ui/UIBasePanel.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class Image;
+class ScrollRect;
+class Text;
+class Transform;
+}  // namespace Engine
+
+namespace GameCode {
+
+class UIPanel_GameResultIcon;
+
+// What the three result screens share: the six ranking rows, the counters, one icon per
+// mascot of the level lit in turn while 200 gold each is counted, and the skip on a tap.
+class UIPanel_GameResult : public GameCore::UIBasePanel {
+ public:
+  static constexpr int kGoldPerMascot = 200;
+  static constexpr int kRankRows = 6;
+
+  // The end state of the animation, used when the player skips.
+  virtual void Show() = 0;
+  bool IsAnimationProgress() const { return isAnimationProgress; }
+
+  // Counting routine: `text` shows the whole numbers from init to target over `time` s.
+  Engine::Routine UpdateText(Engine::Ref<Engine::Text> text, int initNumber, int targetNumber, float time);
+  // Icon routine: `max` icons, the first `cur` counted in turn.
+  Engine::Routine UpdateMascot(int curMascotCount, int maxMascotCount);
+  UIPanel_GameResultIcon* RquestMascot();
+  void RecycleMascot(UIPanel_GameResultIcon* icon);
+  const std::vector<Engine::Ref<UIPanel_GameResultIcon>>& ActiveMascots() const { return _activateMascotList; }
+
+  // A row's value text ("42S") and its flag.
+  Engine::Text* RankTime(int row) const;
+  Engine::Image* RankFlag(int row) const;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ protected:
+  struct RankEntry {
+    float value = 0;
+    int flag = 0;
+  };
+
+  // The text of a figure (gold, time) as a whole number, or 0.
+  static int ReadNumber(const Engine::Text* text);
+  static std::string ValueText(float value, const char* suffix);
+  // The player's flag is the last of the ranking flags.
+  static int PlayerFlagIndex();
+  void SetRow(int row, float value, int flag, const char* suffix);
+  void SetRowColour(int row, bool self);
+  void WriteRows(const std::vector<RankEntry>& list, int selfIndex, const char* suffix, bool colours);
+  void PlaceRankEffect(int row);
+  // Sorted by value (ascending, or descending when higher is better); the player's row
+  // is the entry with value `value` and the player's flag, else the first equal value.
+  static int SortAndFindSelf(std::vector<RankEntry>& list, float value, bool higherIsBetter);
+  void RecycleAllMascots();
+  void ShowCollectedMascots(int collected, int max);
+  // Starts the sequence and the skip watcher.
+  void BeginSequence(Engine::Routine sequence);
+  // Starts a routine the sequence waits on; it stops with the sequence on a skip.
+  void StartPart(Engine::Routine routine) { _routines.push_back(StartCoroutine(std::move(routine))); }
+  // A figure counted up: true once `text` shows `target`.
+  static bool Shows(const Engine::Ref<Engine::Text>& text, int target) { return !text || ReadNumber(text.get()) == target; }
+  void StopSequence();
+  virtual void OnButtonsWired() {}
+
+  Engine::Ref<Engine::GameObject> _mascotRoot;
+  Engine::Ref<Engine::ScrollRect> _mascotScroll;
+  Engine::Ref<Engine::GameObject> _mascotPrefab;
+  Engine::Ref<Engine::Transform> _mascotContent;
+  Engine::Ref<Engine::Transform> _goldEffect;
+  Engine::Ref<Engine::Transform> _rankEffect;
+  Engine::Ref<Engine::Transform> _6;
+  std::vector<Engine::Ref<Engine::Text>> _rankTimes;
+  std::vector<Engine::Ref<Engine::Image>> _rankFalgs;
+  std::vector<Engine::Ref<UIPanel_GameResultIcon>> _activateMascotList;
+  std::vector<Engine::Ref<UIPanel_GameResultIcon>> _mascotPool;
+  // The text the icon routine counts gold into.
+  Engine::Ref<Engine::Text> _goldText;
+  bool isAnimationProgress = false;
+  float gameSucceedTime = 0;
+  std::vector<Engine::Coroutine> _routines;
+  bool _watchSkip = false;
+  bool _mascotRoutineDone = false;
+};
+
+}  // namespace GameCode
