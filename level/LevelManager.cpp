@@ -11,6 +11,11 @@
 #include "framework/Message.h"
 #include "game/Game.h"
 #include "game/Profile.h"
+#include "engine/sdk/AdjustSdk.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/GameManager.h"
+#include "monetization/BaseAdsManager.h"
+#include "monetization/PavoGA.h"
 
 namespace GameCode {
 
@@ -68,19 +73,50 @@ void LevelManager::StartLevelTimer(int level) {
 }
 
 void LevelManager::EndLevelTimer(int level, bool complete) {
-  // The progression reports join with the analytics wrapper.
-  GameCore::Message::Log("LevelManager: level " + std::to_string(level) + (complete ? " complete" : " failed"));
+  if (!complete) {
+    ::GameManager* state = GameCore::Game::GameManager();
+    if (state && state->LevelMode == E_LevelMode::Endless)
+      PavoGA::ProgressEndLessFail(level);
+    else
+      PavoGA::ProgressFail(level);
+    return;
+  }
+  // The start time is read before the complete report stores a new one.
+  float started = Engine::PlayerPrefs::GetFloat(PavoGA::kPlaytimeKey, 0.0f);
+  PavoGA::ProgressComplete(level);
+  std::string costtime = std::to_string(Engine::Time::time() - started);
+  auto track = [&](const std::string& token) {
+    Engine::AdjustEvent event(token);
+    event.addCallbackParameter("level", std::to_string(level));
+    event.addCallbackParameter("costtime", costtime);
+    Engine::AdjustSdk::Instance().trackEvent(event);
+  };
+  track(kLevelCompleteToken);
+  if (level == 5) track(kLevel5Token);
+  if (level == 10) track(kLevel10Token);
+  if (level == 20) track(kLevel20Token);
 }
+
+namespace {
+// The callback variants are the game's own level starts: they report and may show a
+// paced interstitial.
+void ShowPacedInterstitial() {
+  if (BaseAdsManager::INSTANCE) BaseAdsManager::INSTANCE->ShowNormalInterstitial();
+}
+}  // namespace
 
 void LevelManager::LoadCurLevel() { LoadCurLevel(Callback{}); }
 
 void LevelManager::LoadCurLevel(Callback callback) {
   int level = 0;
   if (!UnlockedLevel(level)) return;
+  bool report = static_cast<bool>(callback);
   UnloadCurrentScene();
+  if (report) PavoGA::ProgressStart(level);
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
+  if (report) ShowPacedInterstitial();
 }
 
 void LevelManager::LoadNextLevel() { LoadNextLevel(Callback{}); }
@@ -88,19 +124,25 @@ void LevelManager::LoadNextLevel() { LoadNextLevel(Callback{}); }
 void LevelManager::LoadNextLevel(Callback callback) {
   int level = 0;
   if (!NextLevel(_curLoadLevel, level)) return;
+  bool report = static_cast<bool>(callback);
   UnloadCurrentScene();
+  if (report) PavoGA::ProgressStart(level);
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
+  if (report) ShowPacedInterstitial();
 }
 
 void LevelManager::LoadLevelByIndex(int level) { LoadLevelByIndex(level, Callback{}); }
 
 void LevelManager::LoadLevelByIndex(int level, Callback callback) {
+  bool report = static_cast<bool>(callback);
+  if (report) PavoGA::ProgressStart(level);
   UnloadCurrentScene();
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
+  if (report) ShowPacedInterstitial();
 }
 
 void LevelManager::LoadBossLevelByIndex(int level, Callback callback) {
@@ -117,6 +159,7 @@ void LevelManager::LoadBossLevelByIndex(int level, Callback callback) {
 
 void LevelManager::LoadEndLessLevelByID(int ID, Callback callback) {
   UnloadCurrentScene();
+  PavoGA::ProgressEndLessStart(ID);
   const auto& endless = Tables().AllEndessLevelDict();
   auto found = endless.find(ID);
   if (found == endless.end()) {

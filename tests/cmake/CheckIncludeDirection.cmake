@@ -14,7 +14,7 @@ set(may_ui engine framework)
 set(may_monetization engine)
 set(may_audio engine framework game)
 # The service locator holds the car's manager, and the first run sets up the car.
-set(may_game engine framework config level rewards ui screens audio tutorial vehicle)
+set(may_game engine framework config level rewards ui screens audio tutorial vehicle monetization)
 set(may_vehicle engine framework game config level audio)
 set(may_level engine framework game config vehicle creatures ui screens audio monetization)
 set(may_creatures engine framework game config vehicle level ui screens audio)
