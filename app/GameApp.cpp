@@ -36,6 +36,7 @@ std::vector<CommandLine::Flag> GameApp::LaunchFlags() {
       {"--data-dir", 1, "DIR    where the save file and the key-value store live"},
       {"--assets", 1, "DIR    the asset folder (default: beside the executable, else the source tree's)"},
       {"--scene", 1, "NAME   start in this scene instead of the boot scene"},
+      {"--debug", 0, "       a development run: F12 shows the ad debug panel, test switches count"},
   };
 }
 
@@ -45,11 +46,13 @@ GameLaunch GameApp::LaunchFrom(const CommandLine& cli, const char* executable) {
   launch.dataDir = cli.Value("--data-dir");
   launch.assetsDir = cli.Value("--assets");
   launch.scene = cli.Value("--scene").value_or("");
+  launch.debug = cli.Has("--debug");
   return launch;
 }
 
 bool GameApp::Start(const GameLaunch& launch, std::string* error) {
   Engine::Application::ClearQuit();
+  if (launch.debug) Engine::Application::SetDebugBuild(true);
   std::string folderError;
   std::filesystem::path data = Engine::DataFolder::Resolve(launch.dataDir, &folderError);
   if (!folderError.empty()) {

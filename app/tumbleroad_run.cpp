@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AdRunner.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/TrackRun.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
       {"--tape", 1, "FILE   play the pedals of a tape (JSON, as --record writes it)"},
       {"--record", 1, "FILE   write the pedals of this run as a tape"},
       {"--bot", 0, "       let the built-in driver hold the pedals"},
+      {"--show-ad", 1, "KIND   ask for an ad once the ad network is up: interstitial, rewarded or force"},
+      {"--screenshot", 1, "FILE   save the last frame as a PNG"},
       {"--help", 0, "       this text"},
   });
   CommandLine cli(flags);
@@ -57,12 +60,24 @@ int main(int argc, char** argv) {
 
   Engine::HostOptions options;
   options.frames = frames;
+  if (auto shot = cli.Value("--screenshot")) options.screenshot = *shot;
+  // Full-screen ads are closed as a player would, so bot runs and tapes still finish.
+  AdRunner ads;
+  if (auto kind = cli.Value("--show-ad")) {
+    if (!AdRunner::KnownRequest(*kind)) {
+      GameApp::Stop();
+      return usage("--show-ad takes interstitial, rewarded or force");
+    }
+    ads.Request(*kind);
+  }
+  ads.BeforeFrame();
   int ran = 0;
   run.BeforeFrame(1);
   options.afterFrame = [&](int frame) {
     ran = frame;
     run.AfterFrame(frame);
     run.BeforeFrame(frame + 1);
+    ads.BeforeFrame();
     return true;
   };
   int code = Engine::Host::RunHeadless(options);
@@ -74,6 +89,7 @@ int main(int argc, char** argv) {
   nlohmann::json line = GameApp::Summary(ran);
   // A scene with the player's car also reports how the car did.
   if (run.HasCar()) line.update(run.Outcome());
+  line["ads"] = ads.shown();
   std::printf("%s\n", line.dump().c_str());
   std::fflush(stdout);
   if (!run.End(&error)) {
