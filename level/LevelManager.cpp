@@ -1,19 +1,21 @@
 #include "level/LevelManager.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "config/GameDataManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Resources.h"
+#include "engine/sdk/AdjustSdk.h"
 #include "engine/sdk/GameAnalyticsSdk.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "framework/GameSceneManager.h"
 #include "framework/Message.h"
 #include "game/Game.h"
-#include "game/Profile.h"
-#include "engine/sdk/AdjustSdk.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "game/GameManager.h"
+#include "game/Profile.h"
 #include "monetization/BaseAdsManager.h"
 #include "monetization/PavoGA.h"
 
@@ -40,6 +42,11 @@ const LevelInfo* LoadedLevel(int level) {
   const auto& levels = Tables().AllLevelDict();
   auto found = levels.find(level);
   return found == levels.end() ? nullptr : &found->second;
+}
+
+// A paced interstitial; without an ad manager there is simply no ad.
+void ShowInterstitial() {
+  if (BaseAdsManager* ads = BaseAdsManager::INSTANCE.get()) ads->ShowNormalInterstitial();
 }
 
 }  // namespace
@@ -74,49 +81,53 @@ void LevelManager::StartLevelTimer(int level) {
 
 void LevelManager::EndLevelTimer(int level, bool complete) {
   if (!complete) {
-    ::GameManager* state = GameCore::Game::GameManager();
-    if (state && state->LevelMode == E_LevelMode::Endless)
+    const ::GameManager* manager = GameCore::Game::GameManager();
+    if (manager && manager->LevelMode == E_LevelMode::Endless)
       PavoGA::ProgressEndLessFail(level);
     else
       PavoGA::ProgressFail(level);
     return;
   }
-  // The start time is read before the complete report stores a new one.
-  float started = Engine::PlayerPrefs::GetFloat(PavoGA::kPlaytimeKey, 0.0f);
+  // The run's start as the start report stored it, before the complete report moves it.
+  const float startTime = Engine::PlayerPrefs::GetFloat(PavoGA::kPlaytimeKey, 0.0f);
   PavoGA::ProgressComplete(level);
-  std::string costtime = std::to_string(Engine::Time::time() - started);
+  char text[32];
+  auto written = std::to_chars(text, text + sizeof text, Engine::Time::time() - startTime);
+  const std::string costTime(text, written.ptr);
   auto track = [&](const std::string& token) {
     Engine::AdjustEvent event(token);
     event.addCallbackParameter("level", std::to_string(level));
-    event.addCallbackParameter("costtime", costtime);
+    event.addCallbackParameter("costtime", costTime);
     Engine::AdjustSdk::Instance().trackEvent(event);
   };
-  track(kLevelCompleteToken);
-  if (level == 5) track(kLevel5Token);
-  if (level == 10) track(kLevel10Token);
-  if (level == 20) track(kLevel20Token);
+  const std::string token = AdjustToken("LevelComplete");
+  if (!token.empty()) track(token);
+  if (level == 5 || level == 10 || level == 20) {
+    const std::string milestone = AdjustToken("Level" + std::to_string(level));
+    if (!milestone.empty()) track(milestone);
+  }
 }
 
-namespace {
-// The callback variants are the game's own level starts: they report and may show a
-// paced interstitial.
-void ShowPacedInterstitial() {
-  if (BaseAdsManager::INSTANCE) BaseAdsManager::INSTANCE->ShowNormalInterstitial();
+std::string LevelManager::AdjustToken(const std::string& name) {
+  // The tokens belong to the game's Adjust account and live in a settings file.
+  const nlohmann::json* tokens = Engine::Resources::LoadJson(kAdjustTokensPath);
+  if (tokens && tokens->is_object() && tokens->contains(name) && (*tokens)[name].is_string())
+    return (*tokens)[name].get<std::string>();
+  GameCore::Message::Warning(std::string(kAdjustTokensPath) + " has no Adjust token \"" + name + "\"; the event is not sent");
+  return "";
 }
-}  // namespace
 
 void LevelManager::LoadCurLevel() { LoadCurLevel(Callback{}); }
 
 void LevelManager::LoadCurLevel(Callback callback) {
   int level = 0;
   if (!UnlockedLevel(level)) return;
-  bool report = static_cast<bool>(callback);
   UnloadCurrentScene();
-  if (report) PavoGA::ProgressStart(level);
+  PavoGA::ProgressStart(level);
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
-  if (report) ShowPacedInterstitial();
+  ShowInterstitial();
 }
 
 void LevelManager::LoadNextLevel() { LoadNextLevel(Callback{}); }
@@ -124,25 +135,23 @@ void LevelManager::LoadNextLevel() { LoadNextLevel(Callback{}); }
 void LevelManager::LoadNextLevel(Callback callback) {
   int level = 0;
   if (!NextLevel(_curLoadLevel, level)) return;
-  bool report = static_cast<bool>(callback);
   UnloadCurrentScene();
-  if (report) PavoGA::ProgressStart(level);
+  PavoGA::ProgressStart(level);
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
-  if (report) ShowPacedInterstitial();
+  ShowInterstitial();
 }
 
 void LevelManager::LoadLevelByIndex(int level) { LoadLevelByIndex(level, Callback{}); }
 
 void LevelManager::LoadLevelByIndex(int level, Callback callback) {
-  bool report = static_cast<bool>(callback);
-  if (report) PavoGA::ProgressStart(level);
+  PavoGA::ProgressStart(level);
   UnloadCurrentScene();
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
-  if (report) ShowPacedInterstitial();
+  ShowInterstitial();
 }
 
 void LevelManager::LoadBossLevelByIndex(int level, Callback callback) {
@@ -159,13 +168,13 @@ void LevelManager::LoadBossLevelByIndex(int level, Callback callback) {
 
 void LevelManager::LoadEndLessLevelByID(int ID, Callback callback) {
   UnloadCurrentScene();
-  PavoGA::ProgressEndLessStart(ID);
   const auto& endless = Tables().AllEndessLevelDict();
   auto found = endless.find(ID);
   if (found == endless.end()) {
     GameCore::Message::Error("EndlessLevlelConfig has no endless level " + std::to_string(ID));
     return;
   }
+  PavoGA::ProgressEndLessStart(ID);
   _curLoadLevel = ID;
   LoadLevelScene(found->second.LevelName, std::move(callback));
 }

@@ -16,6 +16,8 @@
 #include "monetization/AdsInfoSetting.h"
 #include "monetization/BaseAdsManager.h"
 
+#include <stdexcept>
+
 namespace GameCode {
 
 REGISTER_COMPONENT(GameInit, "GameCode.GameInit");
@@ -39,8 +41,9 @@ void GameInit::Start() {
 }
 
 Engine::Routine GameInit::Loading() {
+  // Without the game scene the boot scene would sit there for ever: a failed start-up.
   _load = Engine::SceneManager::LoadSceneAsync(1, Engine::LoadSceneMode::Single);
-  if (!_load) co_return;
+  if (!_load) throw std::runtime_error("the game scene (build index 1) could not be loaded");
   _load->SetAllowSceneActivation(false);
   Engine::Debug::Log("开始加载场景");
   Engine::AsyncOperationPtr load = _load;
@@ -51,6 +54,7 @@ Engine::Routine GameInit::Loading() {
     }
     co_await Engine::NextFrame{};
   }
+  if (load->failed()) throw std::runtime_error("the game scene (build index 1) could not be loaded");
 }
 
 void GameInit::DestroyAd() {

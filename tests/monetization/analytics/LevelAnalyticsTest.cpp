@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "game/GameGoldManager.h"
 #include "level/LevelManager.h"
@@ -24,6 +25,10 @@ class LevelAnalyticsTest : public AdGameTest {
       if (!parsed.is_discarded()) lines.push_back(parsed);
     }
     return lines;
+  }
+  static std::string LevelCompleteToken() {
+    const nlohmann::json* tokens = Engine::Resources::LoadJson(GameCode::LevelManager::kAdjustTokensPath);
+    return tokens ? tokens->value("LevelComplete", "") : "";
   }
   std::vector<nlohmann::json> Find(const std::string& backend, const std::string& event) {
     std::vector<nlohmann::json> found;
@@ -58,7 +63,7 @@ TEST_F(LevelAnalyticsTest, APlayedLevelReportsProgressionMoneyFlowAndTheAdjustLe
 
   bool levelEvent = false;
   for (auto& event : Find("Adjust", "event")) {
-    if (event["token"] != GameCode::LevelManager::kLevelCompleteToken) continue;
+    if (event["token"] != LevelCompleteToken()) continue;
     levelEvent = true;
     EXPECT_EQ(event["callbackParameters"]["level"], "1");
     EXPECT_NEAR(std::stod(event["callbackParameters"]["costtime"].get<std::string>()), 42.0, 1.0);

@@ -1,4 +1,4 @@
-#include "vehicle/KeyboardPedals.h"
+#include "screens/KeyboardPedals.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/Game.h"
