@@ -33,8 +33,12 @@ void OpenReWrdsChest::SetSkin(const std::string& skin) {
 void OpenReWrdsChest::SetAnimation(const std::string&, bool) {
   _playing = false;
   _opened = false;
-  for (Engine::Image* part : {glow.get(), lid.get(), lockImage.get()})
-    if (part) Engine::Tweens::Kill(part->transform());
+  Engine::Tweens::Kill(this);
+  for (Engine::Image* part : {glow.get(), lid.get(), lockImage.get()}) {
+    if (!part) continue;
+    Engine::Tweens::Kill(part);
+    Engine::Tweens::Kill(part->transform());
+  }
   if (lid) lid->transform()->SetLocalEulerZ(0);
   if (lockImage) {
     lockImage->gameObject()->SetActive(true);
@@ -42,7 +46,6 @@ void OpenReWrdsChest::SetAnimation(const std::string&, bool) {
     lockImage->color.a = 1;
   }
   if (glow) {
-    Engine::Tweens::Kill(glow.get());
     glow->color.a = 0;
     glow->transform()->SetLocalScale({0.6f, 0.6f, 1});
   }

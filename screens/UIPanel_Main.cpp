@@ -64,6 +64,14 @@ void SetText(Engine::Text* text, const std::string& value) {
   if (text && text->text != value) text->text = value;
 }
 
+// Countdowns as "mm:ss": the menu's font has no full-width colon.
+std::string CoolTimeText(int seconds) {
+  std::string text = GameCore::TimeTool::GetCoolTime(seconds);
+  const std::string wide = "\xEF\xBC\x9A";
+  for (size_t at = text.find(wide); at != std::string::npos; at = text.find(wide, at)) text.replace(at, wide.size(), ":");
+  return text;
+}
+
 void SetActive(Engine::GameObject* go, bool active) {
   if (go && go->activeSelf() != active) go->SetActive(active);
 }
@@ -209,6 +217,7 @@ void UIPanel_Main::Open() {
 void UIPanel_Main::Update() {
   const float dt = Engine::Time::unscaledDeltaTime();
   ScrollBackground(dt);
+  RefreshChestPictures();
   RefreshFrontChest();
   RefreshOnlineChest();
   RefreshTimedChest();
@@ -305,6 +314,9 @@ void UIPanel_Main::RefreshChestPictures() {
     Engine::Image* picture = _imgLvBaoxiang[i].get();
     if (!picture) continue;
     const TreasureBoxLevel level = rewards ? rewards->TreasureBoxs()[static_cast<size_t>(i)] : TreasureBoxLevel::None;
+    // A chest not yet announced stays hidden until its arrival.
+    if (rewards && rewards->IsGetNewTreasureBoxs()[static_cast<size_t>(i)] && level != TreasureBoxLevel::None) continue;
+    if (_arriving[i]) continue;
     Engine::Sprite* sprite = ChestSprite(level);
     SetActive(picture->gameObject(), sprite != nullptr);
     if (sprite && picture->sprite.get() != sprite) picture->sprite = sprite;
@@ -326,7 +338,7 @@ void UIPanel_Main::RefreshFrontChest() {
     SetActive(_imaPlayOne.get(), false);
     SetActive(_welfareHint.get(), true);
   } else if (rewards->IsStartTreasureBoxCountDown) {
-    SetText(_textWelfareTime.get(), GameCore::TimeTool::GetCoolTime(rewards->OpenTreasureBoxCountDown));
+    SetText(_textWelfareTime.get(), CoolTimeText(rewards->OpenTreasureBoxCountDown));
     SetActive(_imaPlayOne.get(), true);
     SetActive(_imgWelfareOpenNow.get(), false);
   } else {
@@ -347,7 +359,7 @@ void UIPanel_Main::RefreshOnlineChest() {
     SetText(_textWelfareTimeLeftUp.get(), "Get!");
     SetActive(_welfareHintUp.get(), true);
   } else {
-    SetText(_textWelfareTimeLeftUp.get(), GameCore::TimeTool::GetCoolTime(rewards->OnlineCurrentLevelCountdown));
+    SetText(_textWelfareTimeLeftUp.get(), CoolTimeText(rewards->OnlineCurrentLevelCountdown));
     SetActive(_welfareHintUp.get(), false);
   }
 }
@@ -448,6 +460,7 @@ void UIPanel_Main::CheckIsNewTreasureBox() {
         if (Engine::Sprite* sprite = ChestSprite(rewards->TreasureBoxs()[static_cast<size_t>(i)])) show->sprite = sprite;
       SetActive(show->gameObject(), isNew);
     }
+    _arriving[i] = isNew;
     any |= isNew;
     rewards->ClearNewTreasureBox(i);
   }
@@ -458,7 +471,26 @@ void UIPanel_Main::CheckIsNewTreasureBox() {
 Engine::Routine UIPanel_Main::ObtainLvBoxRoutine() {
   co_await Engine::WaitForSeconds{0.8f};
   SetActive(_obtainLvBoxBg.get(), false);
+  // Each new chest flies from the announcement into its slot.
+  std::vector<Engine::Vector3> homes(3);
+  for (int i = 0; i < 3; ++i) {
+    Engine::Image* box = _imgLvBaoxiangShow[i].get();
+    Engine::Image* slot = _imgLvBaoxiang[i].get();
+    if (!_arriving[i] || !box || !slot) continue;
+    homes[static_cast<size_t>(i)] = box->transform()->localPosition();
+    const float scale = slot->rectTransform()->rect().width / std::max(1.0f, box->rectTransform()->rect().width);
+    Engine::Tweens::Move(box->transform(), slot->transform()->position(), 0.5f);
+    Engine::Tweens::Scale(box->transform(), scale, 0.5f);
+  }
   co_await Engine::WaitForSeconds{0.5f};
+  for (int i = 0; i < 3; ++i) {
+    Engine::Image* box = _imgLvBaoxiangShow[i].get();
+    if (_arriving[i] && box) {
+      box->transform()->SetLocalPosition(homes[static_cast<size_t>(i)]);
+      box->transform()->SetLocalScale(Engine::Vector3::one());
+    }
+    _arriving[i] = false;
+  }
   SetActive(_obtainLvBox.get(), false);
   SetActive(_obtainLvBoxBg.get(), true);
   RefreshChestPictures();

@@ -119,6 +119,7 @@ class UIPanel_Main : public GameCore::UIBasePanel {
   Engine::Ref<Engine::Image> _imgLvBaoxiang[3], _imgLvBaoxiangShow[3];
   Engine::Ref<Engine::RectTransform> _bg[3];
   int _bgFollows[3] = {2, 0, 1};
+  bool _arriving[3] = {false, false, false};
   std::map<int, Engine::Ref<Engine::GameObject>> _imgWheels;
   bool _registered = false;
 };
