@@ -6,15 +6,30 @@
 
 namespace GameCore {
 
-std::string FullTypeName(const std::type_info& type) {
+namespace {
+
+std::string Dotted(const char* mangled) {
   int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  const std::string raw = status == 0 && demangled ? demangled : mangled;
   std::free(demangled);
-  for (size_t pos = name.find("::"); pos != std::string::npos; pos = name.find("::", pos + 1))
-    name.replace(pos, 2, ".");
+  std::string name;
+  name.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw.compare(i, 2, "::") == 0) {
+      name += '.';
+      ++i;
+    } else {
+      name += raw[i];
+    }
+  }
   return name;
 }
+
+}  // namespace
+
+std::string FullTypeName(const std::type_info& type) { return Dotted(type.name()); }
+std::string FullTypeName(std::type_index type) { return Dotted(type.name()); }
 
 std::string ShortTypeName(const std::type_info& type) {
   std::string full = FullTypeName(type);

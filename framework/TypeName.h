@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 
 namespace GameCore {
 
 // Type names as the game writes them: namespaces joined with dots ("GameCore.IdleState").
 std::string FullTypeName(const std::type_info& type);
+std::string FullTypeName(std::type_index type);
 // The name without its namespaces ("IdleState").
 std::string ShortTypeName(const std::type_info& type);
 

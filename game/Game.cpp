@@ -8,6 +8,8 @@
 #include "framework/IEnumeratorManager.h"
 #include "framework/Message.h"
 #include "framework/ResManager.h"
+#include "audio/EffectManager.h"
+#include "audio/GameAudioManager.h"
 #include "config/GameDataManager.h"
 #include "game/GameGoldManager.h"
 #include "game/Profile.h"
@@ -48,6 +50,7 @@ void Game::ResetForNewRun() {
   s_ready = false;
   s_startupError.reset();
   GameCode::GameDataManager::DestroyInstance();
+  GameCode::EffectManager::DestroyInstance();
 }
 
 void Game::FailStartup(const std::string& reason) {
@@ -96,7 +99,9 @@ void Game::InitProperty() {
   s_levelManager = FindComponent<GameCode::LevelManager>("LevelManager");
   s_gameManager = FindComponent<::GameManager>("GameManager");
   s_treasureBoxManager = FindComponent<GameCore::TreasureBoxManager>("TreasureBoxManager");
+  s_audioManager = FindComponent<GameCode::GameAudioManager>("GameAudioManager");
   s_ieManager = FindComponent<IEnumeratorManager>("IEnumeratorManager");
+  GameCode::EffectManager::GetInstance()->Init();
 }
 
 void Game::Update() {

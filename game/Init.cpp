@@ -1,10 +1,13 @@
 #include "game/Init.h"
 
+#include <exception>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "framework/Message.h"
+#include "audio/GameAudioManager.h"
 #include "game/Game.h"
 #include "game/Profile.h"
 #include "screens/UIPanel_Main.h"
@@ -22,7 +25,14 @@ void Init::Start() { StartCoroutine(StartRoutine()); }
 Engine::Routine Init::StartRoutine() {
   InitManager();
   co_await Engine::NextFrame{};
-  EnterApp();
+  // Opening the first screen is still start-up: a broken panel stops the game as a
+  // broken table does, rather than leaving it running with no screen.
+  try {
+    EnterApp();
+  } catch (const std::exception& e) {
+    GameCore::Game::FailStartup(e.what());
+    throw;
+  }
 }
 
 void Init::InitManager() {
@@ -37,7 +47,11 @@ void Init::InitManager() {
 
 void Init::EnterApp() {
   Engine::Application::SetTargetFrameRate(60);
-  // The menu music joins here with the audio manager.
+  if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlayBGM(BgmType::MainBGM);
+  if (_enterOverride) {
+    _enterOverride();
+    return;
+  }
   Profile* profile = GameCore::Game::Profile();
   if (!profile || !profile->userData().IsShowMainGuid) {
     if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Main>();

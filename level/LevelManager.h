@@ -14,9 +14,26 @@ struct LevelInfo;
 class LevelManager : public Engine::Behaviour {
  public:
   using Callback = std::function<void()>;
+  // The settings file of the Adjust event tokens: "LevelComplete", "Level5", "Level10",
+  // "Level20".
+  static constexpr const char* kAdjustTokensPath = "Config/AdjustTokens";
 
   // The loaded level: a numbered level id, or an endless id in endless mode.
   int CurLoadLevel() const { return _curLoadLevel; }
+  // The loaded level's table values; 0 when the table has no such level.
+  int CurLevelMascotCount() const;
+  int CurLevelDeductBloodEverySecond() const;
+  // Boss levels drain at the rate of their numbered level.
+  int CurBossLevelDeductBloodEverySecond() const;
+  // Unlocks the level after the loaded one in the profile; false when nothing changed.
+  bool TryUpGradeLevel();
+
+  // Level analytics. The start report is kept for tools (no flow of the game sends it);
+  // the result screens send the end report as they open, complete or not.
+  void StartLevelTimer(int level);
+  void EndLevelTimer(int level, bool complete);
+  // Engine time in whole seconds when StartLevelTimer last ran.
+  int CurLevelTime() const { return _curLevelTime; }
 
   // The highest unlocked level.
   void LoadCurLevel();
@@ -40,7 +57,12 @@ class LevelManager : public Engine::Behaviour {
   static bool UnlockedLevel(int& level);
   static bool NextLevel(int after, int& level);
 
+  // The Adjust token called `name` in the token settings; empty (with a warning) when
+  // the settings lack it.
+  static std::string AdjustToken(const std::string& name);
+
   int _curLoadLevel = 0;
+  int _curLevelTime = 0;
 };
 
 }  // namespace GameCode

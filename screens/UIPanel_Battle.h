@@ -78,6 +78,8 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
   void SetMascotIcons();
   void UpdateFloodLight(float rate);
   void UpdateDistance();
+  // The distance baseline: from the car to the finish, when both are there.
+  void MeasureTotalDistance();
   Engine::Color HpHintColor(float rate) const;
 
   Engine::Ref<Engine::Button> Btn_Setting;

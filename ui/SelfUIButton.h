@@ -13,6 +13,10 @@ using OnClickStayUIEvent = Engine::UIEvent<>;
 // its down and up events come once per hold, whichever input made it.
 class SelfUIButton : public Engine::Button {
  public:
+  // Its held event comes before the car reads its pedals.
+  static constexpr int kExecutionOrder = -100;
+  int ExecutionOrder() const override { return kExecutionOrder; }
+
   OnClickDownUIEvent& OnClickDownEvent() { return _onClickDownEvent; }
   OnClickUpUIEvent& OnClickUpEvent() { return _onClickUpEvent; }
   OnClickStayUIEvent& OnClickStayEvent() { return _onClickStayEvent; }

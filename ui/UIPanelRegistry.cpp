@@ -1,11 +1,9 @@
 #include "ui/UIPanelRegistry.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Debug.h"
+#include "framework/TypeName.h"
 
 namespace GameCore {
 
@@ -14,15 +12,6 @@ namespace {
 std::vector<std::unique_ptr<UIPanelRegistry::Entry>>& entries() {
   static std::vector<std::unique_ptr<UIPanelRegistry::Entry>> list;
   return list;
-}
-
-std::string Demangled(std::type_index type) {
-  int status = 0;
-  char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && raw ? raw : type.name();
-  std::free(raw);
-  for (size_t pos = name.find("::"); pos != std::string::npos; pos = name.find("::", pos)) name.replace(pos, 2, ".");
-  return name;
 }
 
 std::string AfterLastPoint(const std::string& name) {
@@ -56,12 +45,12 @@ const UIPanelRegistry::Entry* UIPanelRegistry::Find(std::type_index type) {
 
 std::string UIPanelRegistry::NameOf(std::type_index type) {
   if (const Entry* e = Find(type)) return e->qualifiedName;
-  return Demangled(type);
+  return FullTypeName(type);
 }
 
 std::string UIPanelRegistry::ShortNameOf(std::type_index type) {
   if (const Entry* e = Find(type)) return e->shortName;
-  return AfterLastPoint(Demangled(type));
+  return AfterLastPoint(FullTypeName(type));
 }
 
 }  // namespace GameCore

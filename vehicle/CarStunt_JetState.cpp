@@ -36,12 +36,18 @@ void CarStunt_JetState::OnEnter() {
   }
 }
 
+CarStunt_JetState::~CarStunt_JetState() { UnhookMotorDown(); }
+
 void CarStunt_JetState::OnExit() {
   BaseCarStuntState::OnExit();
+  UnhookMotorDown();
+}
+
+void CarStunt_JetState::UnhookMotorDown() {
   if (!_registered) return;
+  _registered = false;
   if (GameCore::EventSystem* bus = GameCore::Game::EventSystem())
     bus->UnRegister(EventKey::UI::MotorTorque_OnClick_Down, GameCore::EventCallback::Bind(this, &CarStunt_JetState::OnMotorDown));
-  _registered = false;
 }
 
 void CarStunt_JetState::OnUpdate() {

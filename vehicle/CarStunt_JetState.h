@@ -9,6 +9,8 @@ namespace GameCode {
 // Riding on one wheel charges the Jet; the accelerator going down fires it.
 class CarStunt_JetState : public BaseCarStuntState {
  public:
+  // A car destroyed mid-stunt takes its accelerator listener with it.
+  ~CarStunt_JetState() override;
   std::string Describe() const override { return "喷气状态"; }
   // Fixes the Jet's record for the car's life: its duration and its push.
   void OnCreate(GameCore::StateMachine* machine) override;
@@ -22,6 +24,7 @@ class CarStunt_JetState : public BaseCarStuntState {
 
  private:
   void OnMotorDown(GameCore::IBaseEventData* data);
+  void UnhookMotorDown();
 
   float _timer = 0;
   float _jetRate = 0;

@@ -45,13 +45,18 @@ void CarStunt_NitrogenState::OnEnter() {
   payload.enhancedStateData = &_enhancedStateData;
 }
 
+CarStunt_NitrogenState::~CarStunt_NitrogenState() { UnhookMotorDown(); }
+
 void CarStunt_NitrogenState::OnExit() {
   BaseCarStuntState::OnExit();
+  UnhookMotorDown();
+}
+
+void CarStunt_NitrogenState::UnhookMotorDown() {
   if (!_registered) return;
-  if (GameCore::EventSystem* bus = GameCore::Game::EventSystem())
-    bus->UnRegister(EventKey::UI::MotorTorque_OnClick_Down,
-                    GameCore::EventCallback::Bind(this, &CarStunt_NitrogenState::OnMotorDown));
   _registered = false;
+  if (GameCore::EventSystem* bus = GameCore::Game::EventSystem())
+    bus->UnRegister(EventKey::UI::MotorTorque_OnClick_Down, GameCore::EventCallback::Bind(this, &CarStunt_NitrogenState::OnMotorDown));
 }
 
 void CarStunt_NitrogenState::OnUpdate() {

@@ -11,6 +11,8 @@ namespace GameCode {
 // the reward row of the count; the accelerator going down fires it.
 class CarStunt_NitrogenState : public BaseCarStuntState {
  public:
+  // A car destroyed mid-stunt takes its accelerator listener with it.
+  ~CarStunt_NitrogenState() override;
   std::string Describe() const override { return "氮气状态"; }
   void OnEnter() override;
   void OnUpdate() override;
@@ -24,6 +26,7 @@ class CarStunt_NitrogenState : public BaseCarStuntState {
 
  private:
   void OnMotorDown(GameCore::IBaseEventData* data);
+  void UnhookMotorDown();
 
   Engine::Quaternion lastRotation = Engine::Quaternion::identity();
   float totalRotation = 0;

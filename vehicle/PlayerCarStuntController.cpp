@@ -50,6 +50,8 @@ void PlayerCarStuntController::Update() {
   state = _stateMachine->CurrentNodeDescribe();
 }
 
+void PlayerCarStuntController::OnDestroy() { _stateMachine.reset(); }
+
 void PlayerCarStuntController::EnterDefaultState() {
   if (_stateMachine) _stateMachine->ChangeState<CarStunt_DefaultState>();
 }

@@ -58,6 +58,8 @@ class PlayerCarStuntController : public Engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // The states go with the car, and with them their pedal listeners.
+  void OnDestroy() override;
   void Describe(Engine::Fields& fields) override;
 
  private:

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -38,10 +39,9 @@ bool RoutineScheduler::Step(Run& run) {
   if (frame.error) {
     auto error = frame.error;
     frame.error = nullptr;
+    // Reported like a failing callback, so the app's handler hears a broken start-up.
     try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      Debug::LogException(e);
+      Runtime::Get().Guard([&] { std::rethrow_exception(error); });
     } catch (...) {
       Debug::LogError("A routine threw a non-standard exception");
     }

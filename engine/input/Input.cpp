@@ -8,15 +8,29 @@ namespace Engine {
 namespace {
 
 struct Event {
-  enum class Kind { Key, PointerDown, PointerMove, PointerUp, MouseMove, Text } kind;
+  enum class Kind { Key, PointerDown, PointerMove, PointerUp, MouseMove, Text, PadButton, PadAxis, PadConnected };
+  Kind kind = Kind::Key;
   KeyCode key = KeyCode::None;
   bool down = false;
   int id = 0;
   Vector2 position;
   std::string text;
+  float value = 0;
 };
 
+Event Make(Event::Kind kind, KeyCode key, bool down, int id = 0, Vector2 position = {}) {
+  Event e;
+  e.kind = kind;
+  e.key = key;
+  e.down = down;
+  e.id = id;
+  e.position = position;
+  return e;
+}
+
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+constexpr size_t kPadButtons = static_cast<size_t>(ControllerButton::Count);
+constexpr size_t kPadAxes = static_cast<size_t>(ControllerAxis::Count);
 
 struct State {
   std::array<bool, kKeys> held{};
@@ -27,6 +41,10 @@ struct State {
   Vector2 mouse;
   std::string typed;
   bool textEvents = false;
+  std::array<bool, kPadButtons> padHeld{};
+  std::array<bool, kPadButtons> padPressed{};
+  std::array<float, kPadAxes> padAxes{};
+  int pads = 0;
 };
 
 State& state() {
@@ -60,25 +78,46 @@ const std::vector<Pointer>& Input::pointers() { return state().pointers; }
 const Pointer* Input::GetPointer(int id) { return FindPointer(id); }
 Vector2 Input::mousePosition() { return state().mouse; }
 
-void Input::QueueKey(KeyCode key, bool down) { state().queue.push_back({Event::Kind::Key, key, down}); }
+bool Input::GetControllerButton(ControllerButton button) {
+  return state().padHeld[static_cast<size_t>(button)];
+}
+bool Input::GetControllerButtonDown(ControllerButton button) {
+  return state().padPressed[static_cast<size_t>(button)];
+}
+float Input::GetControllerAxis(ControllerAxis axis) { return state().padAxes[static_cast<size_t>(axis)]; }
+int Input::controllerCount() { return state().pads; }
+
+void Input::QueueKey(KeyCode key, bool down) { state().queue.push_back(Make(Event::Kind::Key, key, down)); }
 void Input::QueuePointerDown(int id, Vector2 position) {
-  state().queue.push_back({Event::Kind::PointerDown, KeyCode::None, true, id, position});
+  state().queue.push_back(Make(Event::Kind::PointerDown, KeyCode::None, true, id, position));
 }
 void Input::QueuePointerMove(int id, Vector2 position) {
-  state().queue.push_back({Event::Kind::PointerMove, KeyCode::None, false, id, position});
+  state().queue.push_back(Make(Event::Kind::PointerMove, KeyCode::None, false, id, position));
 }
 void Input::QueuePointerUp(int id, Vector2 position) {
-  state().queue.push_back({Event::Kind::PointerUp, KeyCode::None, false, id, position});
+  state().queue.push_back(Make(Event::Kind::PointerUp, KeyCode::None, false, id, position));
 }
 void Input::QueueMouseMove(Vector2 position) {
-  state().queue.push_back({Event::Kind::MouseMove, KeyCode::None, false, -1, position});
+  state().queue.push_back(Make(Event::Kind::MouseMove, KeyCode::None, false, -1, position));
+}
+void Input::QueueControllerButton(ControllerButton button, bool down) {
+  Event e = Make(Event::Kind::PadButton, KeyCode::None, down, static_cast<int>(button));
+  state().queue.push_back(e);
+}
+void Input::QueueControllerAxis(ControllerAxis axis, float value) {
+  Event e = Make(Event::Kind::PadAxis, KeyCode::None, false, static_cast<int>(axis));
+  e.value = value;
+  state().queue.push_back(e);
+}
+void Input::QueueControllerConnected(bool connected) {
+  state().queue.push_back(Make(Event::Kind::PadConnected, KeyCode::None, connected));
 }
 
 const std::string& Input::inputString() { return state().typed; }
 bool Input::textEventsAvailable() { return state().textEvents; }
 void Input::SetTextEventsAvailable(bool available) { state().textEvents = available; }
 void Input::QueueText(std::string utf8) {
-  Event e{Event::Kind::Text};
+  Event e = Make(Event::Kind::Text, KeyCode::None, false);
   e.text = std::move(utf8);
   state().queue.push_back(std::move(e));
 }
@@ -88,6 +127,7 @@ void Input::BeginFrame() {
   s.typed.clear();
   s.pressed.fill(false);
   s.released.fill(false);
+  s.padPressed.fill(false);
   // Pointers that ended last frame are gone; the rest stand still until moved.
   std::erase_if(s.pointers, [](const Pointer& p) { return p.phase == PointerPhase::Ended; });
   for (auto& p : s.pointers) {
@@ -144,6 +184,24 @@ void Input::BeginFrame() {
         break;
       case Event::Kind::Text:
         s.typed += e.text;
+        break;
+      case Event::Kind::PadButton: {
+        auto i = static_cast<size_t>(e.id);
+        if (i >= kPadButtons) break;
+        if (e.down && !s.padHeld[i]) s.padPressed[i] = true;
+        s.padHeld[i] = e.down;
+        break;
+      }
+      case Event::Kind::PadAxis:
+        if (static_cast<size_t>(e.id) < kPadAxes) s.padAxes[static_cast<size_t>(e.id)] = e.value;
+        break;
+      case Event::Kind::PadConnected:
+        s.pads = std::max(0, s.pads + (e.down ? 1 : -1));
+        if (s.pads == 0) {
+          // An unplugged pad must not leave a pedal held.
+          s.padHeld.fill(false);
+          s.padAxes.fill(0);
+        }
         break;
     }
   }

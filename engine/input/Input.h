@@ -9,6 +9,11 @@ namespace Engine {
 
 enum class PointerPhase { Began, Moved, Stationary, Ended };
 
+// Game-controller buttons and axes, named after their place on an Xbox-style pad.
+enum class ControllerButton { A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+                              DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class ControllerAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+
 // A mouse or a finger, in window pixels with the origin at the bottom left.
 // The mouse is pointer -1; fingers are 0, 1, ...
 struct Pointer {
@@ -36,6 +41,13 @@ class Input {
   static bool GetMouseButtonDown(int button) { return button == 0 && GetKeyDown(KeyCode::Mouse0); }
   static bool GetMouseButtonUp(int button) { return button == 0 && GetKeyUp(KeyCode::Mouse0); }
 
+  // Controllers: every connected pad counts, so any of them drives. Axes are -1..1,
+  // triggers 0..1.
+  static bool GetControllerButton(ControllerButton button);
+  static bool GetControllerButtonDown(ControllerButton button);
+  static float GetControllerAxis(ControllerAxis axis);
+  static int controllerCount();
+
   // Text typed this frame (UTF-8), from the back end's text events; empty without them.
   static const std::string& inputString();
   // Whether the back end delivers text events; without them, text fields read keys.
@@ -49,6 +61,10 @@ class Input {
   static void QueuePointerMove(int id, Vector2 position);
   static void QueuePointerUp(int id, Vector2 position);
   static void QueueMouseMove(Vector2 position);
+  static void QueueControllerButton(ControllerButton button, bool down);
+  static void QueueControllerAxis(ControllerAxis axis, float value);
+  // A pad came or went; when the last one goes, its buttons and axes let go.
+  static void QueueControllerConnected(bool connected);
 
   // Applies queued events; the runtime calls this first in every frame.
   static void BeginFrame();

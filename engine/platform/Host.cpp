@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Controllers.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -91,6 +92,7 @@ int Host::RunWindow(const HostOptions& options) {
   g_renderer = renderer.get();
   SDL_StartTextInput();
   Input::SetTextEventsAvailable(true);
+  Controllers::Start();
 
   int exitCode = 0;
   Uint64 last = SDL_GetPerformanceCounter();
@@ -143,7 +145,7 @@ int Host::RunWindow(const HostOptions& options) {
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt.SendApplicationPause(true);
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt.SendApplicationPause(false);
           break;
-        default: break;
+        default: Controllers::HandleEvent(e); break;
       }
     }
     if (quit || Application::quitRequested()) break;
@@ -167,6 +169,7 @@ int Host::RunWindow(const HostOptions& options) {
   g_renderer = nullptr;
   SDL_StopTextInput();
   Input::SetTextEventsAvailable(false);
+  Controllers::Stop();
   renderer.reset();
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -42,6 +42,7 @@ void AddQuad(std::vector<int>& out, int a, int b, int c, int d) {
 }  // namespace
 
 void GroundShape::Awake() {
+  if (!controlPoints.empty()) points = SmoothPoints(controlPoints, samplesPerSegment);
   CheckPoints();
   ApplyCollider();
 }
@@ -252,6 +253,7 @@ void GroundShape::Describe(Fields& fields) {
   WorldDrawable::Describe(fields);
   fields("points", points)("depth", depth)("fillColor", fillColor)("fillColorBottom", fillColorBottom);
   fields("edgeColor", edgeColor)("edgeWidth", edgeWidth)("makeCollider", makeCollider);
+  fields("controlPoints", controlPoints)("samplesPerSegment", samplesPerSegment);
 }
 
 }  // namespace Engine

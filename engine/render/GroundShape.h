@@ -15,6 +15,11 @@ namespace Engine {
 class GroundShape : public WorldDrawable {
  public:
   std::vector<Vector2> points;  // local space, x increasing
+  // What a level designer writes instead of `points`: a few points the line passes
+  // through, smoothed into `points` when the object wakes (`samplesPerSegment` pieces
+  // between each pair). Empty: `points` is used as written.
+  std::vector<Vector2> controlPoints;
+  int samplesPerSegment = 8;
   float depth = 10;             // how far the fill goes below the lowest point
   Color fillColor{0.55f, 0.38f, 0.22f, 1};        // just under the surface
   Color fillColorBottom{0.33f, 0.22f, 0.13f, 1};  // from `depth` under the surface down

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
@@ -142,6 +147,29 @@ TEST_F(RoutineTest, StopCoroutineEndsOneRun) {
   Frames(2);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 3);
+}
+
+Routine ThrowAfter(int frames, const char* what) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame{};
+  throw std::runtime_error(what);
+}
+
+// A failing routine is reported like a failing callback: the app's handler hears it (it
+// stops a broken start-up), the routine ends and everything else runs on.
+TEST_F(RoutineTest, AnExceptionReachesTheRuntimesHandlerAndEndsOnlyItsRoutine) {
+  std::vector<std::string> heard;
+  Runtime::Get().SetExceptionHandler([&](const std::exception& e) { heard.emplace_back(e.what()); });
+  auto* host = GameObject::Create("H")->AddComponent<Host>();
+  int beside = 0;
+  host->StartCoroutine(Forever(&beside));
+  Coroutine atOnce = host->StartCoroutine(ThrowAfter(0, "broke at once"));
+  Coroutine later = host->StartCoroutine(ThrowAfter(2, "broke later"));
+  EXPECT_EQ(heard, std::vector<std::string>{"broke at once"});
+  EXPECT_FALSE(Runtime::Get().routines().IsRunning(atOnce));
+  Frames(3);
+  EXPECT_EQ(heard, (std::vector<std::string>{"broke at once", "broke later"}));
+  EXPECT_FALSE(Runtime::Get().routines().IsRunning(later));
+  EXPECT_EQ(beside, 4);
 }
 
 }  // namespace

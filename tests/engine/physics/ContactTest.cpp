@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "PhysicsScene.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "support/ParamNames.h"
 
 using namespace Engine;
 using namespace PhysicsTest;
@@ -379,6 +381,6 @@ TEST_P(TriggerAcrossTwoShapes, EntersOnceStaysOnceAStepAndExitsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ContactTest, TriggerAcrossTwoShapes, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "MoverIsTrigger" : "BlockIsTrigger"; });
+                         TestSupport::NamedBy([](bool mover) { return mover ? "mover is trigger" : "block is trigger"; }));
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/physics/ConvexDecomposition.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "support/ParamNames.h"
 
 using namespace Engine;
 using namespace PhysicsTest;
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {1, 1}, {1, 2}, {0, 2}}, 3, 6},
         DecompositionCase{"TwelveGon", RegularPolygon(12, 1), 2, 3},
         DecompositionCase{"Arrow", {{0, 0}, {2, 1}, {0, 2}, {0.5f, 1}}, 2, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TestSupport::ByName());
 
 TEST(DecompositionEdgeTest, DegenerateOutlinesGiveNoPieces) {
   EXPECT_TRUE(ConvexDecomposition::Decompose({{0, 0}, {1, 0}, {2, 0}}, 8).empty());

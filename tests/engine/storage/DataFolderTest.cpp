@@ -8,6 +8,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "tests/engine/storage/TempFolder.h"
+#include "support/ParamNames.h"
 
 using Engine::DataFolder;
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "xdg/TumbleRoad/TumbleRoad"},
                       Precedence{"EmptyEnvironmentIsUnset", std::nullopt, "",
                                  "xdg/TumbleRoad/TumbleRoad"}),
-    [](const ::testing::TestParamInfo<Precedence>& info) { return std::string(info.param.name); });
+    TestSupport::ByName());
 
 TEST_F(DataFolderTest, RelativeFlagBecomesAbsolute) {
   std::filesystem::path before = std::filesystem::current_path();

@@ -16,6 +16,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/TempFolder.h"
+#include "support/ParamNames.h"
 
 using Engine::AtomicFile;
 using Engine::KeyValueStore;
@@ -321,13 +322,7 @@ TEST_P(KeyValueStoreDamageTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, KeyValueStoreDamageTest, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         TestSupport::ByName());
 
 TEST_F(KeyValueStoreTest, DamageTwiceInOneSecondKeepsBothCopies) {
   for (const char* junk : {"first junk, long enough to be no database at all",

@@ -86,7 +86,9 @@ TEST(ParametricCurveTest, TheQuadratureTableIsTheTenPointRule) {
       EXPECT_EQ(curve.gaussWX[i].y, -curve.gaussWX[i + 1].y);
       EXPECT_EQ(curve.gaussWX[i].x, curve.gaussWX[i + 1].x);
     }
-    if (i >= 2) EXPECT_GT(std::fabs(curve.gaussWX[i].y), std::fabs(curve.gaussWX[i - 2].y));
+    if (i >= 2) {
+      EXPECT_GT(std::fabs(curve.gaussWX[i].y), std::fabs(curve.gaussWX[i - 2].y));
+    }
   }
   EXPECT_NEAR(weights, 2, 1e-6f);
   EXPECT_NEAR(curve.gaussWX[9].y, 0.9739065f, 1e-7f);

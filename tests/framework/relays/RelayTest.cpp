@@ -138,7 +138,9 @@ TEST_F(RelayTest, OnlyLayersOfTheMaskPassAndReachBothEvents) {
     Frames(40);
     EXPECT_EQ(sceneCalls, c.passes ? 1 : 0);
     EXPECT_EQ(codeCalls, c.passes ? 1 : 0);
-    if (c.passes) EXPECT_EQ(order, (std::vector<std::string>{"scene", "code"}));
+    if (c.passes) {
+      EXPECT_EQ(order, (std::vector<std::string>{"scene", "code"}));
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "framework/GameSceneManager.h"
 #include "support/EngineFixture.h"
+#include "support/ParamNames.h"
 
 using Engine::LoadSceneMode;
 using GameCore::GameSceneManager;
@@ -349,7 +352,10 @@ TEST_P(SceneQueueProgressTest, ProgressRisesOncePerFrameForOneSecondOfGameTimeAf
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, SceneQueueProgressTest,
-                         ::testing::Values(ProgressCase{1.0f, 60, 61}, ProgressCase{0.5f, 120, 121}));
+                         ::testing::Values(ProgressCase{1.0f, 60, 61}, ProgressCase{0.5f, 120, 121}),
+                         TestSupport::NamedBy([](const ProgressCase& c) {
+                           return "time scale " + fmt::format("{}", c.timeScale);
+                         }));
 
 TEST_F(SceneQueueTest, ARequestMadeInACallbackRunsInTheNextFrame) {
   int doneA = -1;

@@ -22,6 +22,7 @@
 #include "screens/UPanel_SelectLv.h"
 #include "support/GameHarness.h"
 #include "ui/GameUIManager.h"
+#include "support/ParamNames.h"
 
 using namespace GameCore;
 using GameCode::E_GameState;
@@ -135,9 +136,9 @@ TEST_F(LevelOpsTest, StartingALevelLoadsItsSceneThenOpensTheHudRaisesStartGameAn
   EXPECT_EQ(scenes()->CurrentSceneName(), "Level_02");
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());
   EXPECT_EQ(listener.count, 1);
-  // The HUD is open when the event goes out, and the state follows the event.
+  // The HUD is open when the event goes out, and opening it has started the battle.
   EXPECT_TRUE(listener.hudOpenAtEvent);
-  EXPECT_EQ(listener.stateAtEvent, E_GameState::GameState_Ready);
+  EXPECT_EQ(listener.stateAtEvent, E_GameState::GameState_Battle);
   EXPECT_EQ(listener.order, (std::vector<std::string>{"Start_Game", "callback"}));
   EXPECT_EQ(state()->GameState, E_GameState::GameState_Battle);
 }
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, LevelRestartTest,
     ::testing::Values(RunCase{"Level", [] { Game::StartLevel(1); }, E_LevelMode::Default, 1, "Level_02"},
                       RunCase{"Endless", [] { Game::StartEndLessLevel(0); }, E_LevelMode::Endless, 0, "Endless_01"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TestSupport::ByName());
 
 TEST_F(LevelOpsTest, ExitOpensTheLevelSelectionAtOnceAndIsReadyOnlyWhenTheLevelHasGone) {
   Start();
@@ -266,13 +267,13 @@ TEST_F(LevelOpsTest, UnknownLevelsLoadNothingButTheRunningLevelStillGoes) {
 }
 
 TEST_F(LevelOpsTest, ALevelWhoseSceneTheBuildLacksFailsQuietlyAndTheQueueGoesOn) {
-  Start(false);  // the source assets: the tables name level scenes that do not exist yet
+  Start(false);  // the source assets: the tables name level scenes beyond the first chapter that do not exist yet
   TestSupport::LogCapture log;
   bool called = false;
-  Game::StartLevel(0, [&] { called = true; });
+  Game::StartLevel(69, [&] { called = true; });
   Settle();
   EXPECT_FALSE(called);
-  EXPECT_EQ(log.Count("场景:Level_01加载失败"), 1);
+  EXPECT_EQ(log.Count("场景:Level_70加载失败"), 1);
   EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Battle>());
   EXPECT_EQ(state()->GameState, E_GameState::GameState_Ready);
   // The test level of the build loads through the same queue afterwards.

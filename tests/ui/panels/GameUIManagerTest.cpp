@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "ui/UIException.h"
 #include "ui/UIShow_FadeToOne.h"
+#include "support/ParamNames.h"
 
 namespace TestPanels {
 namespace {
@@ -255,8 +256,12 @@ TEST_P(BrokenConfigTest, ReadingStopsAtTheBrokenEntryAndKeepsTheRest) {
   EXPECT_EQ(manager->UILayerDict().size(), 5u);
   EXPECT_EQ(manager->ConfiguredPath(typeid(PanelA)) != "", GetParam().panelA);
   EXPECT_EQ(manager->ConfiguredPath(typeid(PanelB)) != "", GetParam().panelB);
-  if (GetParam().panelA) EXPECT_NE(manager->OpenPanel<PanelA>(), nullptr);
-  if (!GetParam().panelB) EXPECT_THROW(manager->OpenPanel<PanelB>(), std::out_of_range);
+  if (GetParam().panelA) {
+    EXPECT_NE(manager->OpenPanel<PanelA>(), nullptr);
+  }
+  if (!GetParam().panelB) {
+    EXPECT_THROW(manager->OpenPanel<PanelB>(), std::out_of_range);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Configs, BrokenConfigTest,
@@ -277,12 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Configs, BrokenConfigTest,
                                                         true, false},
                                            BrokenConfig{"no panel list", R"({"Panels": []})", false, false},
                                            BrokenConfig{"malformed JSON", R"({"AllPanelInfo": [)", false, false}),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         TestSupport::NamedBy([](const BrokenConfig& c) { return c.what; }));
 
 }  // namespace
 }  // namespace TestPanels

@@ -21,6 +21,7 @@
 #include "ui/UIShow_RightToCentent.h"
 #include "ui/UIShow_SizeToOne.h"
 #include "ui/UIShow_UpToCentent.h"
+#include "support/ParamNames.h"
 
 namespace TestPanels {
 namespace {
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ShowModeTest,
                                            ShowCase{"RightToCentent", &kShowRight, {{1, 0}, 1, -1}, true},
                                            ShowCase{"FadeToOne", &kShowFade, {{0, 0}, 1, 0}, false},
                                            ShowCase{"SizeToOne", &kShowSize, {{0, 0}, 0, -1}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TestSupport::ByName());
 
 class HideModeTest : public TransitionTest, public ::testing::WithParamInterface<HideCase> {};
 
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, HideModeTest,
                                            // The panel gets its opacity back; a node keeps 0.
                                            HideCase{"FadeToZero", &kHideFade, {{0, 0}, 1, 1}, 0},
                                            HideCase{"SzieToZero", &kHideSize, {{0, 0}, 0, -1}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TestSupport::ByName());
 
 TEST_F(TransitionTest, TheDefaultModesActAtOnceAndIgnoreTheDuration) {
   PanelA* panel = manager->GetPanel<PanelA>();

@@ -3,6 +3,7 @@
 #include "tests/vehicle/TrackTest.h"
 #include "vehicle/CarEnterStuntStateData.h"
 #include "vehicle/JetEnhancedStateData.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                      CarState::SingleWheel_Back},
         ClassifyCase{"back wheel, nose-down counts too", false, true, false, false, false, 355, 2,
                      CarState::SingleWheel_Back},
-        ClassifyCase{"front wheel, standing still", true, false, false, false, false, 350, 0, CarState::Default}));
+        ClassifyCase{"front wheel, standing still", true, false, false, false, false, 350, 0, CarState::Default}),
+    TestSupport::NamedBy([](const ClassifyCase& c) { return c.what; }));
 
 class AttitudeTest : public TestSupport::TrackTest {};
 

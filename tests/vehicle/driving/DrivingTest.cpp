@@ -53,7 +53,9 @@ TEST_F(DrivingTest, ReleasingCoastsTheForceDownToExactlyZero) {
     Frames(1);
     ++frames;
     const float now = Car()->CurDrivingForce();
-    if (now > 0) ASSERT_NEAR(now, last + step, 1e-4f) << "frame " << frames;
+    if (now > 0) {
+      ASSERT_NEAR(now, last + step, 1e-4f) << "frame " << frames;
+    }
     last = now;
   }
   EXPECT_EQ(Car()->CurDrivingForce(), 0.0f);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
 #include "framework/StateMachine.h"
@@ -10,6 +12,7 @@
 #include "vehicle/CarEnterStuntStateData.h"
 #include "vehicle/CarStunt_JetState.h"
 #include "vehicle/CarStunt_NitrogenState.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -253,7 +256,13 @@ INSTANTIATE_TEST_SUITE_P(Turns, FlipCountTest,
                                            FlipCase{{90, 90, 90, 90, 90, 89}, 1},  // 539
                                            FlipCase{{90, 90, 90, 90, 90, 90}, 2},  // 540
                                            // turning one way and back counts too
-                                           FlipCase{{90, 90, -90, -90}, 1}));
+                                           FlipCase{{90, 90, -90, -90}, 1}),
+                         TestSupport::NamedBy([](const FlipCase& c) {
+                           std::string turns = "turns";
+                           for (size_t i = 0; i < c.steps.size(); ++i)
+                             turns += fmt::format("{} {}", i ? " then" : "", c.steps[i]);
+                           return fmt::format("{} make {} flips", turns, c.flips);
+                         }));
 
 TEST_F(StuntTest, ANitrogenChargedOnTheRoofIsDroppedTheNextFrame) {
   ASSERT_NO_FATAL_FAILURE(StartHeldCar());

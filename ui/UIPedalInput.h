@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class Button;
+}
+
+namespace GameCore {
+
+class SelfUIButton;
+
+// The keyboard and game controllers press the on-screen pedals, as a finger would: each
+// device is one more pointer on the pedal button, so the pedal's down, held and up
+// events (and its pressed look) are the same whatever holds it, and a pedal held by a
+// finger and a key at once still raises one down and one up.
+//   accelerator: Right, D, the right trigger or A;  brake: Left, A, the left trigger or B;
+//   the exit button: Escape or Start.
+class UIPedalInput : public Engine::Behaviour {
+ public:
+  static constexpr int kKeyboardPointer = -2;
+  static constexpr int kControllerPointer = -3;
+  // A trigger counts as pressed past this much travel.
+  static constexpr float kTriggerThreshold = 0.35f;
+  // Before the pedal buttons raise their held events.
+  static constexpr int kExecutionOrder = -110;
+  int ExecutionOrder() const override { return kExecutionOrder; }
+
+  Engine::Ref<SelfUIButton> accelerator;
+  Engine::Ref<SelfUIButton> brake;
+  Engine::Ref<Engine::Button> exitButton;
+
+  void Update() override;
+  void OnDisable() override;
+  void Describe(Engine::Fields& fields) override;
+
+ private:
+  struct Held {
+    bool accelerator = false;
+    bool brake = false;
+  };
+  void Apply(int pointer, Held& held, Held want);
+  static void Press(SelfUIButton* button, int pointer, bool down);
+
+  Held _keyboard, _controller;
+};
+
+}  // namespace GameCore
