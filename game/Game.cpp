@@ -14,6 +14,7 @@
 #include "game/GameGoldManager.h"
 #include "game/Profile.h"
 #include "game/TreasureBoxManager.h"
+#include "rewards/GameRewardManager.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "level/LevelManager.h"
@@ -91,6 +92,7 @@ void Game::InitCore() {
   ResManager::Instance()->Init();
   IEnumeratorManager::Instance()->Init();
   GameCode::GameDataManager::GetInstance()->Init();
+  GameCode::GameRewardManager::Instance()->Init();
 }
 
 void Game::InitProperty() {

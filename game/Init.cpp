@@ -48,6 +48,10 @@ void Init::InitManager() {
 void Init::EnterApp() {
   Engine::Application::SetTargetFrameRate(60);
   if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlayBGM(BgmType::MainBGM);
+  if (_enterOverride) {
+    _enterOverride();
+    return;
+  }
   Profile* profile = GameCore::Game::Profile();
   if (!profile || !profile->userData().IsShowMainGuid) {
     if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Main>();

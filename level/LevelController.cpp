@@ -14,8 +14,13 @@
 #include "game/AwardType.h"
 #include "game/Game.h"
 #include "game/GameManager.h"
+#include "game/Init.h"
 #include "level/CameraController.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_EnelessSettle.h"
+#include "screens/UIPanel_GameFail.h"
+#include "screens/UIPanel_GameSucceeded.h"
+#include "ui/UIShow_SizeToOne.h"
 #include "ui/GameUIManager.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
@@ -47,10 +52,23 @@ void CloseBattlePanel() {
   if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<UIPanel_Battle>();
 }
 
-// The result screens join here once they exist.
-void OpenSucceedPanel() {}
-void OpenFailPanel(E_GameFailType) {}
-void OpenEndlessSettlePanel() {}
+void OpenSucceedPanel() {
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  // The time as the HUD counted it, read before anything else touches the HUD.
+  UIPanel_Battle* hud = ui->GetPanel<UIPanel_Battle>();
+  const int time = hud ? hud->CompletionTime() : 0;
+  if (auto* panel = ui->OpenPanel<UIPanel_GameSucceeded>(GameCore::UIShow_SizeToOne(), 0.5f)) panel->SetTimer(time);
+}
+
+void OpenFailPanel(E_GameFailType type) {
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager())
+    if (auto* panel = ui->OpenPanel<UIPanel_GameFail>()) panel->SetFailMsg(type);
+}
+
+void OpenEndlessSettlePanel() {
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_EnelessSettle>();
+}
 
 }  // namespace
 
@@ -64,11 +82,10 @@ void LevelController::Awake() {
 
 void LevelController::OnEnable() {
   SubscribeTerminus();
-  Engine::Transform* spawn = _playerCarInitPos ? _playerCarInitPos.get() : transform();
-  if (PlayerManager* players = GameCore::Game::PlayerManager())
-    _playerCar = players->CreatePlayerCar(spawn->position(), spawn->rotation());
+  if (GameCore::Game::PlayerManager())
+    SpawnCar();
   else
-    GameCore::Message::Error("LevelController: the game has no PlayerManager; no car is spawned");
+    StartCoroutine(PreviewRoutine());
   if (GameCore::EventSystem* bus = GameCore::Game::EventSystem()) {
     bus->Register(EventKey::Game::GoldBalanceChange, GoldCallback());
     bus->Register(EventKey::Game::DiamondBalanceChange, DiamondCallback());
@@ -77,6 +94,28 @@ void LevelController::OnEnable() {
   _levelGatherGoldCount = 0;
   _levelGatherDiamondCount = 0;
   _levelGatherMascotCount = 0;
+}
+
+void LevelController::SpawnCar() {
+  Engine::Transform* spawn = _playerCarInitPos ? _playerCarInitPos.get() : transform();
+  if (PlayerManager* players = GameCore::Game::PlayerManager())
+    _playerCar = players->CreatePlayerCar(spawn->position(), spawn->rotation());
+  else
+    GameCore::Message::Error("LevelController: the game has no PlayerManager; no car is spawned");
+}
+
+Engine::Routine LevelController::PreviewRoutine() {
+  // A level scene opened on its own (a designer trying it): the game's root comes up
+  // first, then the level starts as the game would start it.
+  Init::InitManager();
+  Engine::Application::SetTargetFrameRate(60);
+  co_await Engine::NextFrame{};
+  SpawnCar();
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Battle>();
+  if (::GameManager* manager = Manager()) {
+    manager->LevelMode = E_LevelMode::Default;
+    manager->GameState = E_GameState::GameState_Battle;
+  }
 }
 
 void LevelController::OnDisable() {

@@ -68,6 +68,8 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   void ShowCollectedMascots(int collected, int max);
   // Starts the sequence and the skip watcher.
   void BeginSequence(Engine::Routine sequence);
+  // Starts a routine that stops with the sequence on a skip.
+  void StartPart(Engine::Routine routine) { _routines.push_back(StartCoroutine(std::move(routine))); }
   void StopSequence();
   virtual void OnButtonsWired() {}
 
