@@ -39,6 +39,7 @@ std::vector<CommandLine::Flag> GameApp::LaunchFlags() {
       {"--data-dir", 1, "DIR    where the save file and the key-value store live"},
       {"--assets", 1, "DIR    the asset folder (default: beside the executable, else the source tree's)"},
       {"--scene", 1, "NAME   start in this scene instead of the boot scene"},
+      {"--debug", 0, "       a development run: F12 shows the ad debug panel, test switches count"},
   };
 }
 
@@ -49,11 +50,13 @@ GameLaunch GameApp::LaunchFrom(const CommandLine& cli, const char* executable) {
   launch.assetsDir = cli.Value("--assets");
   launch.scene = cli.Value("--scene").value_or("");
   launch.saveInBackground = true;
+  launch.debug = cli.Has("--debug");
   return launch;
 }
 
 bool GameApp::Start(const GameLaunch& launch, std::string* error) {
   Engine::Application::ClearQuit();
+  if (launch.debug) Engine::Application::SetDebugBuild(true);
   std::string folderError;
   std::filesystem::path data = Engine::DataFolder::Resolve(launch.dataDir, &folderError);
   if (!folderError.empty()) {
