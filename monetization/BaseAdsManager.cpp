@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/GameAnalyticsSdk.h"
@@ -116,11 +117,13 @@ void BaseAdsManager::ShowRewardAds(RewardType rType, RewardCallback callback) {
 void BaseAdsManager::StopTime() {
   Engine::Time::SetTimeScale(0);
   soundPaused_ = true;
+  Engine::AudioListener::SetPause(true);
 }
 
 void BaseAdsManager::ResetTime() {
   Engine::Time::SetTimeScale(originTimeScale);
   soundPaused_ = false;
+  Engine::AudioListener::SetPause(false);
 }
 
 void BaseAdsManager::OnApplicationPauseOnAds(bool isPaused) {
