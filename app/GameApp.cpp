@@ -36,6 +36,8 @@ std::vector<CommandLine::Flag> GameApp::LaunchFlags() {
       {"--data-dir", 1, "DIR    where the save file and the key-value store live"},
       {"--assets", 1, "DIR    the asset folder (default: beside the executable, else the source tree's)"},
       {"--scene", 1, "NAME   start in this scene instead of the boot scene"},
+      {"--verbose", 0, "       every log line on stderr (else warnings and errors; all go to tumbleroad.log)"},
+      {"--debug", 0, "       development features (debug keys)"},
   };
 }
 
@@ -45,6 +47,8 @@ GameLaunch GameApp::LaunchFrom(const CommandLine& cli, const char* executable) {
   launch.dataDir = cli.Value("--data-dir");
   launch.assetsDir = cli.Value("--assets");
   launch.scene = cli.Value("--scene").value_or("");
+  launch.verbose = cli.Has("--verbose");
+  launch.debug = cli.Has("--debug");
   return launch;
 }
 
@@ -57,6 +61,10 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
     return false;
   }
   Engine::DataFolder::Set(data);
+  Engine::Debug::SetStderrLevel(launch.verbose ? Engine::Debug::StderrLevel::Everything
+                                               : Engine::Debug::StderrLevel::Warnings);
+  Engine::Debug::OpenLogFile(data / "tumbleroad.log");
+  if (launch.debug) Engine::Application::SetDebugBuild(true);
   Engine::PlayerPrefs::Open(data);
 
   std::filesystem::path assets =
@@ -87,6 +95,7 @@ void GameApp::Stop() {
   Engine::Runtime::Reset();
   GameCore::Game::ResetForNewRun();
   Engine::PlayerPrefs::Close();
+  Engine::Debug::CloseLogFile();
 }
 
 std::optional<std::string> GameApp::StartupError() { return GameCore::Game::StartupError(); }

@@ -11,6 +11,8 @@ struct GameLaunch {
   std::optional<std::string> dataDir;  // --data-dir
   std::optional<std::string> assetsDir;
   std::string scene;                   // empty: the boot scene
+  bool verbose = false;                // --verbose: every log line on stderr too
+  bool debug = false;                  // --debug: development features (cheat keys)
 };
 
 // What both executables do around the frame loop: the data folder, the key-value
