@@ -4,12 +4,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/StateMachine.h"
 #include "game/Game.h"
+#include "game/GameManager.h"
+#include "game/Init.h"
+#include "level/LevelController.h"
+#include "level/LevelManager.h"
+#include "screens/UIPanel_Battle.h"
+#include "ui/GameUIManager.h"
 #include "vehicle/CarStunt_NitrogenState.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerCarHarmController.h"
@@ -26,6 +33,76 @@ int TrackRun::CarCount() {
   return static_cast<int>((*table)["AllPlayerCarData"].size());
 }
 
+namespace {
+
+// The rows of a design table's list, or null when the table is missing or broken.
+const nlohmann::json* TableRows(const char* path, const char* list) {
+  const nlohmann::json* table = Engine::Resources::LoadJson(path);
+  if (!table || !table->is_object() || !table->contains(list) || !(*table)[list].is_array()) return nullptr;
+  return &(*table)[list];
+}
+
+// The scene name of row `index` of a level table, or "" without one.
+std::string SceneOfRow(const nlohmann::json& rows, int index) {
+  for (const nlohmann::json& row : rows)
+    if (row.is_object() && row.value("LevelID", -1) == index && row.contains("LevelName") && row["LevelName"].is_string())
+      return row["LevelName"].get<std::string>();
+  return "";
+}
+
+}  // namespace
+
+bool TrackRun::CheckLevel(const Options& options, std::string* error) {
+  if (options.level && options.endless) {
+    *error = "--level and --endless both pick what to play; give one of them";
+    return false;
+  }
+  if (options.level) {
+    const nlohmann::json* rows = TableRows("Config/Json/LevelConfig", "LevelInfos");
+    const int count = rows ? static_cast<int>(rows->size()) : 0;
+    if (*options.level < 1 || *options.level > count) {
+      *error = "--level takes a level from 1 to " + std::to_string(count) + ", not " + std::to_string(*options.level);
+      return false;
+    }
+    const std::string scene = SceneOfRow(*rows, *options.level - 1);
+    if (scene.empty() || Engine::SceneManager::BuildIndexOf(scene) < 0) {
+      *error = "level " + std::to_string(*options.level) + " has no scene " + (scene.empty() ? "" : "\"" + scene + "\" ") +
+               "in the build list yet";
+      return false;
+    }
+  }
+  if (options.endless) {
+    const nlohmann::json* rows = TableRows("Config/Json/EndlessLevlelConfig", "EndlessInfos");
+    const int count = rows ? static_cast<int>(rows->size()) : 0;
+    if (*options.endless < 1 || *options.endless > count) {
+      *error = "--endless takes an endless map from 1 to " + std::to_string(count) + ", not " +
+               std::to_string(*options.endless);
+      return false;
+    }
+    const std::string scene = SceneOfRow(*rows, *options.endless - 1);
+    if (scene.empty() || Engine::SceneManager::BuildIndexOf(scene) < 0) {
+      *error = "endless map " + std::to_string(*options.endless) + " has no scene " +
+               (scene.empty() ? "" : "\"" + scene + "\" ") + "in the build list yet";
+      return false;
+    }
+  }
+  return true;
+}
+
+void TrackRun::StartChosenLevel(const Options& options) {
+  if (options.level) {
+    const int id = *options.level - 1;
+    GameCode::Init::SetEnterOverride([id] { GameCore::Game::StartLevel(id); });
+  } else if (options.endless) {
+    const int id = *options.endless - 1;
+    GameCode::Init::SetEnterOverride([id] { GameCore::Game::StartEndLessLevel(id); });
+  }
+}
+
+void TrackRun::ClearChosenLevel() { GameCode::Init::SetEnterOverride({}); }
+
+GameCode::LevelController* TrackRun::Level() const { return GameCode::LevelController::Instance(); }
+
 GameCode::TestTrackController* TrackRun::Track() const {
   if (!trackSearched_) {
     trackSearched_ = true;
@@ -40,6 +117,8 @@ GameCode::TestTrackController* TrackRun::Track() const {
 }
 
 GameCode::PlayerCarController* TrackRun::Car() const {
+  if (GameCode::LevelController* level = Level())
+    if (GameCode::PlayerCarController* car = level->PlayerCar()) return car;
   if (GameCode::TestTrackController* track = Track())
     if (GameCode::PlayerCarController* car = track->Car()) return car;
   if (GameCode::PlayerManager* manager = GameCore::Game::PlayerManager()) return manager->CurPlayerCar();
@@ -87,7 +166,9 @@ PedalFrame TrackRun::PedalsFor(int frame) {
   if (playing_) return playing_->At(frame);
   if (options_.bot) {
     GameCode::TestTrackController* track = Track();
-    if (GameCode::PlayerCarController* car = Car()) return bot_.Decide(*car, track && track->HasFinished());
+    GameCode::LevelController* level = Level();
+    const bool finished = (track && track->HasFinished()) || (level && level->IsSucceeding());
+    if (GameCode::PlayerCarController* car = Car()) return bot_.Decide(*car, finished);
   }
   return {};
 }
@@ -117,6 +198,14 @@ void TrackRun::AfterFrame(int frame) {
   }
   charged_ = charged;
 
+  if (GameCode::LevelController* level = Level()) {
+    // A level's result is the screen it ends on.
+    if (result_ == "running" && level->IsSucceedFinished()) result_ = "success";
+    else if (result_ == "running" && level->IsFailFinished()) result_ = "fail";
+    if (result_ == "running" && level->IsSucceeding() && finishFrame_ == 0) finishFrame_ = frame;
+    levelOver_ = result_ != "running";
+    return;
+  }
   if (result_ == "running") {
     GameCode::PlayerCarHarmController* harm = car->HarmController();
     GameCode::TestTrackController* track = Track();
@@ -134,7 +223,7 @@ bool TrackRun::End(std::string* error) {
   return recorded_.Save(*options_.record, error);
 }
 
-bool TrackRun::HasCar() const { return seenCar_ || Track() != nullptr; }
+bool TrackRun::HasCar() const { return seenCar_ || Level() != nullptr || Track() != nullptr; }
 
 nlohmann::json TrackRun::Outcome() const {
   nlohmann::json out = {{"result", result_}, {"flips", flips_}, {"maxX", maxX_}};
@@ -152,6 +241,22 @@ nlohmann::json TrackRun::Outcome() const {
     out["x"] = nullptr;
     out["carState"] = nullptr;
     out["hp"] = nullptr;
+  }
+  if (GameCode::LevelController* level = Level()) {
+    GameCode::LevelManager* levels = GameCore::Game::LevelManager();
+    const ::GameManager* manager = GameCore::Game::GameManager();
+    const bool endless = manager && manager->LevelMode == GameCode::E_LevelMode::Endless;
+    // Numbered as the player counts them.
+    const int id = levels ? levels->CurLoadLevel() : 0;
+    out[endless ? "endless" : "level"] = id + 1;
+    GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+    auto* hud = ui ? dynamic_cast<GameCode::UIPanel_Battle*>(ui->FindInstance(typeid(GameCode::UIPanel_Battle))) : nullptr;
+    out["time"] = hud ? hud->CompletionTime() : 0;
+    out["mascots"] = level->LevelGatherMascotCount();
+    out["gold"] = level->LevelGatherGoldCount();
+    Engine::Transform* terminus = level->Terminus();
+    out["distanceLeft"] = car && terminus ? std::max(0.0f, terminus->position().x - car->transform()->position().x) : 0.0f;
+    out["failType"] = level->IsFailing() ? nlohmann::json(GameCode::ToString(level->FailType())) : nlohmann::json();
   }
   return out;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 
 namespace GameCode {
+class LevelController;
 class PlayerCarController;
 class TestTrackController;
 }  // namespace GameCode
@@ -23,7 +24,18 @@ class TrackRun {
     std::optional<std::string> tape;    // pedals to play
     std::optional<std::string> record;  // where to write the pedals played
     bool bot = false;
+    // A level as the player counts them (1 is the table's first level), or an endless
+    // map (1 is the first); started through the game's own flow.
+    std::optional<int> level;
+    std::optional<int> endless;
   };
+
+  // Checks a level or endless number against the tables and the build list; call
+  // before the game starts, with the assets in place. False with the reason.
+  static bool CheckLevel(const Options& options, std::string* error);
+  // Makes the game's first frame start the chosen level or endless map.
+  static void StartChosenLevel(const Options& options);
+  static void ClearChosenLevel();
 
   // Checks the options against the loaded scene and the car table, loads the tape and
   // picks the car. False with the reason: a bad value, for the usage text.
@@ -37,8 +49,12 @@ class TrackRun {
 
   // Whether the scene has a car to report on.
   bool HasCar() const;
-  // result ("finish", "fail" or "running"), car, x, maxX, carState, hp, flips, and the
-  // frame the car passed the end (finishFrame, null until then).
+  // Whether a level has reached its result screen (success or failure).
+  bool LevelOver() const { return levelOver_; }
+  // result ("finish", "fail" or "running" on the test track; "success", "fail" or
+  // "running" in a level), car, x, maxX, carState, hp, flips, and the frame the car
+  // passed the end (finishFrame, null until then). A level adds level, time, mascots,
+  // gold, distanceLeft and failType.
   nlohmann::json Outcome() const;
 
   static int CarCount();
@@ -48,6 +64,7 @@ class TrackRun {
   // Found once, when the scene is in: a scan of every object is too dear for each frame.
   GameCode::TestTrackController* Track() const;
   PedalFrame PedalsFor(int frame);
+  GameCode::LevelController* Level() const;
 
   mutable Engine::Ref<GameCode::TestTrackController> track_;
   mutable bool trackSearched_ = false;
@@ -63,4 +80,5 @@ class TrackRun {
   bool charged_ = false;  // a Nitrogen charge was waiting after the last frame
   std::string result_ = "running";
   int finishFrame_ = 0;  // the frame the car passed the end marker, 0 before
+  bool levelOver_ = false;
 };

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
                       {"--tape", 1, "FILE   play the pedals of a tape (JSON, as --record writes it)"},
                       {"--record", 1, "FILE   write the pedals of this run as a tape"},
                       {"--bot", 0, "       let the built-in driver hold the pedals"},
+                      {"--level", 1, "N      play level N through the game's flow (1 is the first level)"},
+                      {"--endless", 1, "N      play endless map N through the game's flow (1 is the first)"},
                   });
   if (auto code = program.Parse(argc, argv)) return *code;
   const CommandLine& cli = program.cli();
@@ -29,12 +31,28 @@ int main(int argc, char** argv) {
   if (!cli.Int("--frames", 1, 100000000, frames, &error)) return usage(error);
   int carID = -1;
   if (!cli.Int("--car", 0, 1000000, carID, &error)) return usage(error);
+  TrackRun::Options runOptions;
+  int level = 0, endless = 0;
+  if (!cli.Int("--level", 1, 1000000, level, &error)) return usage(error);
+  if (!cli.Int("--endless", 1, 1000000, endless, &error)) return usage(error);
+  if (cli.Has("--level")) runOptions.level = level;
+  if (cli.Has("--endless")) runOptions.endless = endless;
+  if ((runOptions.level || runOptions.endless) && cli.Has("--scene"))
+    return usage("--scene cannot be given with --level or --endless: the game's flow picks the scene");
   if (cli.Has("--quiet")) Engine::Debug::SetQuiet(true);
 
+  // A chosen level starts the way a player starts it: boot, game, then the level.
+  TrackRun::StartChosenLevel(runOptions);
   if (auto code = program.StartGame(argv[0])) return *code;
 
+  if (!TrackRun::CheckLevel(runOptions, &error)) {
+    GameApp::Stop();
+    TrackRun::ClearChosenLevel();
+    std::fprintf(stderr, "tumbleroad-run: %s\n", error.c_str());
+    return 2;
+  }
+
   TrackRun run;
-  TrackRun::Options runOptions;
   if (cli.Has("--car")) runOptions.car = carID;
   runOptions.tape = cli.Value("--tape");
   runOptions.record = cli.Value("--record");
@@ -51,6 +69,8 @@ int main(int argc, char** argv) {
   options.afterFrame = [&](int frame) {
     ran = frame;
     run.AfterFrame(frame);
+    // A level stops at its result screen.
+    if (run.LevelOver()) return false;
     run.BeforeFrame(frame + 1);
     return true;
   };
@@ -70,5 +90,6 @@ int main(int argc, char** argv) {
     if (code == 0) code = 1;
   }
   GameApp::Stop();
+  TrackRun::ClearChosenLevel();
   return code;
 }

@@ -8,10 +8,13 @@
 #include "framework/IEnumeratorManager.h"
 #include "framework/Message.h"
 #include "framework/ResManager.h"
+#include "audio/EffectManager.h"
+#include "audio/GameAudioManager.h"
 #include "config/GameDataManager.h"
 #include "game/GameGoldManager.h"
 #include "game/Profile.h"
 #include "game/TreasureBoxManager.h"
+#include "rewards/GameRewardManager.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "level/LevelManager.h"
@@ -47,6 +50,7 @@ void Game::ResetForNewRun() {
   s_ready = false;
   s_startupError.reset();
   GameCode::GameDataManager::DestroyInstance();
+  GameCode::EffectManager::DestroyInstance();
 }
 
 void Game::FailStartup(const std::string& reason) {
@@ -79,6 +83,7 @@ void Game::InitCore() {
   ResManager::Instance()->Init();
   IEnumeratorManager::Instance()->Init();
   GameCode::GameDataManager::GetInstance()->Init();
+  GameCode::GameRewardManager::Instance()->Init();
 }
 
 void Game::InitProperty() {
@@ -94,7 +99,9 @@ void Game::InitProperty() {
   s_levelManager = FindComponent<GameCode::LevelManager>("LevelManager");
   s_gameManager = FindComponent<::GameManager>("GameManager");
   s_treasureBoxManager = FindComponent<GameCore::TreasureBoxManager>("TreasureBoxManager");
+  s_audioManager = FindComponent<GameCode::GameAudioManager>("GameAudioManager");
   s_ieManager = FindComponent<IEnumeratorManager>("IEnumeratorManager");
+  GameCode::EffectManager::GetInstance()->Init();
 }
 
 void Game::Update() {

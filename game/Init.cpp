@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "framework/Message.h"
+#include "audio/GameAudioManager.h"
 #include "game/Game.h"
 #include "game/Profile.h"
 #include "screens/UIPanel_Main.h"
@@ -46,7 +47,11 @@ void Init::InitManager() {
 
 void Init::EnterApp() {
   Engine::Application::SetTargetFrameRate(60);
-  // The menu music joins here with the audio manager.
+  if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlayBGM(BgmType::MainBGM);
+  if (_enterOverride) {
+    _enterOverride();
+    return;
+  }
   Profile* profile = GameCore::Game::Profile();
   if (!profile || !profile->userData().IsShowMainGuid) {
     if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Main>();

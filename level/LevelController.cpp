@@ -16,6 +16,10 @@
 #include "game/GameManager.h"
 #include "level/CameraController.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_EnelessSettle.h"
+#include "screens/UIPanel_GameFail.h"
+#include "screens/UIPanel_GameSucceeded.h"
+#include "ui/UIShow_SizeToOne.h"
 #include "ui/GameUIManager.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
@@ -47,10 +51,23 @@ void CloseBattlePanel() {
   if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<UIPanel_Battle>();
 }
 
-// The result screens join here once they exist.
-void OpenSucceedPanel() {}
-void OpenFailPanel(E_GameFailType) {}
-void OpenEndlessSettlePanel() {}
+void OpenSucceedPanel() {
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  // The time as the HUD counted it, read before anything else touches the HUD.
+  UIPanel_Battle* hud = ui->GetPanel<UIPanel_Battle>();
+  const int time = hud ? hud->CompletionTime() : 0;
+  if (auto* panel = ui->OpenPanel<UIPanel_GameSucceeded>(GameCore::UIShow_SizeToOne(), 0.5f)) panel->SetTimer(time);
+}
+
+void OpenFailPanel(E_GameFailType type) {
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager())
+    if (auto* panel = ui->OpenPanel<UIPanel_GameFail>()) panel->SetFailMsg(type);
+}
+
+void OpenEndlessSettlePanel() {
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_EnelessSettle>();
+}
 
 }  // namespace
 

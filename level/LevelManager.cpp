@@ -1,16 +1,23 @@
 #include "level/LevelManager.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "config/GameDataManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Resources.h"
+#include "engine/sdk/AdjustSdk.h"
 #include "engine/sdk/GameAnalyticsSdk.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "framework/GameSceneManager.h"
 #include "framework/Message.h"
 #include "game/Game.h"
+#include "game/GameManager.h"
 #include "game/Profile.h"
+#include "monetization/BaseAdsManager.h"
+#include "monetization/PavoGA.h"
 
 namespace GameCode {
 
@@ -35,6 +42,11 @@ const LevelInfo* LoadedLevel(int level) {
   const auto& levels = Tables().AllLevelDict();
   auto found = levels.find(level);
   return found == levels.end() ? nullptr : &found->second;
+}
+
+// A paced interstitial; without an ad manager there is simply no ad.
+void ShowInterstitial() {
+  if (BaseAdsManager* ads = BaseAdsManager::INSTANCE.get()) ads->ShowNormalInterstitial();
 }
 
 }  // namespace
@@ -68,8 +80,41 @@ void LevelManager::StartLevelTimer(int level) {
 }
 
 void LevelManager::EndLevelTimer(int level, bool complete) {
-  // The progression reports join with the analytics wrapper.
-  GameCore::Message::Log("LevelManager: level " + std::to_string(level) + (complete ? " complete" : " failed"));
+  if (!complete) {
+    const ::GameManager* manager = GameCore::Game::GameManager();
+    if (manager && manager->LevelMode == E_LevelMode::Endless)
+      PavoGA::ProgressEndLessFail(level);
+    else
+      PavoGA::ProgressFail(level);
+    return;
+  }
+  // The run's start as the start report stored it, before the complete report moves it.
+  const float startTime = Engine::PlayerPrefs::GetFloat(PavoGA::kPlaytimeKey, 0.0f);
+  PavoGA::ProgressComplete(level);
+  char text[32];
+  auto written = std::to_chars(text, text + sizeof text, Engine::Time::time() - startTime);
+  const std::string costTime(text, written.ptr);
+  auto track = [&](const std::string& token) {
+    Engine::AdjustEvent event(token);
+    event.addCallbackParameter("level", std::to_string(level));
+    event.addCallbackParameter("costtime", costTime);
+    Engine::AdjustSdk::Instance().trackEvent(event);
+  };
+  const std::string token = AdjustToken("LevelComplete");
+  if (!token.empty()) track(token);
+  if (level == 5 || level == 10 || level == 20) {
+    const std::string milestone = AdjustToken("Level" + std::to_string(level));
+    if (!milestone.empty()) track(milestone);
+  }
+}
+
+std::string LevelManager::AdjustToken(const std::string& name) {
+  // The tokens belong to the game's Adjust account and live in a settings file.
+  const nlohmann::json* tokens = Engine::Resources::LoadJson(kAdjustTokensPath);
+  if (tokens && tokens->is_object() && tokens->contains(name) && (*tokens)[name].is_string())
+    return (*tokens)[name].get<std::string>();
+  GameCore::Message::Warning(std::string(kAdjustTokensPath) + " has no Adjust token \"" + name + "\"; the event is not sent");
+  return "";
 }
 
 void LevelManager::LoadCurLevel() { LoadCurLevel(Callback{}); }
@@ -78,9 +123,11 @@ void LevelManager::LoadCurLevel(Callback callback) {
   int level = 0;
   if (!UnlockedLevel(level)) return;
   UnloadCurrentScene();
+  PavoGA::ProgressStart(level);
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
+  ShowInterstitial();
 }
 
 void LevelManager::LoadNextLevel() { LoadNextLevel(Callback{}); }
@@ -89,18 +136,22 @@ void LevelManager::LoadNextLevel(Callback callback) {
   int level = 0;
   if (!NextLevel(_curLoadLevel, level)) return;
   UnloadCurrentScene();
+  PavoGA::ProgressStart(level);
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
+  ShowInterstitial();
 }
 
 void LevelManager::LoadLevelByIndex(int level) { LoadLevelByIndex(level, Callback{}); }
 
 void LevelManager::LoadLevelByIndex(int level, Callback callback) {
+  PavoGA::ProgressStart(level);
   UnloadCurrentScene();
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
+  ShowInterstitial();
 }
 
 void LevelManager::LoadBossLevelByIndex(int level, Callback callback) {
@@ -123,6 +174,7 @@ void LevelManager::LoadEndLessLevelByID(int ID, Callback callback) {
     GameCore::Message::Error("EndlessLevlelConfig has no endless level " + std::to_string(ID));
     return;
   }
+  PavoGA::ProgressEndLessStart(ID);
   _curLoadLevel = ID;
   LoadLevelScene(found->second.LevelName, std::move(callback));
 }

@@ -14,6 +14,9 @@ struct LevelInfo;
 class LevelManager : public Engine::Behaviour {
  public:
   using Callback = std::function<void()>;
+  // The settings file of the Adjust event tokens: "LevelComplete", "Level5", "Level10",
+  // "Level20".
+  static constexpr const char* kAdjustTokensPath = "Config/AdjustTokens";
 
   // The loaded level: a numbered level id, or an endless id in endless mode.
   int CurLoadLevel() const { return _curLoadLevel; }
@@ -53,6 +56,10 @@ class LevelManager : public Engine::Behaviour {
   // The unlocked level, or the profile's next level after `level`; false without a profile.
   static bool UnlockedLevel(int& level);
   static bool NextLevel(int after, int& level);
+
+  // The Adjust token called `name` in the token settings; empty (with a warning) when
+  // the settings lack it.
+  static std::string AdjustToken(const std::string& name);
 
   int _curLoadLevel = 0;
   int _curLevelTime = 0;

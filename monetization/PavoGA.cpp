@@ -1,7 +1,6 @@
 #include "monetization/PavoGA.h"
 
 #include <cmath>
-#include <ctime>
 
 #include <fmt/format.h>
 
@@ -10,6 +9,7 @@
 #include "engine/sdk/Reachability.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/Message.h"
+#include "monetization/CommonTools.h"
 
 namespace GameCode {
 
@@ -184,15 +184,7 @@ void PavoGA::WebCondition() {
 
 void PavoGA::TimeStamp() {
   // The local wall clock read as if it were UTC: what the reports have always sent.
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-  long long stamp = static_cast<long long>(_mkgmtime(&local));
-#else
-  localtime_r(&now, &local);
-  long long stamp = static_cast<long long>(timegm(&local));
-#endif
+  long long stamp = static_cast<long long>(CommonTools::ConvertTimeStamp(CommonTools::Now()));
   GA().NewDesignEvent("TimeStamp", static_cast<float>(stamp));
   GameCore::Message::Log("当前时间戳: " + std::to_string(stamp));
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "config/GameDataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -26,6 +25,7 @@
 #include "game/GameData.h"
 #include "game/GameGoldManager.h"
 #include "game/GameManager.h"
+#include "level/LevelController.h"
 #include "level/LevelManager.h"
 #include "screens/UIPanel_GameFail.h"
 #include "ui/GameUIManager.h"
@@ -74,16 +74,10 @@ E_LevelMode CurrentMode() {
   return manager ? manager->LevelMode : E_LevelMode::None;
 }
 
-const LevelInfo* CurrentLevelInfo() {
-  LevelManager* levels = Game::LevelManager();
-  GameDataManager* data = GameDataManager::GetInstance();
-  if (!levels || !data) return nullptr;
-  auto it = data->AllLevelDict().find(levels->CurLoadLevel());
-  return it == data->AllLevelDict().end() ? nullptr : &it->second;
-}
-
 // The finish of the level that runs: the level's terminus, or the test track's end.
 Engine::Transform* FindTerminus() {
+  if (LevelController* level = LevelController::Instance())
+    if (Engine::Transform* terminus = level->Terminus()) return terminus;
   for (int i = 0; i < Engine::SceneManager::sceneCount(); ++i) {
     Engine::Scene* scene = Engine::SceneManager::GetSceneAt(i);
     if (!scene || scene->kind() != Engine::Scene::Kind::Regular) continue;
@@ -238,8 +232,11 @@ void UIPanel_Battle::Reset() {
   switch (CurrentMode()) {
     case E_LevelMode::Endless: _deductBloodEverySecond = kEndlessDrainPerSecond; break;
     case E_LevelMode::Boss:
+      if (LevelManager* levels = Game::LevelManager())
+        _deductBloodEverySecond = levels->CurBossLevelDeductBloodEverySecond();
+      break;
     case E_LevelMode::Default:
-      if (const LevelInfo* level = CurrentLevelInfo()) _deductBloodEverySecond = level->DeductBloodEverySecond;
+      if (LevelManager* levels = Game::LevelManager()) _deductBloodEverySecond = levels->CurLevelDeductBloodEverySecond();
       break;
     default: break;
   }
@@ -261,9 +258,10 @@ void UIPanel_Battle::Reset() {
 }
 
 void UIPanel_Battle::SetMascotIcons() {
+  // A scene run outside the level flow (the test track) has no mascots to count.
   int count = 0;
   if (CurrentMode() != E_LevelMode::None)
-    if (const LevelInfo* level = CurrentLevelInfo()) count = level->LevelMaxMascotCount;
+    if (LevelManager* levels = Game::LevelManager()) count = levels->CurLevelMascotCount();
   _curLevelMaxMascotCount = count;
   if (!MascotParent) return;
   if (count <= 0) {

@@ -26,7 +26,7 @@ class UIPanel_EnelessSettle : public UIPanel_GameResult {
 
  private:
   Engine::Routine Sequence(int cur, int max);
-  void RankingStep(bool animate);
+  void RankingStep();
 
   Engine::Ref<Engine::Button> Btn_Return;
   Engine::Ref<Engine::GameObject> _goldRoot;

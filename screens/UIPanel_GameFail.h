@@ -27,6 +27,7 @@ class UIPanel_GameFail : public UIPanel_GameResult {
 
  private:
   Engine::Routine Sequence(int cur, int max);
+  void RevealBadgeAndButtons(bool animate);
 
   Engine::Ref<Engine::Button> Btn_Return;
   Engine::Ref<Engine::Button> Btn_TryAgain;

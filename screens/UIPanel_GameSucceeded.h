@@ -28,8 +28,10 @@ class UIPanel_GameSucceeded : public UIPanel_GameResult {
 
  private:
   Engine::Routine Sequence(int cur, int max);
-  void RankingStep(bool animate);
+  // Enters a better time into the ranking and stores it; once per opening.
+  void RankingStep();
   void ReadRankingRows();
+  bool HasNextLevel() const;
 
   Engine::Ref<Engine::Button> Btn_Return;
   Engine::Ref<Engine::Button> Btn_Next;

@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "audio/EffectManager.h"
 #include "framework/CommonColliderEnter2D.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
@@ -136,7 +137,10 @@ void PlayerCarHarmController::Hit(float harm, const Engine::Collision2D* collisi
     Die(type);
     return;
   }
-  // The clash effect at collision->GetContact(0).point joins with the effect manager.
+  if (collision && collision->contactCount > 0) {
+    const Engine::Vector2 at = collision->GetContact(0).point;
+    EffectManager::GetInstance()->Play(EffectMode::Clash, Engine::Vector3{at.x, at.y, 0});
+  }
   _hpEventData.value1 = _hp;
   _hpEventData.value2 = harm;
   if (GameCore::EventSystem* bus = GameCore::Game::EventSystem())

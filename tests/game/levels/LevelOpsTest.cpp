@@ -267,13 +267,13 @@ TEST_F(LevelOpsTest, UnknownLevelsLoadNothingButTheRunningLevelStillGoes) {
 }
 
 TEST_F(LevelOpsTest, ALevelWhoseSceneTheBuildLacksFailsQuietlyAndTheQueueGoesOn) {
-  Start(false);  // the source assets: the tables name level scenes that do not exist yet
+  Start(false);  // the source assets: the tables name level scenes beyond the first chapter that do not exist yet
   TestSupport::LogCapture log;
   bool called = false;
-  Game::StartLevel(0, [&] { called = true; });
+  Game::StartLevel(69, [&] { called = true; });
   Settle();
   EXPECT_FALSE(called);
-  EXPECT_EQ(log.Count("场景:Level_01加载失败"), 1);
+  EXPECT_EQ(log.Count("场景:Level_70加载失败"), 1);
   EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Battle>());
   EXPECT_EQ(state()->GameState, E_GameState::GameState_Ready);
   // The test level of the build loads through the same queue afterwards.

@@ -31,6 +31,17 @@ void ExpectNothingKeptAside(const std::filesystem::path& folder) {
         << "the save file was found damaged: " << entry.path();
 }
 
+// Kills leave temporary files of saves cut short; one clean start of the game (past the
+// boot screen: two seconds) removes every one of them.
+void ExpectNoTemporaryLeftAfterACleanStart(const std::filesystem::path& folder) {
+  TestProcess::Run run = TestProcess::RunChild(
+      {kGame.string(), "--frames", "120", "--data-dir", folder.string(), "--quiet"}, std::chrono::seconds(30));
+  ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status << ": " << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_NE(entry.path().filename().string().rfind(".user.dat.tmp-", 0), 0u) << "left behind: " << entry.path();
+}
+
 // The last "saved <gold>" line printed whole, or -1.
 int LastSaved(const std::string& output) {
   int last = -1;
@@ -72,6 +83,7 @@ TEST(ProfileCrashTest, SaveFileSurvivesTwoHundredKillsMidSave) {
     saved = data->GoldCount;
   }
   EXPECT_GT(saved, 200) << "the writer hardly saved anything; the test proved little";
+  ExpectNoTemporaryLeftAfterACleanStart(folder);
   std::filesystem::remove_all(folder);
 }
 
@@ -112,6 +124,7 @@ TEST(ProfileCrashTest, HeadlessGameKilledAtRandomMomentsNeverDamagesItsSave) {
     ++roundsWithSave;
   }
   EXPECT_GT(roundsWithSave, 100) << "the game hardly ever saved before it was killed";
+  ExpectNoTemporaryLeftAfterACleanStart(folder);
   std::filesystem::remove_all(folder);
 }
 

@@ -19,9 +19,10 @@ namespace {
 using StartupTest = TestSupport::GameTest;
 
 TEST_F(StartupTest, TheBootSceneHandsOverToTheGameSceneWhichFillsTheLocator) {
+  SkipFirstRun();  // a first run goes on into the first level
   Launch();
   EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Boot");
-  Frames(10);
+  Frames(60);  // the boot scene holds the game scene back for the app-open protection time
   ASSERT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Game");
   ASSERT_TRUE(Game::IsReady());
   EXPECT_NE(Game::EventSystem(), nullptr);
@@ -65,11 +66,13 @@ TEST_F(StartupTest, TwoRunsOfTheSameFramesGiveTheSameState) {
   auto first = GameApp::Summary(120);
   GameApp::Stop();
   GameCore::GameTestAccess::Clear();
+  std::filesystem::remove_all(dataDir());  // a first run again
   Launch();
   Frames(120);
   auto second = GameApp::Summary(120);
   EXPECT_EQ(first, second);
-  EXPECT_EQ(first["scene"], "Game");
+  // A first run is in the first level by then.
+  EXPECT_EQ(first["scene"], "Level_01");
 }
 
 }  // namespace
