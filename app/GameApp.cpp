@@ -12,9 +12,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/Game.h"
+#include "game/Profile.h"
 
 namespace {
 
@@ -58,6 +60,9 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
     return false;
   }
   Engine::DataFolder::Set(data);
+  // Saves cut short by a kill leave temporary files; a start removes them even when it
+  // ends before the profile loads.
+  Engine::AtomicFile::RemoveStaleTemporaries(data, GameCode::Profile::kSaveName);
   Engine::PlayerPrefs::Open(data);
 
   std::filesystem::path assets =

@@ -111,9 +111,8 @@ void Profile::ClampLoaded(std::vector<std::string>& adjusted) {
   };
   clamp("GoldCount", data.GoldCount, 0, INT_MAX);
   clamp("DiamondCount", data.DiamondCount, 0, INT_MAX);
-  const auto& levels = tables->AllLevelDict();
-  const int lastLevel = levels.empty() ? 0 : std::min(MaxLevel - 1, levels.rbegin()->first);
-  clamp("UnLockLevel", data.UnLockLevel, 0, std::max(lastLevel, 0));
+  // Not to the level table: a shorter table is the menus' to clamp, and the progress stays.
+  clamp("UnLockLevel", data.UnLockLevel, 0, MaxLevel - 1);
   const auto& cars = tables->AllCarUnlockDict();
   if (!cars.empty() && !cars.count(data.CurSelectPlayerCarID)) {
     const int first = cars.begin()->first;
