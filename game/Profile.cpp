@@ -13,6 +13,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveWriter.h"
 #include "framework/Message.h"
 
 namespace GameCode {
@@ -163,6 +164,20 @@ void Profile::nextDay() {
 }
 
 void Profile::Write() {
+  if (writeInBackground) {
+    Engine::SaveWriter& writer = Engine::SaveWriter::Get();
+    const auto path = Engine::DataFolder::Get() / SAVE_NAME;
+    // A background write that failed is told here, on the main thread; this snapshot
+    // goes out all the same, and Flush tries again.
+    std::optional<std::string> failed = writer.TakeError(path);
+    writer.Submit(path, [snapshot = data] { return snapshot.ToJson(); });
+    _lastWriteTime = Engine::Time::unscaledTimeAsDouble();
+    _lastWriteWallTime = wallClock();
+    _unsaved = failed.has_value();
+    if (failed) throw std::runtime_error("cannot save the profile: " + *failed);
+    SaveSucceeded();
+    return;
+  }
   std::string error;
   if (!Engine::AtomicFile::WriteAtomic(Engine::DataFolder::Get() / SAVE_NAME, data.ToJson(), &error)) {
     _unsaved = true;
@@ -171,10 +186,13 @@ void Profile::Write() {
   _unsaved = false;
   _lastWriteTime = Engine::Time::unscaledTimeAsDouble();
   _lastWriteWallTime = wallClock();
-  if (_saveFailing) {
-    _saveFailing = false;
-    Message::Log("The profile is saved again");
-  }
+  SaveSucceeded();
+}
+
+void Profile::SaveSucceeded() {
+  if (!_saveFailing) return;
+  _saveFailing = false;
+  Message::Log("The profile is saved again");
 }
 
 void Profile::SaveData() {
