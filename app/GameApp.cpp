@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveWriter.h"
@@ -66,6 +67,9 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
     return false;
   }
   Engine::DataFolder::Set(data);
+  // Saves cut short by a kill leave temporary files; a start removes them even when it
+  // ends before the profile loads.
+  Engine::AtomicFile::RemoveStaleTemporaries(data, GameCode::Profile::kSaveName);
   GameCode::Profile::writeInBackground = launch.saveInBackground;
   Engine::Debug::SetStderrLevel(launch.verbose ? Engine::Debug::StderrLevel::Everything
                                                : Engine::Debug::StderrLevel::Warnings);
