@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -265,7 +266,7 @@ Engine::Image* UIPanel_Main::Img_LvBaoxiang(int slot) const {
 Engine::GameObject* UIPanel_Main::Img_WelfareOpenNow() const { return _imgWelfareOpenNow.get(); }
 
 void UIPanel_Main::PlayButtonSound() {
-  // The button sound joins here with the audio manager.
+  if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
 }
 
 void UIPanel_Main::OnClickSoundOnly() { PlayButtonSound(); }

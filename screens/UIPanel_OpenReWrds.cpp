@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -276,8 +277,9 @@ void UIPanel_OpenReWrds::PayOut(int times) {
   }
 }
 
-void UIPanel_OpenReWrds::PlaySound(int) {
-  // Button (0) and award (1) sounds join here with the audio manager.
+void UIPanel_OpenReWrds::PlaySound(int kind) {
+  if (GameAudioManager* audio = GameCore::Game::AudioManager())
+    audio->PlaySource(kind == 1 ? AudioClipType::GetAward : AudioClipType::Button);
 }
 
 void UIPanel_OpenReWrds::Update() {
