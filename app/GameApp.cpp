@@ -14,7 +14,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveWriter.h"
 #include "game/Game.h"
+#include "game/Profile.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ GameLaunch GameApp::LaunchFrom(const CommandLine& cli, const char* executable) {
   launch.dataDir = cli.Value("--data-dir");
   launch.assetsDir = cli.Value("--assets");
   launch.scene = cli.Value("--scene").value_or("");
+  launch.saveInBackground = true;
   launch.debug = cli.Has("--debug");
   return launch;
 }
@@ -61,6 +64,7 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
     return false;
   }
   Engine::DataFolder::Set(data);
+  GameCode::Profile::writeInBackground = launch.saveInBackground;
   Engine::PlayerPrefs::Open(data);
 
   std::filesystem::path assets =
@@ -91,6 +95,9 @@ void GameApp::Stop() {
   Engine::Runtime::Reset();
   GameCore::Game::ResetForNewRun();
   Engine::PlayerPrefs::Close();
+  // Quitting waits for the last save.
+  Engine::SaveWriter::Get().Drain();
+  GameCode::Profile::writeInBackground = false;
 }
 
 std::optional<std::string> GameApp::StartupError() { return GameCore::Game::StartupError(); }
