@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/GameAudioManager.h"
 #include "config/GameDataManager.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -265,7 +266,7 @@ Engine::Image* UIPanel_Main::Img_LvBaoxiang(int slot) const {
 Engine::GameObject* UIPanel_Main::Img_WelfareOpenNow() const { return _imgWelfareOpenNow.get(); }
 
 void UIPanel_Main::PlayButtonSound() {
-  // The button sound joins here with the audio manager.
+  if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
 }
 
 void UIPanel_Main::OnClickSoundOnly() { PlayButtonSound(); }

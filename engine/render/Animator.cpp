@@ -116,7 +116,7 @@ void Animator::Step(float dt) {
   for (int pass = 0; pass < 2; ++pass)
     for (const AnimatorTransition& t : transitions_) {
       const bool applies = pass == 0 ? t.from == "Any" : t.from == s.name;
-      if (!applies || t.to == s.name && pass == 0 || !Holds(t)) continue;
+      if (!applies || (t.to == s.name && pass == 0) || !Holds(t)) continue;
       // Triggers are spent by the transition that used them.
       for (const AnimatorCondition& c : t.conditions)
         if (auto it = parameters_.find(c.parameter);

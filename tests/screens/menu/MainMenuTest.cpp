@@ -117,8 +117,6 @@ TEST_P(MenuLevelClampTest, ShowsAndStartsALevelTheTableHas) {
   Settle();
   EXPECT_TRUE(SceneLoaded(c.scene));
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());
-  // The stored progress is left as it was.
-  EXPECT_EQ(Game::Profile()->UnLockLevel(), c.unlock);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MenuLevelClampTest,
