@@ -396,6 +396,12 @@ void Runtime::DestroyImmediate(GameObject* object) {
   for (GameObject* go : doomed) go->destroyQueued_ = true;
   TearDown(doomed, nullptr);
   object->transform()->DetachFromParent();
+  // An OnDestroy may have moved a doomed child under a living parent (an effect going back
+  // to its pool): it still goes, so that parent must not keep it.
+  for (GameObject* go : doomed) {
+    Transform* parent = go->transform()->parent();
+    if (go != object && parent && !parent->gameObject()->destroyQueued_) go->transform()->DetachFromParent();
+  }
   for (GameObject* go : doomed) {
     for (auto& c : go->components_) {
       Unlist(*c);
