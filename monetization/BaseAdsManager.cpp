@@ -116,12 +116,14 @@ void BaseAdsManager::ShowRewardAds(RewardType rType, RewardCallback callback) {
 
 void BaseAdsManager::StopTime() {
   Engine::Time::SetTimeScale(0);
+  Engine::AudioListener::SetPause(true);
   soundPaused_ = true;
   Engine::AudioListener::SetPause(true);
 }
 
 void BaseAdsManager::ResetTime() {
   Engine::Time::SetTimeScale(originTimeScale);
+  Engine::AudioListener::SetPause(false);
   soundPaused_ = false;
   Engine::AudioListener::SetPause(false);
 }

@@ -21,6 +21,7 @@
 #include "level/LevelController.h"
 #include "level/LevelManager.h"
 #include "monetization/BaseAdsManager.h"
+#include "rewards/GameRewardManager.h"
 #include "screens/UIPanel_GameResultIcon.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIMsg.h"
@@ -126,6 +127,8 @@ void UIPanel_GameSucceeded::Open() {
 
   // False exactly when this run unlocked the next level (which also brings a level chest).
   const bool unlockedNow = levels && !levels->TryUpGradeLevel();
+  if (unlockedNow)
+    if (GameRewardManager* rewards = GameRewardManager::Existing()) rewards->GetTreasureBox();
   std::string unlocked = unlockedNow ? "New level unlocked!" : "";
 
   Profile* profile = Game::Profile();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/GameAudioManager.h"
 #include "config/GameDataManager.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
