@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelCompleteReportTest,
 
 TEST_F(LevelManagerTest, AnUnfinishedLevelReportsAFailureByItsMode) {
   ASSERT_NO_FATAL_FAILURE(PlayLevel(0));
+  events.clear();  // the boot scene's launch reports
   TestSupport::LogCapture log;
   Levels().EndLevelTimer(3, false);
   State().LevelMode = GameCode::E_LevelMode::Endless;

@@ -38,7 +38,9 @@ TEST_P(GoldBurstTest, FliesOneIconAGoldUpToTenAndReturnsThemAll) {
   EXPECT_EQ(pool->InFlightCount(), c.icons);
   // The range flight takes 0.3 + 0.6 + 0.1 s, the last icon waiting 0.9 s more.
   Frames(static_cast<int>((1.0 + 0.1 * std::max(c.icons - 1, 0)) * 60) - 6);
-  if (c.icons > 0) EXPECT_GT(pool->InFlightCount(), 0) << "the last icon is still flying";
+  if (c.icons > 0) {
+    EXPECT_GT(pool->InFlightCount(), 0) << "the last icon is still flying";
+  }
   Frames(12);
   EXPECT_EQ(pool->InFlightCount(), 0);
   EXPECT_EQ(static_cast<int>(pool->IdleCount()), c.icons);
