@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
@@ -11,9 +12,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveWriter.h"
 #include "game/Game.h"
+#include "game/Profile.h"
 
 namespace {
 
@@ -37,7 +41,7 @@ std::vector<CommandLine::Flag> GameApp::LaunchFlags() {
       {"--assets", 1, "DIR    the asset folder (default: beside the executable, else the source tree's)"},
       {"--scene", 1, "NAME   start in this scene instead of the boot scene"},
       {"--verbose", 0, "       every log line on stderr (else warnings and errors; all go to tumbleroad.log)"},
-      {"--debug", 0, "       development features (debug keys)"},
+      {"--debug", 0, "       a development run: debug keys, F12 shows the ad debug panel, test switches count"},
   };
 }
 
@@ -47,6 +51,7 @@ GameLaunch GameApp::LaunchFrom(const CommandLine& cli, const char* executable) {
   launch.dataDir = cli.Value("--data-dir");
   launch.assetsDir = cli.Value("--assets");
   launch.scene = cli.Value("--scene").value_or("");
+  launch.saveInBackground = true;
   launch.verbose = cli.Has("--verbose");
   launch.debug = cli.Has("--debug");
   return launch;
@@ -54,6 +59,7 @@ GameLaunch GameApp::LaunchFrom(const CommandLine& cli, const char* executable) {
 
 bool GameApp::Start(const GameLaunch& launch, std::string* error) {
   Engine::Application::ClearQuit();
+  if (launch.debug) Engine::Application::SetDebugBuild(true);
   std::string folderError;
   std::filesystem::path data = Engine::DataFolder::Resolve(launch.dataDir, &folderError);
   if (!folderError.empty()) {
@@ -61,10 +67,13 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
     return false;
   }
   Engine::DataFolder::Set(data);
+  // Saves cut short by a kill leave temporary files; a start removes them even when it
+  // ends before the profile loads.
+  Engine::AtomicFile::RemoveStaleTemporaries(data, GameCode::Profile::kSaveName);
+  GameCode::Profile::writeInBackground = launch.saveInBackground;
   Engine::Debug::SetStderrLevel(launch.verbose ? Engine::Debug::StderrLevel::Everything
                                                : Engine::Debug::StderrLevel::Warnings);
   Engine::Debug::OpenLogFile(data / "tumbleroad.log");
-  if (launch.debug) Engine::Application::SetDebugBuild(true);
   Engine::PlayerPrefs::Open(data);
 
   std::filesystem::path assets =
@@ -95,6 +104,9 @@ void GameApp::Stop() {
   Engine::Runtime::Reset();
   GameCore::Game::ResetForNewRun();
   Engine::PlayerPrefs::Close();
+  // Quitting waits for the last save.
+  Engine::SaveWriter::Get().Drain();
+  GameCode::Profile::writeInBackground = false;
   Engine::Debug::CloseLogFile();
 }
 

@@ -1,5 +1,8 @@
 #include "app/PedalTape.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/JsonText.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace {
@@ -20,18 +23,18 @@ bool ReadPedal(const nlohmann::json& j, bool& out) {
 }  // namespace
 
 std::optional<PedalTape> PedalTape::Load(const std::filesystem::path& file, std::string* error) {
-  auto text = Engine::AtomicFile::ReadAll(file);
-  if (!text) {
-    *error = "cannot read the tape " + file.string();
-    return std::nullopt;
-  }
-  nlohmann::json data = nlohmann::json::parse(*text, nullptr, false);
-  if (data.is_discarded()) {
-    *error = "the tape " + file.string() + " is not JSON";
-    return std::nullopt;
-  }
   std::string why;
-  auto tape = Parse(data, &why);
+  auto text = Engine::AtomicFile::ReadAll(file, &why);
+  if (!text) {
+    *error = "cannot read the tape " + file.string() + ": " + why;
+    return std::nullopt;
+  }
+  std::optional<nlohmann::json> data = Engine::JsonText::Parse(*text, &why);
+  if (!data) {
+    *error = "the tape " + file.string() + " is not JSON: " + why;
+    return std::nullopt;
+  }
+  auto tape = Parse(*data, &why);
   if (!tape) *error = "the tape " + file.string() + ": " + why;
   return tape;
 }

@@ -1,5 +1,8 @@
 // Figures of the driving car on the test track.
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,20 +14,32 @@
 #include "app/GameApp.h"
 #include "app/TrackRun.h"
 #include "bench/Bench.h"
+#include "bench/RawBox2D.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
+#include "game/Game.h"
 #include "game/GameTestAccess.h"
+#include "vehicle/PlayerManager.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Bench::AtRest;
+using Bench::CopiedWorld;
+using Bench::CopyWorld;
+using Bench::Median;
+using Bench::Repeats;
+using Bench::StepTape;
 
 // The test track with the bot at the wheel, in a scratch data folder, drawn into the
 // null renderer as tumbleroad-run draws it.
 class BotRun {
  public:
+  static constexpr float kCopySpacing = 250;
   explicit BotRun(bool draw = true) : data_(std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-track")) {
     std::filesystem::remove_all(data_);
     GameLaunch launch;
@@ -46,6 +61,25 @@ class BotRun {
     std::filesystem::remove_all(data_);
   }
   bool ok() const { return ok_; }
+  bool HasCar() const { return run_.HasCar() && GameCore::Game::PlayerManager() && GameCore::Game::PlayerManager()->CurPlayerCar(); }
+  // Makes the track ten times longer: nine more copies of its ground and scenery, each
+  // further on than the last (the car stops at the wall of the first).
+  void StretchTrack() {
+    std::vector<Engine::GameObject*> scenery;
+    for (auto& o : Engine::Runtime::Get().objects()) {
+      Engine::GameObject* go = o.get();
+      if (!go->IsAlive() || !go->IsLive() || go->transform()->parent()) continue;
+      const std::string& n = go->name();
+      for (const char* prefix : {"Ground_", "Cloud_", "Sign_", "Tree_", "Hill_", "Wall", "EndMarker"})
+        if (n.starts_with(prefix)) scenery.push_back(go);
+    }
+    for (int copy = 1; copy < 10; ++copy)
+      for (Engine::GameObject* go : scenery) {
+        Engine::GameObject* made = Engine::Instantiate(*go);
+        Engine::Vector3 p = go->transform()->position();
+        made->transform()->SetPosition({p.x + kCopySpacing * static_cast<float>(copy), p.y, p.z});
+      }
+  }
   void Frame() {
     ++frame_;
     run_.BeforeFrame(frame_);
@@ -62,79 +96,123 @@ class BotRun {
   int frame_ = 0;
 };
 
-// A plain Box2D world with copies of every body, fixture and wheel joint of `source`.
-std::unique_ptr<b2World> CopyWorld(b2World& source) {
-  auto copy = std::make_unique<b2World>(source.GetGravity());
-  std::map<const b2Body*, b2Body*> bodies;
-  for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
-    b2BodyDef def;
-    def.type = b->GetType();
-    def.position = b->GetPosition();
-    def.angle = b->GetAngle();
-    def.linearVelocity = b->GetLinearVelocity();
-    def.angularVelocity = b->GetAngularVelocity();
-    def.linearDamping = b->GetLinearDamping();
-    def.angularDamping = b->GetAngularDamping();
-    def.gravityScale = b->GetGravityScale();
-    def.bullet = b->IsBullet();
-    def.enabled = b->IsEnabled();
-    def.awake = b->IsAwake();
-    def.allowSleep = b->IsSleepingAllowed();
-    def.fixedRotation = b->IsFixedRotation();
-    b2Body* made = copy->CreateBody(&def);
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      b2FixtureDef fd;
-      fd.shape = f->GetShape();
-      fd.density = f->GetDensity();
-      fd.friction = f->GetFriction();
-      fd.restitution = f->GetRestitution();
-      fd.isSensor = f->IsSensor();
-      fd.filter = f->GetFilterData();
-      made->CreateFixture(&fd);
+// The bot stops after the end marker and the car rolls on to the wall, where it sleeps
+// (about three minutes of game time).
+constexpr int kMaxRunFrames = 60 * 360;
+constexpr int kRestFrames = 600;
+
+// The window of a whole bot run: from the first frame with the car on the track to the
+// frame the car comes to rest.
+struct RunWindow {
+  int first = 0;
+  int last = 0;
+};
+
+// Runs the bot until the car rests; the tape records the steps of the window.
+std::optional<RunWindow> RecordRun(StepTape& tape, bool draw) {
+  BotRun run(draw);
+  if (!run.ok()) return std::nullopt;
+  Engine::PhysicsWorld* physics = nullptr;
+  RunWindow window;
+  for (int frame = 1; frame <= kMaxRunFrames; ++frame) {
+    if (!physics && run.HasCar()) {
+      physics = Engine::PhysicsWorld::Find();
+      if (!physics) return std::nullopt;
+      physics->SetStepObserver(&tape);
+      window.first = frame;
     }
-    if (def.type == b2_dynamicBody) {
-      b2MassData mass;
-      b->GetMassData(&mass);
-      made->SetMassData(&mass);
+    run.Frame();
+    if (physics && AtRest(*physics->world())) {
+      window.last = frame;
+      break;
     }
-    bodies[b] = made;
   }
-  for (b2Joint* j = source.GetJointList(); j; j = j->GetNext()) {
-    if (j->GetType() != e_wheelJoint) continue;
-    auto* w = static_cast<b2WheelJoint*>(j);
-    b2WheelJointDef def;
-    def.bodyA = bodies[w->GetBodyA()];
-    def.bodyB = bodies[w->GetBodyB()];
-    def.localAnchorA = w->GetLocalAnchorA();
-    def.localAnchorB = w->GetLocalAnchorB();
-    def.localAxisA = w->GetLocalAxisA();
-    def.enableMotor = w->IsMotorEnabled();
-    def.motorSpeed = w->GetMotorSpeed();
-    def.maxMotorTorque = w->GetMaxMotorTorque();
-    def.stiffness = w->GetStiffness();
-    def.damping = w->GetDamping();
-    def.enableLimit = w->IsLimitEnabled();
-    def.lowerTranslation = w->GetLowerLimit();
-    def.upperTranslation = w->GetUpperLimit();
-    def.collideConnected = w->GetCollideConnected();
-    copy->CreateJoint(&def);
+  if (physics) physics->SetStepObserver(nullptr);
+  if (!physics || window.last == 0 || tape.steps() == 0) return std::nullopt;
+  return window;
+}
+
+// Seconds of the window's frames in a fresh run. `stretch`: the long track.
+double TimeRun(const RunWindow& window, bool draw, bool stretch = false) {
+  BotRun run(draw);
+  if (!run.ok()) return -1;
+  if (stretch) run.StretchTrack();
+  for (int frame = 1; frame < window.first; ++frame) run.Frame();
+  auto start = Clock::now();
+  for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A whole bot run of the test track against a raw Box2D world stepped through the same
+// inputs, game and raw taking turns; the median of the runs' ratios.
+double GameRunOverRawBox2D(bool draw) {
+  StepTape tape;
+  auto window = RecordRun(tape, draw);
+  if (!window) return -1;
+  std::vector<double> ratios;
+  for (int i = 0; i < Repeats(); ++i) {
+    const double game = TimeRun(*window, draw);
+    const double raw = tape.Replay();
+    if (game > 0 && raw > 0) ratios.push_back(game / raw);
   }
-  return copy;
+  return Median(ratios);
+}
+
+// With the car asleep at the wall: a game frame against a raw step of the same world.
+double AtRestOverRawBox2D() {
+  BotRun run(true);
+  if (!run.ok()) return -1;
+  Engine::PhysicsWorld* physics = nullptr;
+  bool rest = false;
+  for (int frame = 1; frame <= kMaxRunFrames && !rest; ++frame) {
+    run.Frame();
+    if (!physics && run.HasCar()) physics = Engine::PhysicsWorld::Find();
+    rest = physics && AtRest(*physics->world());
+  }
+  if (!rest) return -1;
+  CopiedWorld raw = CopyWorld(*physics->world());
+  const float dt = Engine::Time::fixedDeltaTime();
+  std::vector<double> ratios;
+  for (int i = 0; i < Repeats(); ++i) {
+    auto start = Clock::now();
+    for (int f = 0; f < kRestFrames; ++f) run.Frame();
+    const double game = std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    for (int f = 0; f < kRestFrames; ++f)
+      raw.world->Step(dt, Engine::PhysicsWorld::kVelocityIterations, Engine::PhysicsWorld::kPositionIterations);
+    const double box2d = std::chrono::duration<double>(Clock::now() - start).count();
+    if (game > 0 && box2d > 0) ratios.push_back(game / box2d);
+  }
+  return Median(ratios);
+}
+
+// The same whole run on a track ten times longer (the far copies are never reached)
+// against the normal track, game frame against game frame, taking turns.
+double LongTrackCostRatio() {
+  StepTape tape;
+  auto window = RecordRun(tape, true);
+  if (!window) return -1;
+  std::vector<double> ratios;
+  for (int i = 0; i < Repeats(); ++i) {
+    const double normal = TimeRun(*window, true);
+    const double longer = TimeRun(*window, true, true);
+    if (normal > 0 && longer > 0) ratios.push_back(longer / normal);
+  }
+  return Median(ratios);
 }
 
 constexpr int kWarmFrames = 240;
 constexpr int kMeasuredFrames = 600;
 
-// One game frame of the test track with the car driving, over one raw Box2D step of the
-// same bodies, joints and shapes. `draw`: the frame draws into the null renderer, as in
-// tumbleroad-run.
-double GameFrameOverRawBox2D(bool draw) {
-  BotRun run(draw);
+// The jumps only (frames 241-840, where Box2D is at its most expensive), once, one side
+// after the other: the figure as it was first taken.
+double JumpsOverRawBox2D() {
+  BotRun run(true);
   if (!run.ok()) return -1;
   for (int i = 0; i < kWarmFrames; ++i) run.Frame();
   Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Find();
   if (!physics) return -1;
-  std::unique_ptr<b2World> raw = CopyWorld(*physics->world());
+  CopiedWorld raw = CopyWorld(*physics->world());
 
   auto start = Clock::now();
   for (int i = 0; i < kMeasuredFrames; ++i) run.Frame();
@@ -143,7 +221,7 @@ double GameFrameOverRawBox2D(bool draw) {
   const float dt = Engine::Time::fixedDeltaTime();
   start = Clock::now();
   for (int i = 0; i < kMeasuredFrames; ++i)
-    raw->Step(dt, Engine::PhysicsWorld::kVelocityIterations, Engine::PhysicsWorld::kPositionIterations);
+    raw.world->Step(dt, Engine::PhysicsWorld::kVelocityIterations, Engine::PhysicsWorld::kPositionIterations);
   const double box2d = std::chrono::duration<double>(Clock::now() - start).count();
   return box2d > 0 ? game / box2d : -1;
 }
@@ -159,9 +237,12 @@ double HeadlessRealtimeFactor() {
   return wall > 0 ? (kFrames / 60.0) / wall : -1;
 }
 
-Bench::Register gameFrame(20, "game_frame_vs_raw_box2d", [] { return GameFrameOverRawBox2D(true); });
+Bench::Register gameFrame(20, "game_frame_vs_raw_box2d", [] { return GameRunOverRawBox2D(true); });
 // The same without drawing: what the simulation alone costs over Box2D.
-Bench::Register gameFrameUndrawn(22, "game_frame_vs_raw_box2d_undrawn", [] { return GameFrameOverRawBox2D(false); });
+Bench::Register gameFrameUndrawn(22, "game_frame_vs_raw_box2d_undrawn", [] { return GameRunOverRawBox2D(false); });
 Bench::Register realtime(21, "headless_realtime_factor", HeadlessRealtimeFactor);
+Bench::Register gameFrameJumps(23, "game_frame_vs_raw_box2d_jumps", JumpsOverRawBox2D);
+Bench::Register gameFrameAtRest(24, "game_frame_vs_raw_box2d_at_rest", AtRestOverRawBox2D);
+Bench::Register longTrack(25, "long_track_cost_ratio", LongTrackCostRatio);
 
 }  // namespace

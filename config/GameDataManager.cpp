@@ -1,5 +1,6 @@
 #include "config/GameDataManager.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "config/Consts.h"
@@ -53,14 +54,37 @@ void GameDataManager::Init() {
   LevelBaoxiangData levelChests{
       TableReader::LoadRecords<LevelBaoxiangItem>(Table("LevelBaoxiang"), "LevelBaoxiang")};
 
+  for (size_t i = 0; i < online.OnlineReward.size(); ++i) {
+    const OnlineRewardItem& box = online.OnlineReward[i];
+    TableReader::RequireNotNegative(Table("OnlineRewardConfig"), i, "Time", box.Time);
+    TableReader::RequireNotNegative(Table("OnlineRewardConfig"), i, "RewardGold", box.RewardGold);
+    TableReader::RequireNotNegative(Table("OnlineRewardConfig"), i, "RewardDiamond", box.RewardDiamond);
+  }
+  for (size_t i = 0; i < timings.Timings.size(); ++i) {
+    TableReader::RequireNotNegative(Table("TimingReceiveConfig"), i, "Gold", timings.Timings[i].Gold);
+    TableReader::RequireNotNegative(Table("TimingReceiveConfig"), i, "Diamond", timings.Timings[i].Diamond);
+  }
+
+  // Levels are looked up by id 0 to n-1 (the unlocked level is an index).
+  const std::string levelTable = Table("LevelConfig");
+  std::vector<LevelInfo> levelRows = TableReader::LoadRecords<LevelInfo>(levelTable, "LevelInfos");
+  TableReader::RequireRows(levelTable, "LevelInfos", levelRows.size());
   std::map<int, LevelInfo> levels;
-  int totalMascots = 0;
-  for (LevelInfo& level : TableReader::LoadRecords<LevelInfo>(Table("LevelConfig"), "LevelInfos")) {
+  long long totalMascots = 0;
+  for (size_t i = 0; i < levelRows.size(); ++i) {
+    LevelInfo& level = levelRows[i];
     int id = level.LevelID;
-    level.LevelCurrentMascotCount = PlayerPrefs::GetInt(LevelMascotCountKey(id), 0);
+    TableReader::RequireNotNegative(levelTable, i, "LevelMaxMascotCount", level.LevelMaxMascotCount);
+    TableReader::RequireNotNegative(levelTable, i, "DeductBloodEverySecond", level.DeductBloodEverySecond);
     totalMascots += level.LevelMaxMascotCount;
+    if (totalMascots > std::numeric_limits<int>::max()) {
+      throw TableReader::RowError(levelTable, i, "LevelMaxMascotCount", "所有关卡的吉祥物总数超出" +
+                                      std::to_string(std::numeric_limits<int>::max()));
+    }
+    level.LevelCurrentMascotCount = PlayerPrefs::GetInt(LevelMascotCountKey(id), 0);
     AddUnique(levels, id, std::move(level), "LevelConfig配置表中出现重复ID" + std::to_string(id) + ",请检查");
   }
+  TableReader::RequireConsecutive(levelTable, levelRows, "LevelID", 0, [](const LevelInfo& l) { return l.LevelID; });
 
   std::map<int, EndLessLevelInfo> endless;
   for (EndLessLevelInfo& level :
@@ -76,17 +100,31 @@ void GameDataManager::Init() {
     AddUnique(bosses, boss.bossLvName, boss, "BossConfig配置表中出现重复关卡名" + boss.bossLvName + ",请检查");
   }
 
+  // Steps are taken in order 0, 1, 2, ...
+  const std::string gatherTable = Table("MascotGatherRewardConfig");
+  std::vector<LevelBaoXiangInfo> steps =
+      TableReader::LoadRecords<LevelBaoXiangInfo>(gatherTable, "MascotGatherRewardInfos");
   std::map<int, LevelBaoXiangInfo> gathering;
-  for (LevelBaoXiangInfo& step :
-       TableReader::LoadRecords<LevelBaoXiangInfo>(Table("MascotGatherRewardConfig"), "MascotGatherRewardInfos")) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    LevelBaoXiangInfo& step = steps[i];
+    TableReader::RequireNotNegative(gatherTable, i, "MascotCount", step.MascotCount);
+    TableReader::RequireNotNegative(gatherTable, i, "AwardGold", step.AwardGold);
+    TableReader::RequireNotNegative(gatherTable, i, "AwardDiamond", step.AwardDiamond);
     int id = step.Level;
-    AddUnique(gathering, id, std::move(step),
+    AddUnique(gathering, id, LevelBaoXiangInfo(step),
               "MascotGatherRewardConfig配置表中出现重复Level" + std::to_string(id) + ",请检查");
   }
+  TableReader::RequireConsecutive(gatherTable, steps, "Level", 0, [](const LevelBaoXiangInfo& s) { return s.Level; });
 
+  const std::string carTable = Table("CarUnlockConfig");
+  std::vector<CarUnlockConfigItem> carRows = TableReader::LoadRecords<CarUnlockConfigItem>(carTable, "CarUnlockConfig");
+  TableReader::RequireRows(carTable, "CarUnlockConfig", carRows.size());
+  for (size_t i = 0; i < carRows.size(); ++i) {
+    TableReader::RequireNotNegative(carTable, i, "CarID", carRows[i].CarID);
+    TableReader::RequireNotNegative(carTable, i, "UnlockGold", carRows[i].UnlockGold);
+  }
   std::map<int, CarUnlockConfigItem> cars;
-  for (CarUnlockConfigItem& car :
-       TableReader::LoadRecords<CarUnlockConfigItem>(Table("CarUnlockConfig"), "CarUnlockConfig")) {
+  for (CarUnlockConfigItem& car : carRows) {
     if (cars.count(car.CarID)) {
       throw ConfigException("CarUnlockConfig配置表中出现重复ID" + std::to_string(car.CarID) + ",请检查");
     }

@@ -30,8 +30,41 @@ std::out_of_range NoSuchCar(int carID) {
 
 }  // namespace
 
+namespace {
+
+// Every car has each part from level 1 up without gaps, at prices that are not negative.
+template <class Row>
+void CheckPart(size_t row, const char* field, const std::vector<Row>& rows) {
+  if (rows.empty()) throw TableReader::RowError(PlayerCarDataManager::ConfigPath, row, field, "没有任何等级的数据");
+  for (const Row& r : rows) {
+    if (r.GoldConsumption < 0) {
+      throw TableReader::RowError(PlayerCarDataManager::ConfigPath, row,
+                                  std::string(field) + "(等级" + std::to_string(r.Level) + ").GoldConsumption",
+                                  std::to_string(r.GoldConsumption) + "不能为负数");
+    }
+  }
+  try {
+    TableReader::RequireConsecutive(PlayerCarDataManager::ConfigPath, rows, "Level", 1, [](const Row& r) { return r.Level; });
+  } catch (const ConfigException& e) {
+    // The row is the car's; the message of the part's own list would count its levels.
+    std::string why = e.what();
+    const std::string marker = "条数据的Level有误: ";
+    const std::string tail = ",请检查";
+    if (auto at = why.find(marker); at != std::string::npos) why = why.substr(at + marker.size());
+    if (why.size() >= tail.size() && why.compare(why.size() - tail.size(), tail.size(), tail) == 0)
+      why.resize(why.size() - tail.size());
+    throw TableReader::RowError(PlayerCarDataManager::ConfigPath, row, std::string(field) + ".Level", why);
+  }
+}
+
+}  // namespace
+
 PlayerCarDataManager::PlayerCarDataManager() {
-  for (PlayerCarData& car : TableReader::LoadRecords<PlayerCarData>(ConfigPath, "AllPlayerCarData")) {
+  std::vector<PlayerCarData> rows = TableReader::LoadRecords<PlayerCarData>(ConfigPath, "AllPlayerCarData");
+  TableReader::RequireRows(ConfigPath, "AllPlayerCarData", rows.size());
+  // Checked after the ids and duplicates below, whose messages say more.
+  std::vector<PlayerCarData> checked = rows;
+  for (PlayerCarData& car : rows) {
     int id = car.CarID;
     if (!_cars.emplace(id, std::move(car)).second) {
       throw ConfigException("车辆id:" + std::to_string(id) + "出现重复 请检查玩家车辆数据配置表");
@@ -50,6 +83,13 @@ PlayerCarDataManager::PlayerCarDataManager() {
     AddRows(_hang, k, car.Level_Hang);
     AddRows(_body, k, car.Level_Body);
     AddRows(_turbine, k, car.Level_Turbine);
+  }
+  for (size_t i = 0; i < checked.size(); ++i) {
+    const PlayerCarData& car = checked[i];
+    CheckPart(i, "Level_Engine", car.Level_Engine);
+    CheckPart(i, "Level_Hang", car.Level_Hang);
+    CheckPart(i, "Level_Body", car.Level_Body);
+    CheckPart(i, "Level_Turbine", car.Level_Turbine);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "config/TableReader.h"
 
 #include "engine/core/Asset.h"
+#include "engine/core/JsonText.h"
 #include "framework/ResManager.h"
 
 namespace GameCode {
@@ -8,12 +9,10 @@ namespace GameCode {
 nlohmann::json TableReader::LoadArray(const std::string& path, const char* rootKey) {
   auto* asset = GameCore::ResManager::Instance()->SyncLoadAsset<Engine::TextAsset>(path);
   if (!asset) throw ConfigException("未找到配置表" + path + ",请检查");
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(asset->text());
-  } catch (const nlohmann::json::exception& e) {
-    throw ConfigException("配置表" + path + "不是有效的JSON: " + e.what());
-  }
+  std::string why;
+  std::optional<nlohmann::json> parsed = Engine::JsonText::Parse(asset->text(), &why);
+  if (!parsed) throw ConfigException("配置表" + path + "不是有效的JSON: " + why);
+  nlohmann::json& root = *parsed;
   auto it = root.is_object() ? root.find(rootKey) : root.end();
   if (it == root.end() || !it->is_array()) {
     throw ConfigException("配置表" + path + "缺少" + rootKey + "数组,请检查");
@@ -23,6 +22,20 @@ nlohmann::json TableReader::LoadArray(const std::string& path, const char* rootK
 
 std::string TableReader::RecordError(const std::string& path, size_t index, const std::string& why) {
   return "配置表" + path + "的第" + std::to_string(index) + "条数据有误: " + why;
+}
+
+ConfigException TableReader::RowError(const std::string& path, size_t row, const std::string& field,
+                                      const std::string& why) {
+  return ConfigException("配置表" + path + "的第" + std::to_string(row) + "条数据的" + field + "有误: " + why +
+                         ",请检查");
+}
+
+void TableReader::RequireRows(const std::string& path, const char* rootKey, size_t count) {
+  if (count == 0) throw ConfigException("配置表" + path + "的" + rootKey + "数组为空,至少需要一条数据,请检查");
+}
+
+void TableReader::RequireNotNegative(const std::string& path, size_t row, const char* field, long long value) {
+  if (value < 0) throw RowError(path, row, field, std::to_string(value) + "不能为负数");
 }
 
 void RequireObject(const nlohmann::json& record) {

@@ -8,14 +8,19 @@
 #include "framework/IEnumeratorManager.h"
 #include "framework/Message.h"
 #include "framework/ResManager.h"
+#include "audio/EffectManager.h"
+#include "audio/GameAudioManager.h"
 #include "config/GameDataManager.h"
 #include "game/GameGoldManager.h"
 #include "game/Profile.h"
 #include "game/TreasureBoxManager.h"
+#include "rewards/GameRewardManager.h"
+#include "screens/UIPanel_OpenReWrdsPayout.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "level/LevelManager.h"
 #include "ui/GameUIManager.h"
+#include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
 
 namespace GameCore {
@@ -28,6 +33,14 @@ std::unique_ptr<GameCode::Profile> g_ownedProfile;
 }  // namespace
 
 GameCode::Profile* Game::Profile() { return s_profile; }
+
+bool Game::CurPlayerCarPosition(Engine::Vector3& position) {
+  GameCode::PlayerManager* players = s_playerManager.get();
+  GameCode::PlayerCarController* car = players ? players->CurPlayerCar() : nullptr;
+  if (!car) return false;
+  position = car->transform()->position();
+  return true;
+}
 
 void Game::ResetForNewRun() {
   s_uiManager = nullptr;
@@ -47,6 +60,7 @@ void Game::ResetForNewRun() {
   s_ready = false;
   s_startupError.reset();
   GameCode::GameDataManager::DestroyInstance();
+  GameCode::EffectManager::DestroyInstance();
 }
 
 void Game::FailStartup(const std::string& reason) {
@@ -79,6 +93,7 @@ void Game::InitCore() {
   ResManager::Instance()->Init();
   IEnumeratorManager::Instance()->Init();
   GameCode::GameDataManager::GetInstance()->Init();
+  GameCode::GameRewardManager::Instance()->Init();
 }
 
 void Game::InitProperty() {
@@ -94,7 +109,11 @@ void Game::InitProperty() {
   s_levelManager = FindComponent<GameCode::LevelManager>("LevelManager");
   s_gameManager = FindComponent<::GameManager>("GameManager");
   s_treasureBoxManager = FindComponent<GameCore::TreasureBoxManager>("TreasureBoxManager");
+  s_audioManager = FindComponent<GameCode::GameAudioManager>("GameAudioManager");
   s_ieManager = FindComponent<IEnumeratorManager>("IEnumeratorManager");
+  GameCode::EffectManager::GetInstance()->Init();
+  // A chest payout that a kill cut short is finished now that the balances are here.
+  GameCode::UIPanel_OpenReWrdsPayout::Recover();
 }
 
 void Game::Update() {

@@ -1,4 +1,5 @@
 // Game's level operations: start, restart and exit of level scenes.
+#include "audio/GameAudioManager.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
 #include "framework/GameSceneManager.h"
@@ -38,6 +39,10 @@ void OpenBattlePanel() {
   if (GameUIManager* ui = Game::UIManager()) ui->OpenPanel<GameCode::UIPanel_Battle>();
 }
 
+void PlayBGM(GameCode::BgmType type) {
+  if (GameCode::GameAudioManager* audio = Game::AudioManager()) audio->PlayBGM(type);
+}
+
 void RaiseStartGame() {
   if (GameCore::EventSystem* bus = Game::EventSystem()) bus->InvokeEvent(GameCode::EventKey::Game::EnterLevel);
 }
@@ -46,6 +51,7 @@ void RaiseStartGame() {
 
 void Game::LevelStartSteps(const Callback& callBack) {
   OpenBattlePanel();
+  PlayBGM(GameCode::BgmType::LevelBGM);
   RaiseStartGame();
   SetState(GameCode::E_GameState::GameState_Battle);
   if (callBack) callBack();
@@ -92,6 +98,7 @@ void Game::ReStartLevel() {
       scenes->CurrentSceneName(),
       [] {
         OpenBattlePanel();
+        PlayBGM(GameCode::BgmType::LevelBGM);
         SetState(GameCode::E_GameState::GameState_Battle);
         RaiseStartGame();
       },
@@ -105,7 +112,10 @@ void Game::ExitLevle() {
   }
   GameSceneManager* scenes = Scenes();
   if (!scenes) return;
-  scenes->UnLoadSceneAsync(scenes->CurrentSceneName(), [] { SetState(GameCode::E_GameState::GameState_Ready); });
+  scenes->UnLoadSceneAsync(scenes->CurrentSceneName(), [] {
+    PlayBGM(GameCode::BgmType::MainBGM);
+    SetState(GameCode::E_GameState::GameState_Ready);
+  });
 }
 
 }  // namespace GameCore

@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "framework/Message.h"
+#include "audio/GameAudioManager.h"
 #include "game/Game.h"
 #include "game/Profile.h"
 #include "screens/UIPanel_Main.h"
@@ -46,7 +47,7 @@ void Init::InitManager() {
 
 void Init::EnterApp() {
   Engine::Application::SetTargetFrameRate(60);
-  // The menu music joins here with the audio manager.
+  if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlayBGM(BgmType::MainBGM);
   if (_enterOverride) {
     _enterOverride();
     return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#include <sstream>
+#include <type_traits>
 #include <stdexcept>
 #include <system_error>
 
@@ -11,6 +13,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveWriter.h"
 #include "framework/Message.h"
 
 namespace GameCode {
@@ -39,6 +42,17 @@ std::string Utf8(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+const char* KindOf(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a named pipe";
+    case std::filesystem::file_type::character: return "a character device";
+    case std::filesystem::file_type::block: return "a block device";
+    case std::filesystem::file_type::socket: return "a socket";
+    default: return "not a regular file";
+  }
+}
+
 }  // namespace
 
 Profile::Profile() : SAVE_NAME(kSaveName) { LoadData(); }
@@ -54,21 +68,65 @@ UserData Profile::NewUserData() {
 }
 
 void Profile::LoadData() {
-  std::filesystem::path path = Engine::DataFolder::Get() / SAVE_NAME;
+  const std::filesystem::path folder = Engine::DataFolder::Get();
+  // Saves cut short by a kill leave their temporary files; nothing else ever removes them.
+  Engine::AtomicFile::RemoveStaleTemporaries(folder, SAVE_NAME);
+  std::filesystem::path path = folder / SAVE_NAME;
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::string why = "it cannot be read";
-    std::optional<UserData> loaded;
-    if (std::optional<std::string> text = Engine::AtomicFile::ReadAll(path)) loaded = UserData::FromJson(*text, &why);
-    if (loaded) {
-      // The flag lists keep the length they had in the file.
-      data = std::move(*loaded);
-      nextDay();
-      return;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status)) {
+    std::string why;
+    if (!std::filesystem::is_regular_file(status)) {
+      // A pipe, a device or a folder: never opened, since a pipe would block start-up.
+      why = "is not a save file (it is " + std::string(KindOf(status.type())) + ")";
+    } else if (std::optional<std::string> text = Engine::AtomicFile::ReadAll(path, &why)) {
+      std::vector<std::string> adjusted;
+      std::optional<UserData> loaded = UserData::FromJson(*text, &why, &adjusted);
+      if (loaded) {
+        // The flag lists keep the length they had in the file.
+        data = std::move(*loaded);
+        ClampLoaded(adjusted);
+        for (const std::string& field : adjusted) Message::Warning("The save file " + Utf8(path) + ": " + field);
+        nextDay();
+        return;
+      }
+      why = "is damaged (" + why + ")";
+    } else {
+      why = "cannot be read: " + why;
     }
     KeepDamagedFile(path, why);
   }
   data = NewUserData();
+}
+
+void Profile::ClampLoaded(std::vector<std::string>& adjusted) {
+  const GameDataManager* tables = GameDataManager::GetInstance();
+  auto clamp = [&adjusted](const char* field, auto& value, auto low, auto high) {
+    using T = std::decay_t<decltype(value)>;
+    const T clamped = std::clamp<T>(value, static_cast<T>(low), static_cast<T>(high));
+    if (clamped == value) return;
+    std::ostringstream line;
+    line << field << " = " << value << " is outside " << low << ".." << high << "; using " << clamped;
+    adjusted.push_back(line.str());
+    value = clamped;
+  };
+  clamp("GoldCount", data.GoldCount, 0, INT_MAX);
+  clamp("DiamondCount", data.DiamondCount, 0, INT_MAX);
+  // Not to the level table: a shorter table is the menus' to clamp, and the progress stays.
+  clamp("UnLockLevel", data.UnLockLevel, 0, MaxLevel - 1);
+  const auto& cars = tables->AllCarUnlockDict();
+  if (!cars.empty() && !cars.count(data.CurSelectPlayerCarID)) {
+    const int first = cars.begin()->first;
+    adjusted.push_back("CurSelectPlayerCarID = " + std::to_string(data.CurSelectPlayerCarID) +
+                       " is not a car of the tables; using " + std::to_string(first));
+    data.CurSelectPlayerCarID = first;
+  }
+  clamp("OnlineTime", data.OnlineTime, 0.0, kSecondsPerDay);
+  clamp("Day", data.Day, 1, 31);
+  clamp("CurOpenTimingsRewardIdex", data.CurOpenTimingsRewardIdex, 0,
+        static_cast<int>(tables->TimingsRewardDatas().Timings.size()));
+  const auto& endless = tables->AllEndessLevelDict();
+  clamp("UnlockEndlessLevelID", data.UnlockEndlessLevelID, 0, endless.empty() ? 0 : std::max(endless.rbegin()->first, 0));
 }
 
 void Profile::KeepDamagedFile(const std::filesystem::path& file, const std::string& why) {
@@ -83,15 +141,16 @@ void Profile::KeepDamagedFile(const std::filesystem::path& file, const std::stri
   std::filesystem::rename(file, kept, ec);
   if (ec) {
     std::error_code copyError;
-    std::filesystem::copy_file(file, kept, copyError);
-    if (copyError) {
-      Message::Warning("The save file " + Utf8(file) + " is damaged (" + why + ") and could not be kept aside (" +
-                       ec.message() + "); starting a new profile");
+    // Only a regular file is copied: reading a pipe would block.
+    if (std::filesystem::is_regular_file(file, copyError)) std::filesystem::copy_file(file, kept, copyError);
+    if (copyError || !std::filesystem::exists(kept, copyError)) {
+      Message::Warning("The save file " + Utf8(file) + " " + why + " and could not be kept aside (" + ec.message() +
+                       "); starting a new profile");
       return;
     }
   }
-  Message::Warning("The save file " + Utf8(file) + " is damaged (" + why + "); kept it as " +
-                   Utf8(kept.filename()) + " and started a new profile");
+  Message::Warning("The save file " + Utf8(file) + " " + why + "; kept it as " + Utf8(kept.filename()) +
+                   " and started a new profile");
 }
 
 void Profile::nextDay() {
@@ -105,6 +164,20 @@ void Profile::nextDay() {
 }
 
 void Profile::Write() {
+  if (writeInBackground) {
+    Engine::SaveWriter& writer = Engine::SaveWriter::Get();
+    const auto path = Engine::DataFolder::Get() / SAVE_NAME;
+    // A background write that failed is told here, on the main thread; this snapshot
+    // goes out all the same, and Flush tries again.
+    std::optional<std::string> failed = writer.TakeError(path);
+    writer.Submit(path, [snapshot = data] { return snapshot.ToJson(); });
+    _lastWriteTime = Engine::Time::unscaledTimeAsDouble();
+    _lastWriteWallTime = wallClock();
+    _unsaved = failed.has_value();
+    if (failed) throw std::runtime_error("cannot save the profile: " + *failed);
+    SaveSucceeded();
+    return;
+  }
   std::string error;
   if (!Engine::AtomicFile::WriteAtomic(Engine::DataFolder::Get() / SAVE_NAME, data.ToJson(), &error)) {
     _unsaved = true;
@@ -113,11 +186,33 @@ void Profile::Write() {
   _unsaved = false;
   _lastWriteTime = Engine::Time::unscaledTimeAsDouble();
   _lastWriteWallTime = wallClock();
+  SaveSucceeded();
+}
+
+void Profile::SaveSucceeded() {
+  if (!_saveFailing) return;
+  _saveFailing = false;
+  Message::Log("The profile is saved again");
 }
 
 void Profile::SaveData() {
   nextDay();
   Write();
+}
+
+bool Profile::TrySave() {
+  try {
+    SaveData();
+    return true;
+  } catch (const std::exception& e) {
+    // A read-only or full data folder: said once, then the game plays on with the record
+    // in memory and the next change tries again.
+    if (!_saveFailing) {
+      Message::Warning(std::string(e.what()) + "; playing on with the profile in memory, the next change tries again");
+    }
+    _saveFailing = true;
+    return false;
+  }
 }
 
 void Profile::SaveOnlineTime() {
@@ -129,13 +224,15 @@ void Profile::SaveOnlineTime() {
   if (!gameSecond) return;
   const int dayBefore = data.Day;
   nextDay();
+  // The clock alone is no reason to retry a folder that refused the last save.
+  if (_saveFailing && data.Day == dayBefore) return;
   // A second must have passed in the real world too; a new day is written at once.
   const bool realSecond = _lastWriteWallTime < 0 || wallClock() - _lastWriteWallTime >= 1.0;
-  if (realSecond || data.Day != dayBefore) Write();
+  if (realSecond || data.Day != dayBefore) TrySave();
 }
 
 void Profile::Flush() {
-  if (_unsaved) SaveData();
+  if (_unsaved) TrySave();
 }
 
 void Profile::ClearUserData() {
@@ -146,26 +243,26 @@ void Profile::ClearUserData() {
 
 void Profile::AddGold(int goldCount) {
   data.GoldCount = Saturate(static_cast<long long>(data.GoldCount) + goldCount);
-  SaveData();
+  TrySave();
   Message::Log("增加" + std::to_string(goldCount) + "金币,当前金币数量" + std::to_string(data.GoldCount));
 }
 
 void Profile::UseGold(int goldCount) {
   long long left = static_cast<long long>(data.GoldCount) - goldCount;
   data.GoldCount = left < 0 ? 0 : Saturate(left);
-  SaveData();
+  TrySave();
   Message::Log("使用" + std::to_string(goldCount) + "金币,当前剩余金币数量" + std::to_string(data.GoldCount));
 }
 
 void Profile::AddDiamond(int diamondCount) {
   data.DiamondCount = Saturate(static_cast<long long>(data.DiamondCount) + diamondCount);
-  SaveData();
+  TrySave();
   Message::Log("增加" + std::to_string(diamondCount) + "钻石,当前钻石数量" + std::to_string(data.DiamondCount));
 }
 
 void Profile::UseDiamond(int diamondCount) {
   data.DiamondCount = Saturate(static_cast<long long>(data.DiamondCount) - diamondCount);
-  SaveData();
+  TrySave();
   Message::Log("使用" + std::to_string(diamondCount) + "钻石,当前钻石数量" + std::to_string(data.DiamondCount));
 }
 
@@ -173,7 +270,7 @@ void Profile::SetCurSelectPlayerCarID(int id) {
   if (id == data.CurSelectPlayerCarID) return;
   data.CurSelectPlayerCarID = id;
   Message::Log("修改车辆id为" + std::to_string(id));
-  SaveData();
+  TrySave();
 }
 
 int Profile::GetNextLevel(int level) const { return level >= MaxLevel ? MaxLevel : level + 1; }
@@ -186,7 +283,7 @@ bool Profile::TryUpGradeLevel(int level) {
 bool Profile::UpGradeLevel() {
   if (data.UnLockLevel + 1 > MaxLevel - 1) return true;
   data.UnLockLevel += 1;
-  SaveData();
+  TrySave();
   return false;
 }
 
@@ -194,40 +291,40 @@ void Profile::DebugUnlockLevel(int level) { data.UnLockLevel = std::clamp(level,
 
 void Profile::SetUnlockEndlessLevelID(int id) {
   data.UnlockEndlessLevelID = id;
-  SaveData();
+  TrySave();
 }
 
 void Profile::MainGuidSucceed() {
   data.IsShowMainGuid = false;
-  SaveData();
+  TrySave();
 }
 void Profile::HpGuidSucceed() {
   data.IsShowHpGuid = false;
-  SaveData();
+  TrySave();
 }
 void Profile::MascotGuidSucceed() {
   data.IsShowMascotGuid = false;
-  SaveData();
+  TrySave();
 }
 void Profile::AcceleratorGuidSucceed() {
   data.IsShowAcceleratorGuid = false;
-  SaveData();
+  TrySave();
 }
 void Profile::BrakeGuidSucceed() {
   data.IsShowBrakeGuid = false;
-  SaveData();
+  TrySave();
 }
 void Profile::UpGradeGuidSucceed() {
   data.IsShowUpGradeGuid = false;
-  SaveData();
+  TrySave();
 }
 void Profile::FlipForwardGuidSucceed() {
   data.IsShowFlipForwardGuid = false;
-  SaveData();
+  TrySave();
 }
 void Profile::FlipBaclGuidSucceed() {
   data.IsShowFlipBackGuid = false;
-  SaveData();
+  TrySave();
 }
 
 }  // namespace GameCode

@@ -3,6 +3,7 @@
 #include <functional>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/UserData.h"
 
@@ -14,14 +15,21 @@ namespace GameCode {
 // Every change is saved at once, by an atomic replace of the file, so a kill during a
 // save leaves the previous file. The online time that Game adds each frame goes through
 // SaveOnlineTime, which writes at most once a second; Flush writes what it held back.
+// When the folder refuses a save, the change stays in memory: it is said once, and the
+// next change (not the next frame) tries again.
 class Profile {
  public:
   static constexpr int MaxLevel = 70;
   static constexpr int MaxZhangJieCount = 2;
   static constexpr const char* kSaveName = "user.dat";
+  // The online time counts one day.
+  static constexpr double kSecondsPerDay = 86400;
 
   // Loads "user.dat" from the data folder, or starts a new profile. The game data
   // tables must be initialised first: a new profile sizes its reward flags from them.
+  // A file that is not a regular file, cannot be read or is damaged is kept aside as
+  // "user.dat.corrupt-<unix time>"; values outside their range are clamped, one warning
+  // per field. Stale temporary files of killed saves are removed.
   Profile();
 
   // The day check, then an atomic write of the whole record. Throws std::runtime_error
@@ -29,11 +37,14 @@ class Profile {
   void SaveData();
   // For the per-frame online time: the day check, and a save when the last write is at
   // least a second old (or the day changed); otherwise the record is only marked unsaved.
+  // Never throws; after a refused save it waits for the next change.
   void SaveOnlineTime();
   // Saves now if SaveOnlineTime held anything back (on pause and quit).
   void Flush();
   // Whether the record holds changes that are not in the file yet.
   bool HasUnsavedChanges() const { return _unsaved; }
+  // Whether the last save was refused (the record lives in memory until one succeeds).
+  bool IsSaveFailing() const { return _saveFailing; }
 
   // The day check: a new day of the month resets the online time and the daily flags.
   void nextDay();
@@ -49,7 +60,8 @@ class Profile {
   int Gold() const { return data.GoldCount; }
   int Diamond() const { return data.DiamondCount; }
   void AddGold(int goldCount);
-  // Floored at 0.
+  // Floored at 0. The change operations save at once; a refused save is reported once
+  // and kept in memory (see above), never thrown at the caller.
   void UseGold(int goldCount);
   void AddDiamond(int diamondCount);
   void UseDiamond(int diamondCount);
@@ -88,19 +100,30 @@ class Profile {
   bool UpGradeLevel();
   // A record with one flag per entry of the online and timed reward tables.
   static UserData NewUserData();
-  // Keeps a damaged save file beside as "user.dat.corrupt-<unix time>".
+  // Keeps a damaged save file beside as "user.dat.corrupt-<unix time>"; `why` completes
+  // "The save file <path> ..." ("is damaged (...)", "cannot be read: permission denied").
   static void KeepDamagedFile(const std::filesystem::path& file, const std::string& why);
+  // Brings loaded values into their ranges, adding a line per clamped field.
+  void ClampLoaded(std::vector<std::string>& adjusted);
   // Writes the record now, without the day check.
   void Write();
+  // SaveData that reports a refused save once instead of throwing.
+  bool TrySave();
+  // A save went through (or, written in the background, the one before it did).
+  void SaveSucceeded();
 
   std::string SAVE_NAME;
   UserData data;
   bool _unsaved = false;
+  bool _saveFailing = false;
   // Unscaled engine time and wall-clock time of the last write; none yet when negative.
   double _lastWriteTime = -1;
   double _lastWriteWallTime = -1;
 
  public:
+  // Saves go to the save writer's thread (the game's executables); off, each save is
+  // written before it returns.
+  static inline bool writeInBackground = false;
   // Seconds of real time; a headless run simulates a minute in a fraction of a second
   // and must not write the file sixty times for it. Tests replace the clock.
   static inline std::function<double()> wallClock = [] {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace GameCode {
 
 namespace {
@@ -23,26 +25,29 @@ const Json* Find(const Json& object, const char* key) {
   return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
+// Numbers beyond the field's type are saturated and noted; the caller clamps the rest.
+thread_local std::vector<std::string>* g_adjusted = nullptr;
+
 void Read(const Json& object, const char* key, int& out) {
   const Json* v = Find(object, key);
   if (!v) return;
   if (!v->is_number()) throw BadValue(std::string(key) + " is not a number");
+  constexpr int low = std::numeric_limits<int>::min();
+  constexpr int high = std::numeric_limits<int>::max();
   double d = v->get<double>();
-  if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())) {
-    throw BadValue(std::string(key) + " is out of range");
+  if (d >= low && d <= high) {
+    out = v->is_number_float() ? static_cast<int>(d) : static_cast<int>(v->get<long long>());
+    return;
   }
-  out = v->is_number_float() ? static_cast<int>(d) : v->get<int>();
+  out = d < 0 ? low : high;
+  if (g_adjusted) g_adjusted->push_back(std::string(key) + " = " + v->dump() + " does not fit; using " + std::to_string(out));
 }
 
-void Read(const Json& object, const char* key, float& out) {
+void Read(const Json& object, const char* key, double& out) {
   const Json* v = Find(object, key);
   if (!v) return;
   if (!v->is_number()) throw BadValue(std::string(key) + " is not a number");
-  double d = v->get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-    throw BadValue(std::string(key) + " is out of range");
-  }
-  out = static_cast<float>(d);
+  out = v->get<double>();
 }
 
 void Read(const Json& object, const char* key, bool& out) {
@@ -124,17 +129,25 @@ std::string UserData::ToJson() const {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::optional<UserData> UserData::FromJson(std::string_view text, std::string* why) {
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    if (why) *why = "not valid JSON";
+std::optional<UserData> UserData::FromJson(std::string_view text, std::string* why,
+                                           std::vector<std::string>* adjusted) {
+  std::string problem;
+  std::optional<Json> parsed = Engine::JsonText::Parse(text, &problem);
+  if (!parsed) {
+    if (why) *why = "not valid JSON: " + problem;
     return std::nullopt;
   }
+  const Json& root = *parsed;
   if (!root.is_object()) {
     if (why) *why = std::string("not a JSON object but ") + root.type_name();
     return std::nullopt;
   }
   UserData d;
+  std::vector<std::string> notes;
+  g_adjusted = &notes;
+  struct Reset {
+    ~Reset() { g_adjusted = nullptr; }
+  } reset;
   try {
     Read(root, "GoldCount", d.GoldCount);
     Read(root, "DiamondCount", d.DiamondCount);
@@ -163,6 +176,7 @@ std::optional<UserData> UserData::FromJson(std::string_view text, std::string* w
     if (why) *why = e.what();
     return std::nullopt;
   }
+  if (adjusted) adjusted->insert(adjusted->end(), notes.begin(), notes.end());
   return d;
 }
 

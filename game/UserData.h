@@ -15,8 +15,9 @@ struct UserData {
   // Highest unlocked normal level, 0-based.
   int UnLockLevel = 0;
   int CurSelectPlayerCarID = 0;
-  // Seconds of app time today.
-  float OnlineTime = 0;
+  // Seconds of app time today. A double: a float stops growing by a frame's 1/60 s long
+  // before a day is over. Files written with a float read the same.
+  double OnlineTime = 0;
   // Day of the month at the last day check.
   int Day = 1;
   int CurOpenTimingsRewardIdex = 0;
@@ -44,8 +45,10 @@ struct UserData {
 
   // The record of a save file's text. Missing keys keep the defaults and unknown keys are
   // ignored; anything else that does not fit (not JSON, not an object, a value of the
-  // wrong type or range) gives nothing, with the reason in *why.
-  static std::optional<UserData> FromJson(std::string_view text, std::string* why = nullptr);
+  // wrong type) gives nothing, with the reason in *why. A number beyond its field's type
+  // is saturated, with a line in *adjusted.
+  static std::optional<UserData> FromJson(std::string_view text, std::string* why = nullptr,
+                                          std::vector<std::string>* adjusted = nullptr);
 };
 
 }  // namespace GameCode

@@ -1,6 +1,7 @@
 #include "ui/GameUIManager.h"
 
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Resources.h"

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "vehicle/PlayerCarEffectController.h"
 #include "vehicle/PlayerCarHarmController.h"
 #include "vehicle/PlayerCarInfo.h"
 #include "vehicle/PlayerCarModeController.h"
@@ -30,6 +31,7 @@ void BasePlayerCarController::Awake() {
     }
   }
   _modeControler = GetComponentInChildren<PlayerCarModeController>();
+  _effectControler = GetComponentInChildren<PlayerCarEffectController>();
   _stateControler = GetComponent<PlayerCarStateController>();
   _harmController = GetComponentInChildren<PlayerCarHarmController>();
   _carInfo = GetComponent<PlayerCarInfo>();

@@ -11,6 +11,7 @@ class WheelJoint2D;
 
 namespace GameCode {
 
+class PlayerCarEffectController;
 class PlayerCarHarmController;
 class PlayerCarInfo;
 class PlayerCarModeController;
@@ -23,6 +24,7 @@ class BasePlayerCarController : public Engine::Behaviour {
  public:
   Engine::Rigidbody2D* RB() const { return _rb.get(); }
   PlayerCarModeController* ModeControler() const { return _modeControler.get(); }
+  PlayerCarEffectController* EffectControler() const { return _effectControler.get(); }
   PlayerCarInfo* CarInfo() const { return _carInfo.get(); }
   PlayerCarStateController* CarState() const { return _stateControler.get(); }
   PlayerCarHarmController* HarmController() const { return _harmController.get(); }
@@ -54,6 +56,7 @@ class BasePlayerCarController : public Engine::Behaviour {
   Engine::JointMotor2D _fMotor;
   Engine::JointMotor2D _bMotor;
   Engine::Ref<PlayerCarModeController> _modeControler;
+  Engine::Ref<PlayerCarEffectController> _effectControler;
   Engine::Ref<PlayerCarStateController> _stateControler;
   Engine::Ref<PlayerCarHarmController> _harmController;
   Engine::Ref<PlayerCarInfo> _carInfo;

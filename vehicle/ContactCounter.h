@@ -5,10 +5,10 @@
 namespace GameCode {
 
 // Turns the begin and end events of a collider's contacts into "touching something"
-// and "touching nothing". The physics reports a ground line contact by contact, one per
-// segment, so a wheel rolling over a vertex begins the next contact before the last one
-// ends; counting them keeps the wheel on the ground. The car template wires its wheel
-// and zone relays through one of these to the attitude flags.
+// and "touching nothing". Each other collider begins and ends once, but a wheel may touch
+// several at a time (two ground pieces at a seam, the ground and a ramp), and leaving one
+// of them must not lift it off the others. The car template wires its wheel and zone
+// relays through one of these to the attitude flags.
 class ContactCounter : public Engine::Behaviour {
  public:
   // Called by the begin relay.

@@ -1,5 +1,7 @@
 #include "vehicle/PlayerCarController.h"
 
+#include "vehicle/PlayerCarEffectController.h"
+
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
@@ -15,6 +17,7 @@
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
 #include "game/Game.h"
+#include "vehicle/PlayerCarEffectController.h"
 #include "vehicle/PlayerCarInfo.h"
 #include "vehicle/PlayerCarStateController.h"
 #include "vehicle/PlayerManager.h"
@@ -66,8 +69,9 @@ void PlayerCarController::Start() {
   RegisterEvents();
 
   PlayerManager* manager = GameCore::Game::PlayerManager();
-  // The boost effects join with the effect controller.
-  _supperStartRate = manager && manager->IsSupperStart() ? DefaultSupperStartRate : 1;
+  const bool supperStart = manager && manager->IsSupperStart();
+  _supperStartRate = supperStart ? DefaultSupperStartRate : 1;
+  if (supperStart) ShowBoost(true);
 }
 
 void PlayerCarController::RegisterEvents() {
@@ -218,7 +222,7 @@ void PlayerCarController::Move() {
   moveData.value2 = Speed();
   if (GameCore::EventSystem* bus = GameCore::Game::EventSystem())
     bus->InvokeEvent(EventKey::PlayerCarData::Get_PlayerCarSpeed, &moveData);
-  // The exhaust smoke joins with the effect controller.
+  if (PlayerCarEffectController* effects = _effectControler.get()) effects->UpdateCarSmokeWhite();
   _fMotor.maxMotorTorque = _curSpeed;
   _bMotor.maxMotorTorque = _curSpeed;
   WriteMotors();
@@ -231,11 +235,27 @@ void PlayerCarController::OnCollisionEnter2D(const Engine::Collision2D& collisio
 
 void PlayerCarController::killMascot() {
   _killMascotSupperRate = DefaultkillMascotSupperRate;
+  if (!SupperStartFlag()) ShowBoost(true);
   // Each kill resets five seconds after itself; an earlier reset still runs.
   Invoke("ResetKillMascotRate", 5.0f, [this] { ResetKillMascotRate(); });
 }
 
-void PlayerCarController::ResetKillMascotRate() { _killMascotSupperRate = 1; }
+void PlayerCarController::ResetKillMascotRate() {
+  _killMascotSupperRate = 1;
+  if (!SupperStartFlag()) ShowBoost(false);
+}
+
+bool PlayerCarController::SupperStartFlag() const {
+  PlayerManager* manager = GameCore::Game::PlayerManager();
+  return manager && manager->IsSupperStart();
+}
+
+void PlayerCarController::ShowBoost(bool show) {
+  if (PlayerCarEffectController* effects = _effectControler.get()) {
+    effects->UpdateNitcogenEffect(show);
+    effects->UpdateSupperEffect(show);
+  }
+}
 
 void PlayerCarController::Pause() {
   _isClickMotorTorque = false;
@@ -262,12 +282,15 @@ Engine::Routine PlayerCarController::EnhancedRoutine(EnhancedState stunt, float 
   float t = duration;
   if (stunt == EnhancedState::Nitrogen) {
     _moveIntensifyRate = force;
+    if (PlayerCarEffectController* effects = _effectControler.get()) effects->UpdateNitcogenEffect(true);
     while (t > 0) {
       t -= Engine::Time::deltaTime();
       co_await Engine::NextFrame{};
     }
+    if (PlayerCarEffectController* effects = _effectControler.get()) effects->UpdateNitcogenEffect(false);
     _moveIntensifyRate = 1;
   } else if (stunt == EnhancedState::Jet) {
+    if (PlayerCarEffectController* effects = _effectControler.get()) effects->UpdateJetEffect(true);
     while (t > 0) {
       t -= Engine::Time::deltaTime();
       co_await Engine::NextFrame{};
@@ -276,6 +299,7 @@ Engine::Routine PlayerCarController::EnhancedRoutine(EnhancedState stunt, float 
         rb->AddForce(Engine::Vector2{forward.x, forward.y} * force, Engine::ForceMode2D::Impulse);
       }
     }
+    if (PlayerCarEffectController* effects = _effectControler.get()) effects->UpdateJetEffect(false);
   }
 }
 

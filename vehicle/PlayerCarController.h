@@ -58,6 +58,9 @@ class PlayerCarController : public BasePlayerCarController {
   void Describe(Engine::Fields& fields) override;
 
  private:
+  // The super start and the mascot-kill boost show the nitrogen and super effects.
+  void ShowBoost(bool show);
+  bool SupperStartFlag() const;
   void CalculateMotorTorque();
   void Brake();
   void CalculateBrakeTorque();

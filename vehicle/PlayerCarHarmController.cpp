@@ -8,8 +8,8 @@
 #include "engine/core/Fields.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "audio/EffectManager.h"
 #include "framework/CommonColliderEnter2D.h"
-#include "framework/CommonColliderExit2D.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
 #include "framework/Message.h"
@@ -48,13 +48,6 @@ void PlayerCarHarmController::Start() {
   _colliderHeadEvent->OnColliderEnter2DEvent += ZoneCallback::Bind(this, &PlayerCarHarmController::CarHeadHit);
   _colliderTopEvent->OnColliderEnter2DEvent += ZoneCallback::Bind(this, &PlayerCarHarmController::CarTopHit);
   _colliderTailEvent->OnColliderEnter2DEvent += ZoneCallback::Bind(this, &PlayerCarHarmController::CarTailHit);
-  // The end relays beside them tell when a touch is over.
-  if (auto* exit = _colliderHeadEvent->GetComponent<GameCore::CommonColliderExit2D>())
-    exit->OnColliderExit2DEvent += ZoneCallback::Bind(this, &PlayerCarHarmController::CarHeadLeft);
-  if (auto* exit = _colliderTopEvent->GetComponent<GameCore::CommonColliderExit2D>())
-    exit->OnColliderExit2DEvent += ZoneCallback::Bind(this, &PlayerCarHarmController::CarTopLeft);
-  if (auto* exit = _colliderTailEvent->GetComponent<GameCore::CommonColliderExit2D>())
-    exit->OnColliderExit2DEvent += ZoneCallback::Bind(this, &PlayerCarHarmController::CarTailLeft);
 
   const float full = _info ? static_cast<float>(_info->HP()) : 0.0f;
   _hp = full;
@@ -64,30 +57,13 @@ void PlayerCarHarmController::Start() {
 }
 
 void PlayerCarHarmController::OnDestroy() {
-  using Left = void (PlayerCarHarmController::*)(const Engine::Collision2D&);
-  auto unhook = [this](GameCore::CommonColliderEnter2D* zone, Left hit, Left left) {
-    if (!zone) return;
-    zone->OnColliderEnter2DEvent -= ZoneCallback::Bind(this, hit);
-    if (auto* exit = zone->GetComponent<GameCore::CommonColliderExit2D>())
-      exit->OnColliderExit2DEvent -= ZoneCallback::Bind(this, left);
+  using Hit = void (PlayerCarHarmController::*)(const Engine::Collision2D&);
+  auto unhook = [this](GameCore::CommonColliderEnter2D* zone, Hit hit) {
+    if (zone) zone->OnColliderEnter2DEvent -= ZoneCallback::Bind(this, hit);
   };
-  unhook(_colliderHeadEvent.get(), &PlayerCarHarmController::CarHeadHit, &PlayerCarHarmController::CarHeadLeft);
-  unhook(_colliderTopEvent.get(), &PlayerCarHarmController::CarTopHit, &PlayerCarHarmController::CarTopLeft);
-  unhook(_colliderTailEvent.get(), &PlayerCarHarmController::CarTailHit, &PlayerCarHarmController::CarTailLeft);
-}
-
-int& PlayerCarHarmController::Touches(Zone zone, const Engine::Collision2D& collision) {
-  return _touches[{static_cast<int>(zone), collision.collider.get()}];
-}
-
-void PlayerCarHarmController::CarHeadLeft(const Engine::Collision2D& c) {
-  if (int& n = Touches(Zone::Head, c); n > 0) --n;
-}
-void PlayerCarHarmController::CarTopLeft(const Engine::Collision2D& c) {
-  if (int& n = Touches(Zone::Top, c); n > 0) --n;
-}
-void PlayerCarHarmController::CarTailLeft(const Engine::Collision2D& c) {
-  if (int& n = Touches(Zone::Tail, c); n > 0) --n;
+  unhook(_colliderHeadEvent.get(), &PlayerCarHarmController::CarHeadHit);
+  unhook(_colliderTopEvent.get(), &PlayerCarHarmController::CarTopHit);
+  unhook(_colliderTailEvent.get(), &PlayerCarHarmController::CarTailHit);
 }
 
 void PlayerCarHarmController::FixedUpdate() {
@@ -119,8 +95,8 @@ float PlayerCarHarmController::CrashEnergy(const Engine::Collision2D& collision)
 }
 
 void PlayerCarHarmController::ZoneHit(Zone zone, const Engine::Collision2D& collision) {
-  // The next segment of a line the zone already touches is no new crash.
-  if (Touches(zone, collision)++ > 0) return;
+  // Every Enter is a new crash: the engine reports a ground line's segments as one
+  // contact of the two colliders.
   PlayerCarController* car = _controller.get();
   PlayerCarStateController* attitude = car ? car->CarState() : nullptr;
   if (attitude && attitude->State() == CarState::Enhanced) {
@@ -161,7 +137,10 @@ void PlayerCarHarmController::Hit(float harm, const Engine::Collision2D* collisi
     Die(type);
     return;
   }
-  // The clash effect at collision->GetContact(0).point joins with the effect manager.
+  if (collision && collision->contactCount > 0) {
+    const Engine::Vector2 at = collision->GetContact(0).point;
+    EffectManager::GetInstance()->Play(EffectMode::Clash, Engine::Vector3{at.x, at.y, 0});
+  }
   _hpEventData.value1 = _hp;
   _hpEventData.value2 = harm;
   if (GameCore::EventSystem* bus = GameCore::Game::EventSystem())

@@ -1,7 +1,4 @@
 #pragma once
-#include <map>
-#include <utility>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
@@ -56,12 +53,6 @@ class PlayerCarHarmController : public Engine::Behaviour {
  private:
   enum class Zone { Head, Top, Tail };
   void ZoneHit(Zone zone, const Engine::Collision2D& collision);
-  void CarHeadLeft(const Engine::Collision2D& collision);
-  void CarTopLeft(const Engine::Collision2D& collision);
-  void CarTailLeft(const Engine::Collision2D& collision);
-  // Contacts of a zone with one other collider. A ground line reports one contact per
-  // segment, so only the first touch of the two is a crash.
-  int& Touches(Zone zone, const Engine::Collision2D& collision);
   // 0.5 m v^2 of both bodies as they came into the contact.
   float CrashEnergy(const Engine::Collision2D& collision) const;
   bool InBattle() const;
@@ -77,7 +68,6 @@ class PlayerCarHarmController : public Engine::Behaviour {
   GameCore::EventData<float, float, float> _hpEventData;
   float _damageReductionRate = 0.99f;
 
-  std::map<std::pair<int, const void*>, int> _touches;
   Engine::Vector2 _velocityBeforeStep;
   bool _haveVelocityBeforeStep = false;
   bool _failed = false;

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Callbacks.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
@@ -44,13 +46,18 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+  // The callbacks its type overrides (Callbacks::k...).
+  std::uint32_t callbacks() const { return callbacks_; }
+
  private:
   friend class GameObject;
   friend class Runtime;
   friend class Behaviour;
+  friend class ComponentRegistry;
 
   GameObject* gameObject_ = nullptr;
-  unsigned long long sequence_ = 0;  // creation order, for ties in execution order
+  unsigned long long sequence_ = 0;
+  std::uint32_t callbacks_ = Callbacks::kUnknown;  // creation order, for ties in execution order
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not since
   bool destroyQueued_ = false;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <typeindex>
 
+#include "engine/core/Callbacks.h"
+
 namespace Engine {
 
 class Component;
@@ -19,7 +21,11 @@ class ComponentRegistry {
 
   template <class T>
   static bool Register(std::string name) {
-    Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+    Add(std::move(name), typeid(T), [] {
+      T* made = new T();
+      made->callbacks_ = Callbacks::Of<T>();
+      return std::unique_ptr<Component>(made);
+    });
     return true;
   }
   template <class T>

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,7 +30,47 @@ class FieldContext {
   virtual nlohmann::json NameReference(const Object* target) = 0;
   // Where the values come from, for messages.
   virtual std::string Source() const = 0;
+  // Whether numbers read must lie within the world bounds (scene and template files).
+  virtual bool ChecksWorldBounds() const { return false; }
 };
+
+// A position, size or force read from a file that lies far outside any level: at such
+// magnitudes a float cannot tell nearby points apart and the physics engine aborts. The
+// object that holds it is reported and left out.
+class OutOfWorldBounds : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Metres (or pixels, for UI): a level is a few hundred metres long, a canvas 1920 wide.
+inline constexpr double kWorldBound = 1e5;
+
+template <class T>
+void CheckWorldBounds(std::string_view key, const T& value) {
+  auto check = [key](double v) {
+    if (!(v >= -kWorldBound && v <= kWorldBound)) {
+      throw OutOfWorldBounds("\"" + std::string(key) + "\" = " + std::to_string(v) + " is outside the world bounds (+-" +
+                             std::to_string(static_cast<long long>(kWorldBound)) + ")");
+    }
+  };
+  if constexpr (std::is_floating_point_v<T>) {
+    check(value);
+  } else if constexpr (std::is_same_v<T, Vector2>) {
+    check(value.x);
+    check(value.y);
+  } else if constexpr (std::is_same_v<T, Vector3>) {
+    check(value.x);
+    check(value.y);
+    check(value.z);
+  } else if constexpr (std::is_same_v<T, Rect>) {
+    check(value.x);
+    check(value.y);
+    check(value.width);
+    check(value.height);
+  } else if constexpr (requires { value.begin(); value.end(); } && !std::is_same_v<T, std::string>) {
+    for (const auto& item : value) CheckWorldBounds(key, item);
+  }
+}
 
 // Asset loading for fields, without core depending on the resource cache's users.
 Asset* LoadAssetForField(const std::type_info& type, const std::string& path);
@@ -61,6 +102,9 @@ class Fields {
     if (it == data_.end()) return *this;
     try {
       FieldCodec<T>::Read(*it, value, context_);
+      if (context_.ChecksWorldBounds()) CheckWorldBounds(key, value);
+    } catch (const OutOfWorldBounds&) {
+      throw;
     } catch (const std::exception& e) {
       Warn(key, e.what());
     }

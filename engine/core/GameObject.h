@@ -38,6 +38,8 @@ class GameObject final : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // True from the moment its destruction begins (its OnDisable and OnDestroy see it).
+  bool isDestroying() const { return destroyQueued_; }
   void SetActive(bool active);
 
   Transform* transform() const { return transform_; }
@@ -50,6 +52,7 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    raw->callbacks_ = Callbacks::Of<T>();
     Attach(std::move(owned));
     return raw;
   }
@@ -103,6 +106,16 @@ class GameObject final : public Object {
   void InvalidateLookups() {
     lookups_.clear();
     manyLookups_.clear();
+    listensKnown_ = false;
+  }
+  // Engine use: the callbacks (Callbacks::k...) any of its components overrides.
+  std::uint32_t listens() const {
+    if (!listensKnown_) {
+      listens_ = 0;
+      for (auto& c : components_) listens_ |= c->callbacks_;
+      listensKnown_ = true;
+    }
+    return listens_;
   }
   // Engine use: whether this object belongs to a scene that runs (not a loaded template).
   bool IsLive() const;
@@ -132,6 +145,8 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
   mutable std::vector<std::pair<const std::type_info*, std::vector<void*>>> manyLookups_;
+  mutable std::uint32_t listens_ = 0;
+  mutable bool listensKnown_ = false;
 };
 
 // Copies an object (a loaded template or a live object) with its children into the

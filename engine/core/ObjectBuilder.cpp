@@ -1,5 +1,6 @@
 #include "engine/core/ObjectBuilder.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/Behaviour.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -22,7 +24,13 @@ using json = nlohmann::json;
 // Reading a file: references wait until every object of the file exists.
 class BuildContext final : public FieldContext {
  public:
-  explicit BuildContext(std::string source) : source_(std::move(source)) {}
+  BuildContext(std::string source, bool fromFile) : source_(std::move(source)), fromFile_(fromFile) {}
+  // Copies of live objects keep whatever the game moved them to; files are checked.
+  bool ChecksWorldBounds() const override { return fromFile_; }
+  bool fromFile() const { return fromFile_; }
+  size_t PendingCount() const { return pending_.size(); }
+  // References of an object that was left out: their slots are gone with it.
+  void DropPendingFrom(size_t count) { pending_.resize(std::min(count, pending_.size())); }
 
   void DeferReference(std::string path, std::function<void(GameObject*)> assign) override {
     pending_.push_back({std::move(path), std::move(assign)});
@@ -85,8 +93,31 @@ class BuildContext final : public FieldContext {
     std::function<void(GameObject*)> assign;
   };
   std::string source_;
+  bool fromFile_;
   std::vector<Pending> pending_;
 };
+
+// The templates being built, outermost first: one that appears in its own chain is a cycle.
+std::vector<std::string>& TemplateChain() {
+  static std::vector<std::string> chain;
+  return chain;
+}
+
+constexpr size_t kMaxTemplateNesting = 32;
+
+// Builds an object's own part; an out-of-bounds value removes the object again.
+template <class Fill>
+bool FillOrSkip(GameObject* go, BuildContext& context, size_t pendingBefore, Fill fill) {
+  try {
+    fill();
+    return true;
+  } catch (const OutOfWorldBounds& e) {
+    context.DropPendingFrom(pendingBefore);
+    Debug::LogError(context.Source() + ": object \"" + go->name() + "\" left out: " + e.what());
+    Runtime::Get().DestroyImmediate(go);
+    return false;
+  }
+}
 
 // Writing a copy: references inside the copied tree become index paths, others keep
 // pointing at the same object.
@@ -137,6 +168,15 @@ GameObject* BuildObject(const json& j, Scene* scene, Transform* parent, BuildCon
 
 GameObject* BuildFromTemplate(const json& j, Scene* scene, Transform* parent, BuildContext& context, int depth) {
   const std::string path = j.at("template").get<std::string>();
+  std::vector<std::string>& chain = TemplateChain();
+  if (std::find(chain.begin(), chain.end(), path) != chain.end() || chain.size() >= kMaxTemplateNesting) {
+    std::string trail;
+    for (const std::string& link : chain) trail += link + " -> ";
+    throw std::runtime_error((chain.size() >= kMaxTemplateNesting ? "templates nest more than " +
+                                                                        std::to_string(kMaxTemplateNesting) + " deep: "
+                                                                  : "a template contains itself: ") +
+                             trail + path);
+  }
   const json* file = Resources::LoadJson(path);
   if (!file) {
     Debug::LogError(context.Source() + ": no template \"" + path + "\"");
@@ -144,22 +184,34 @@ GameObject* BuildFromTemplate(const json& j, Scene* scene, Transform* parent, Bu
   }
   const json& root = file->contains("objects") ? file->at("objects").at(0) : *file;
   // A nested template keeps its own references; it is built as its own file.
-  BuildContext inner(path);
+  BuildContext inner(path, context.fromFile());
+  chain.push_back(path);
+  struct Pop {
+    std::vector<std::string>& chain;
+    ~Pop() { chain.pop_back(); }
+  } pop{chain};
   GameObject* go = BuildObject(root, scene, parent, inner, depth + 1);
   if (!go) return nullptr;
   inner.Resolve({go});
   if (j.contains("name")) go->SetName(j.at("name").get<std::string>());
   if (j.contains("active")) go->SetActiveSelfUnwoken(j.at("active").get<bool>());
-  if (j.contains("transform")) ApplyComponentFields(*go->transform(), j.at("transform"), context);
+  if (j.contains("transform") &&
+      !FillOrSkip(go, context, context.PendingCount(),
+                  [&] { ApplyComponentFields(*go->transform(), j.at("transform"), context); })) {
+    return nullptr;
+  }
   return go;
 }
 
 GameObject* BuildObject(const json& j, Scene* scene, Transform* parent, BuildContext& context, int depth) {
-  if (depth > 64) throw std::runtime_error("templates nest too deeply (a template that contains itself?)");
+  // Files cannot nest deeper than the JSON reader allows; copies of live objects can.
+  if (depth > JsonText::kMaxDepth) throw std::runtime_error("objects nest more than " +
+                                                             std::to_string(JsonText::kMaxDepth) + " deep");
   if (!j.is_object()) throw std::runtime_error("an object entry is not a JSON object");
   if (j.contains("template")) return BuildFromTemplate(j, scene, parent, context, depth);
 
   Runtime& rt = Runtime::Get();
+  const size_t pendingBefore = context.PendingCount();
   GameObject* go = rt.NewObject(j.value("name", std::string("GameObject")), scene);
   const json& tj = j.contains("transform") ? j.at("transform") : json::object();
   if (std::string type = tj.value("type", std::string("Transform")); type != "Transform") {
@@ -169,9 +221,9 @@ GameObject* BuildObject(const json& j, Scene* scene, Transform* parent, BuildCon
   go->SetTag(j.value("tag", std::string("Untagged")));
   if (j.contains("layer")) go->SetLayer(ReadLayer(j.at("layer")));
   go->SetActiveSelfUnwoken(j.value("active", true));
-  ApplyComponentFields(*go->transform(), tj, context);
-
-  if (j.contains("components")) {
+  const bool filled = FillOrSkip(go, context, pendingBefore, [&] {
+    ApplyComponentFields(*go->transform(), tj, context);
+    if (!j.contains("components")) return;
     for (const json& cj : j.at("components")) {
       const std::string type = cj.value("type", std::string());
       Component* c = go->AddComponent(type);
@@ -181,7 +233,8 @@ GameObject* BuildObject(const json& j, Scene* scene, Transform* parent, BuildCon
       }
       ApplyComponentFields(*c, cj, context);
     }
-  }
+  });
+  if (!filled) return nullptr;
   if (j.contains("children"))
     for (const json& child : j.at("children")) BuildObject(child, scene, go->transform(), context, depth + 1);
   return go;
@@ -222,11 +275,11 @@ json SerializeObject(const GameObject& go, FieldContext& context) {
 
 }  // namespace
 
-std::vector<GameObject*> ObjectBuilder::Build(const json& file, Scene* scene, Transform* parent,
-                                              const std::string& source,
-                                              const std::function<void(GameObject&)>& beforeWake) {
+std::vector<GameObject*> ObjectBuilder::BuildFile(const json& file, Scene* scene, Transform* parent,
+                                                  const std::string& source,
+                                                  const std::function<void(GameObject&)>& beforeWake, bool fromFile) {
   Runtime& rt = Runtime::Get();
-  BuildContext context(source);
+  BuildContext context(source, fromFile);
   std::vector<GameObject*> roots;
   rt.BeginBatch();
   try {
@@ -248,6 +301,12 @@ std::vector<GameObject*> ObjectBuilder::Build(const json& file, Scene* scene, Tr
   return roots;
 }
 
+std::vector<GameObject*> ObjectBuilder::Build(const json& file, Scene* scene, Transform* parent,
+                                              const std::string& source,
+                                              const std::function<void(GameObject&)>& beforeWake) {
+  return BuildFile(file, scene, parent, source, beforeWake, true);
+}
+
 GameObject* ObjectBuilder::BuildTemplate(const json& file, const std::string& source) {
   auto roots = Build(file, SceneManager::TemplatesScene(), nullptr, source);
   if (roots.empty()) return nullptr;
@@ -263,7 +322,7 @@ json ObjectBuilder::Serialize(const GameObject& root) {
 GameObject* ObjectBuilder::Clone(const GameObject& original, Scene* scene, Transform* parent,
                                  const std::function<void(GameObject&)>& beforeWake) {
   json data = Serialize(original);
-  auto roots = Build(data, scene, parent, "copy of " + original.name(), beforeWake);
+  auto roots = BuildFile(data, scene, parent, "copy of " + original.name(), beforeWake, false);
   return roots.empty() ? nullptr : roots[0];
 }
 

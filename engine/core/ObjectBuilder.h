@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Engine {
 
@@ -16,6 +16,8 @@ class Transform;
 // An object is {"name", "tag", "layer", "active", "transform", "components", "children"}
 // or {"template": "Prefabs/X", ...overrides}; a component is {"type": registered name,
 // "enabled": bool, ...its fields}. References name objects of the same file by path.
+// An object of a file with a number outside the world bounds is logged and left out,
+// with its children; a template that contains itself is an error of its file.
 class ObjectBuilder {
  public:
   // Builds a file's objects into `scene` (under `parent` when given). Objects in a
@@ -29,6 +31,12 @@ class ObjectBuilder {
   static GameObject* Clone(const GameObject& original, Scene* scene, Transform* parent,
                            const std::function<void(GameObject&)>& beforeWake = nullptr);
   static nlohmann::json Serialize(const GameObject& root);
+
+ private:
+  // Files have their numbers checked against the world bounds; copies do not.
+  static std::vector<GameObject*> BuildFile(const nlohmann::json& file, Scene* scene, Transform* parent,
+                                            const std::string& source,
+                                            const std::function<void(GameObject&)>& beforeWake, bool fromFile);
 };
 
 }  // namespace Engine

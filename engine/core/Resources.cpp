@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/ObjectBuilder.h"
 #include "engine/core/SceneManager.h"
 
@@ -94,10 +95,10 @@ const nlohmann::json* Resources::LoadJson(std::string_view path) {
   if (entry) return &*entry;
   auto text = ReadText(path, {".json"});
   if (!text) return nullptr;
-  try {
-    entry = nlohmann::json::parse(*text);
-  } catch (const std::exception& e) {
-    Debug::LogError("Resource \"" + std::string(path) + "\" is not valid JSON: " + e.what());
+  std::string why;
+  entry = JsonText::Parse(*text, &why);
+  if (!entry) {
+    Debug::LogError("Resource \"" + std::string(path) + "\" is not valid JSON: " + why);
     cache().json.erase(std::string(path));
     return nullptr;
   }

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <typeindex>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Asset.h"
 #include "engine/core/DataAsset.h"

@@ -68,13 +68,56 @@ void Runtime::Report(const std::exception& e) {
 }
 
 template <class F>
-void Runtime::ForEachBehaviour(F&& f) {
-  // A snapshot: callbacks may add components; those join from the next frame.
-  scratch_.assign(behaviours_.begin(), behaviours_.end());
-  for (Behaviour* b : scratch_) {
-    if (!b || !b->IsAlive() || !b->started_ || b->destroyQueued_ || !b->isActiveAndEnabled()) continue;
-    Guard([&] { f(*b); });
+void Runtime::ForEachListed(DispatchList& list, F&& f) {
+  // Behaviours added by a callback join from the next pass: the pass goes on over the
+  // list as it was when it began (a copy, made only if the list changes meanwhile).
+  Pass pass{&list, &list.items, {}, passes_};
+  passes_ = &pass;
+  struct Leave {
+    Runtime& rt;
+    Pass& pass;
+    ~Leave() { rt.passes_ = pass.outer; }
+  } leave{*this, pass};
+  for (size_t i = 0; i < pass.view->size(); ++i) {
+    Behaviour* b = (*pass.view)[i];
+    if (b) f(*b);
   }
+}
+
+template <class F>
+void Runtime::ForEachBehaviour(DispatchList& list, F&& f) {
+  ForEachListed(list, [&](Behaviour& b) {
+    if (!b.IsAlive() || !b.started_ || b.destroyQueued_ || !b.isActiveAndEnabled()) return;
+    Guard([&] { f(b); });
+  });
+}
+
+void Runtime::DetachPasses(DispatchList& list) {
+  for (Pass* p = passes_; p; p = p->outer)
+    if (p->list == &list && p->view == &list.items) {
+      p->copy = list.items;
+      p->view = &p->copy;
+    }
+}
+
+void Runtime::Compact(DispatchList& list) {
+  if (!list.holes) return;
+  DetachPasses(list);
+  std::erase(list.items, static_cast<Behaviour*>(nullptr));
+  list.holes = false;
+}
+
+void Runtime::Insert(DispatchList& list, Behaviour* b) {
+  // Leavers first: a binary search over a list with holes in it can land anywhere.
+  Compact(list);
+  DetachPasses(list);
+  const int order = b->ExecutionOrder();
+  const auto seq = b->sequence_;
+  auto pos = std::upper_bound(list.items.begin(), list.items.end(), b, [&](const Behaviour*, const Behaviour* other) {
+    const int o = other->ExecutionOrder();
+    return order != o ? order < o : seq < other->sequence_;
+  });
+  list.items.insert(pos, b);
 }
 
 void Runtime::Tick(float frameSeconds) {
@@ -95,14 +138,14 @@ void Runtime::Tick(float frameSeconds) {
 
   // 4. Start, then Update
   RunStarts();
-  ForEachBehaviour([](Behaviour& b) { b.Update(); });
+  ForEachBehaviour(updates_, [](Behaviour& b) { b.Update(); });
 
   // 5. routines and delayed calls
   routines_.Resume(RoutineScheduler::Phase::Frame);
   RunInvokes();
 
   // 6. LateUpdate, tweens
-  ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+  ForEachBehaviour(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
   for (auto& s : subsystems_) Guard([&] { s->LateFrame(); });
 
   // 7. render, end of frame
@@ -132,7 +175,7 @@ void Runtime::RunFixedSteps() {
     Time::inFixedStep_ = true;
     Time::fixedTime_ += step;
     ++Time::fixedStepCount_;
-    ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    ForEachBehaviour(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
     for (auto& s : subsystems_) Guard([&] { s->FixedStep(static_cast<float>(step)); });
     routines_.Resume(RoutineScheduler::Phase::FixedStep);
     Time::inFixedStep_ = false;
@@ -202,15 +245,12 @@ GameObject* Runtime::NewObject(std::string name, Scene* scene) {
 
 void Runtime::Attach(Component& component) {
   component.sequence_ = nextSequence_++;
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-    const int order = b->ExecutionOrder();
-    const auto seq = component.sequence_;
-    auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b, [&](const Behaviour*, const Behaviour* other) {
-      if (!other) return false;
-      int o = other->ExecutionOrder();
-      return order != o ? order < o : seq < other->sequence_;
-    });
-    behaviours_.insert(pos, b);
+  if (component.callbacks_ & Callbacks::kUnknown)
+    component.callbacks_ = dynamic_cast<Behaviour*>(&component) ? std::uint32_t{Callbacks::kAllBehaviour} : 0u;
+  if (component.callbacks_ & Callbacks::kBehaviour) {
+    auto* b = static_cast<Behaviour*>(&component);
+    for (DispatchList* list : {&updates_, &fixedUpdates_, &lateUpdates_, &pauses_, &quits_})
+      if (component.callbacks_ & list->callback) Insert(*list, b);
   }
   if (!inBatch()) RefreshComponent(component);
 }
@@ -231,7 +271,7 @@ void Runtime::RefreshActivation(GameObject& object) {
 void Runtime::RefreshComponent(Component& c) {
   if (!c.IsAlive() || inBatch()) return;
   GameObject& go = *c.gameObject_;
-  auto* behaviour = dynamic_cast<Behaviour*>(&c);
+  auto* behaviour = (c.callbacks_ & Callbacks::kBehaviour) ? static_cast<Behaviour*>(&c) : nullptr;
   if (!go.IsLive() || !go.activeInHierarchy()) {
     if (c.enabledCalled_) {
       c.enabledCalled_ = false;
@@ -293,16 +333,8 @@ void Runtime::ProcessDestroys() {
           continue;
         }
         GameObject* owner = c->gameObject_;
-        if (c->enabledCalled_) {
-          c->enabledCalled_ = false;
-          Guard([&] { c->OnDisable(); });
-        }
-        if (c->awoken_) Guard([&] { c->OnDestroy(); });
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-          routines_.StopAll(b);
-          std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-          behavioursDirty_ = true;
-        }
+        TearDown({}, c);
+        Unlist(*c);
         auto& list = owner->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
         if (it != list.end()) list.erase(it);
@@ -319,46 +351,69 @@ void Runtime::DestroyTree(GameObject* object, std::vector<GameObject*>& doomed) 
   for (int i = 0; i < t->childCount(); ++i) DestroyTree(t->GetChild(i)->gameObject(), doomed);
 }
 
+void Runtime::TearDown(const std::vector<GameObject*>& objects, Component* single) {
+  // Index loops: a callback may add components to a dying object; they go too.
+  auto each = [&](auto&& f) {
+    if (single) {
+      f(*single);
+      return;
+    }
+    for (GameObject* go : objects)
+      for (size_t i = 0; i < go->components_.size(); ++i) f(*go->components_[i]);
+  };
+  each([&](Component& c) {
+    if (c.enabledCalled_) {
+      c.enabledCalled_ = false;
+      Guard([&] { c.OnDisable(); });
+    }
+  });
+  if (single) single->gameObject_->InvalidateLookups();
+  for (GameObject* go : objects) go->InvalidateLookups();
+  each([&](Component& c) {
+    c.destroyQueued_ = true;
+    if (c.awoken_) Guard([&] { c.OnDestroy(); });
+  });
+}
+
+void Runtime::Unlist(Component& c) {
+  if (!(c.callbacks_ & Callbacks::kBehaviour)) return;
+  auto* b = static_cast<Behaviour*>(&c);
+  routines_.StopAll(b);
+  for (DispatchList* list : {&updates_, &fixedUpdates_, &lateUpdates_, &pauses_, &quits_}) {
+    if (!(c.callbacks_ & list->callback)) continue;
+    // A null in its place: passes in progress keep their positions.
+    auto it = std::find(list->items.begin(), list->items.end(), b);
+    if (it == list->items.end()) continue;
+    *it = nullptr;
+    list->holes = true;
+  }
+}
+
 void Runtime::DestroyImmediate(GameObject* object) {
   if (!object || !object->IsAlive() || object->destroyQueued_) return;
   std::vector<GameObject*> doomed;
   DestroyTree(object, doomed);
   for (GameObject* go : doomed) go->destroyQueued_ = true;
-  for (GameObject* go : doomed)
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-      Component& c = *go->components_[i];
-      if (c.enabledCalled_) {
-        c.enabledCalled_ = false;
-        Guard([&] { c.OnDisable(); });
-      }
-    }
-  for (GameObject* go : doomed) go->InvalidateLookups();
-  for (GameObject* go : doomed)
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-      Component& c = *go->components_[i];
-      c.destroyQueued_ = true;
-      if (c.awoken_) Guard([&] { c.OnDestroy(); });
-    }
+  TearDown(doomed, nullptr);
   object->transform()->DetachFromParent();
+  // An OnDestroy may have moved a doomed child under a living parent (an effect going back
+  // to its pool): it still goes, so that parent must not keep it.
+  for (GameObject* go : doomed) {
+    Transform* parent = go->transform()->parent();
+    if (go != object && parent && !parent->gameObject()->destroyQueued_) go->transform()->DetachFromParent();
+  }
   for (GameObject* go : doomed) {
     for (auto& c : go->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        routines_.StopAll(b);
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-      }
+      Unlist(*c);
       c->MarkDead();
     }
     go->MarkDead();
   }
-  behavioursDirty_ = true;
   objectsDirty_ = true;
 }
 
 void Runtime::CompactObjects() {
-  if (behavioursDirty_) {
-    std::erase(behaviours_, static_cast<Behaviour*>(nullptr));
-    behavioursDirty_ = false;
-  }
+  for (DispatchList* list : {&updates_, &fixedUpdates_, &lateUpdates_, &pauses_, &quits_}) Compact(*list);
   if (objectsDirty_) {
     // Children are detached from their dead parents' lists when the whole tree goes.
     std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
@@ -404,15 +459,15 @@ std::uint64_t Runtime::StateHash() const {
 }
 
 void Runtime::SendApplicationPause(bool paused) {
-  scratch_.assign(behaviours_.begin(), behaviours_.end());
-  for (Behaviour* b : scratch_)
-    if (b && b->IsAlive() && b->isActiveAndEnabled()) Guard([&] { b->OnApplicationPause(paused); });
+  ForEachListed(pauses_, [&](Behaviour& b) {
+    if (b.IsAlive() && b.isActiveAndEnabled()) Guard([&] { b.OnApplicationPause(paused); });
+  });
 }
 
 void Runtime::SendApplicationQuit() {
-  scratch_.assign(behaviours_.begin(), behaviours_.end());
-  for (Behaviour* b : scratch_)
-    if (b && b->IsAlive() && b->awoken_) Guard([&] { b->OnApplicationQuit(); });
+  ForEachListed(quits_, [&](Behaviour& b) {
+    if (b.IsAlive() && b.awoken_) Guard([&] { b.OnApplicationQuit(); });
+  });
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Subsystem.h"
@@ -98,9 +99,36 @@ class Runtime {
   void RunInvokes();
   void ProcessDestroys();
   void DestroyTree(GameObject* object, std::vector<GameObject*>& doomed);
+  // The end of some components' lives, shared by both ways of destroying: every
+  // OnDisable, then every OnDestroy. `objects` go whole; `single` alone when set.
+  void TearDown(const std::vector<GameObject*>& objects, Component* single);
+  // Takes a dead component out of dispatch and ends its routines.
+  void Unlist(Component& component);
   void CompactObjects();
+
+  // Behaviours that override one callback, in execution order, then creation. Leavers
+  // leave a null until the list is compacted.
+  struct DispatchList {
+    std::uint32_t callback;
+    std::vector<Behaviour*> items;
+    bool holes = false;
+  };
+  // A pass over a list in progress. It reads the list itself unless the list changes
+  // under it; then it goes on over a copy of the list as it was.
+  struct Pass {
+    DispatchList* list;
+    const std::vector<Behaviour*>* view;
+    std::vector<Behaviour*> copy;
+    Pass* outer;
+  };
   template <class F>
-  void ForEachBehaviour(F&& f);
+  void ForEachBehaviour(DispatchList& list, F&& f);
+  template <class F>
+  void ForEachListed(DispatchList& list, F&& f);
+  void Insert(DispatchList& list, Behaviour* b);
+  void Compact(DispatchList& list);
+  // Before a list changes shape: passes over it move to copies.
+  void DetachPasses(DispatchList& list);
 
   struct Invocation {
     Ref<Behaviour> owner;
@@ -116,8 +144,12 @@ class Runtime {
   };
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // sorted by execution order, then creation
-  std::vector<Behaviour*> scratch_;
+  DispatchList updates_{Callbacks::kUpdate, {}};
+  DispatchList fixedUpdates_{Callbacks::kFixedUpdate, {}};
+  DispatchList lateUpdates_{Callbacks::kLateUpdate, {}};
+  DispatchList pauses_{Callbacks::kApplicationPause, {}};
+  DispatchList quits_{Callbacks::kApplicationQuit, {}};
+  Pass* passes_ = nullptr;  // innermost first
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Invocation> invokes_;
   std::vector<Ref<Object>> destroyQueue_;
@@ -130,7 +162,6 @@ class Runtime {
   double fixedAccumulator_ = 0;
   unsigned long long nextSequence_ = 1;
   int batchDepth_ = 0;
-  bool behavioursDirty_ = false;
   bool objectsDirty_ = false;
 };
 

@@ -4,6 +4,8 @@
 #include <deque>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectBuilder.h"

@@ -161,6 +161,13 @@ void ContactDispatcher::CollectStays(b2World& world) {
     Pair* pair = FindPair(ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()));
     if (!pair || pair->stay == kSkipStay) continue;
     if (pair->stay == kNoStay) {
+      // Stays are many and mostly unheard: none is made where no one listens.
+      const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+      const std::uint32_t stay = trigger ? Callbacks::kTriggerStay : Callbacks::kCollisionStay;
+      if (!Heard(*pair->a, stay) && !Heard(*pair->b, stay)) {
+        pair->stay = kSkipStay;
+        continue;
+      }
       // A pair that began this step has its Enter instead.
       if (stepEnters_ > 0 && Waiting(Kind::Enter, pair->a, pair->b)) {
         pair->stay = kSkipStay;
@@ -208,25 +215,34 @@ void ContactDispatcher::Deliver(const Event& e) {
   }
 }
 
+bool ContactDispatcher::Heard(const Collider2D& own, std::uint32_t callback) {
+  const GameObject* go = own.gameObject();
+  if (go->listens() & callback) return true;
+  const GameObject* bodyObject = own.rb_ ? own.rb_->gameObject() : nullptr;
+  return bodyObject && bodyObject != go && bodyObject->IsAlive() && (bodyObject->listens() & callback);
+}
+
 template <class F>
-void ContactDispatcher::ForEachBehaviour(GameObject* go, F&& call) {
+void ContactDispatcher::ForEachBehaviour(GameObject* go, std::uint32_t callback, F&& call) {
+  if (!(go->listens() & callback)) return;
   Runtime& rt = Runtime::Get();
   const auto& components = go->components();
   // Components added by a handler join from the next event.
   const size_t n = components.size();
   for (size_t i = 0; i < n && i < components.size(); ++i) {
-    if (components[i].get() == go->transform()) continue;  // never a behaviour
-    auto* b = dynamic_cast<Behaviour*>(components[i].get());
-    if (b && b->isActiveAndEnabled()) rt.Guard([&] { call(*b); });
+    Component* c = components[i].get();
+    if (!(c->callbacks() & callback)) continue;
+    auto* b = static_cast<Behaviour*>(c);
+    if (b->isActiveAndEnabled()) rt.Guard([&] { call(*b); });
   }
 }
 
 template <class F>
-void ContactDispatcher::ForEachReceiver(Collider2D& own, F&& call) {
+void ContactDispatcher::ForEachReceiver(Collider2D& own, std::uint32_t callback, F&& call) {
   GameObject* go = own.gameObject();
   GameObject* bodyObject = own.rb_ ? own.rb_->gameObject() : nullptr;
-  ForEachBehaviour(go, call);
-  if (bodyObject && bodyObject != go && bodyObject->IsAlive()) ForEachBehaviour(bodyObject, call);
+  ForEachBehaviour(go, callback, call);
+  if (bodyObject && bodyObject != go && bodyObject->IsAlive()) ForEachBehaviour(bodyObject, callback, call);
 }
 
 void ContactDispatcher::DeliverCollision(const Event& e, bool sideA) {
@@ -234,6 +250,8 @@ void ContactDispatcher::DeliverCollision(const Event& e, bool sideA) {
   Collider2D& other = sideA ? *e.b : *e.a;
   // A collider that was disabled hears nothing more; its partner still hears the Exit.
   if (!own.registered_ || (e.kind != Kind::Exit && !other.registered_)) return;
+  constexpr std::uint32_t kCallback[] = {Callbacks::kCollisionEnter, Callbacks::kCollisionStay, Callbacks::kCollisionExit};
+  if (!Heard(own, kCallback[static_cast<int>(e.kind)])) return;
   const float sign = sideA ? 1.0f : -1.0f;
   Collision2D col;
   col.collider = &other;
@@ -254,9 +272,9 @@ void ContactDispatcher::DeliverCollision(const Event& e, bool sideA) {
     p.otherCollider = col.otherCollider;
   }
   switch (e.kind) {
-    case Kind::Enter: ForEachReceiver(own, [&](Behaviour& b) { b.OnCollisionEnter2D(col); }); break;
-    case Kind::Stay: ForEachReceiver(own, [&](Behaviour& b) { b.OnCollisionStay2D(col); }); break;
-    case Kind::Exit: ForEachReceiver(own, [&](Behaviour& b) { b.OnCollisionExit2D(col); }); break;
+    case Kind::Enter: ForEachReceiver(own, Callbacks::kCollisionEnter, [&](Behaviour& b) { b.OnCollisionEnter2D(col); }); break;
+    case Kind::Stay: ForEachReceiver(own, Callbacks::kCollisionStay, [&](Behaviour& b) { b.OnCollisionStay2D(col); }); break;
+    case Kind::Exit: ForEachReceiver(own, Callbacks::kCollisionExit, [&](Behaviour& b) { b.OnCollisionExit2D(col); }); break;
   }
 }
 
@@ -265,9 +283,9 @@ void ContactDispatcher::DeliverTrigger(const Event& e, bool sideA) {
   Collider2D& other = sideA ? *e.b : *e.a;
   if (!own.registered_ || (e.kind != Kind::Exit && !other.registered_)) return;
   switch (e.kind) {
-    case Kind::Enter: ForEachReceiver(own, [&](Behaviour& b) { b.OnTriggerEnter2D(other); }); break;
-    case Kind::Stay: ForEachReceiver(own, [&](Behaviour& b) { b.OnTriggerStay2D(other); }); break;
-    case Kind::Exit: ForEachReceiver(own, [&](Behaviour& b) { b.OnTriggerExit2D(other); }); break;
+    case Kind::Enter: ForEachReceiver(own, Callbacks::kTriggerEnter, [&](Behaviour& b) { b.OnTriggerEnter2D(other); }); break;
+    case Kind::Stay: ForEachReceiver(own, Callbacks::kTriggerStay, [&](Behaviour& b) { b.OnTriggerStay2D(other); }); break;
+    case Kind::Exit: ForEachReceiver(own, Callbacks::kTriggerExit, [&](Behaviour& b) { b.OnTriggerExit2D(other); }); break;
   }
 }
 

@@ -93,9 +93,11 @@ class ContactDispatcher final : public b2ContactListener {
   void DeliverCollision(const Event& e, bool sideA);
   void DeliverTrigger(const Event& e, bool sideA);
   template <class F>
-  void ForEachReceiver(Collider2D& own, F&& call);
+  void ForEachReceiver(Collider2D& own, std::uint32_t callback, F&& call);
   template <class F>
-  void ForEachBehaviour(GameObject* go, F&& call);
+  void ForEachBehaviour(GameObject* go, std::uint32_t callback, F&& call);
+  // Whether a behaviour of the collider's object or its body's object overrides `callback`.
+  static bool Heard(const Collider2D& own, std::uint32_t callback);
 
   std::vector<Event> events_;
   std::vector<Pair> pairs_;

@@ -145,7 +145,9 @@ void PhysicsWorld::FixedStep(float dt) {
   for (WheelJoint2D* j : joints_) j->PreStep();
   for (AreaEffector2D* e : effectors_) e->Apply(*this);
 
+  if (stepObserver_) stepObserver_->BeforeStep(*world_);
   world_->Step(dt, kVelocityIterations, kPositionIterations);
+  if (stepObserver_) stepObserver_->AfterStep(*world_);
 
   FinishBodies(predictedAlpha_);
   contacts_->CollectStays(*world_);

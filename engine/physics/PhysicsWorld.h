@@ -84,6 +84,13 @@ class PhysicsWorld final : public Subsystem {
   void SyncTransform(Rigidbody2D& rb);
   // Delivers contact callbacks queued outside a step (no-op while delivering).
   void FlushContacts();
+  // Hears each Box2D step just before and after it runs (the benchmark replays them).
+  struct StepObserver {
+    virtual ~StepObserver() = default;
+    virtual void BeforeStep(b2World& world) = 0;
+    virtual void AfterStep(b2World& world) = 0;
+  };
+  void SetStepObserver(StepObserver* observer) { stepObserver_ = observer; }
 
  private:
   // The circle overlap behind both public forms; `firstOnly` stops at the first hit.
@@ -118,6 +125,7 @@ class PhysicsWorld final : public Subsystem {
   std::vector<AreaEffector2D*> effectors_;
   bool bodiesUnsorted_ = false;
   float predictedAlpha_ = 0;
+  StepObserver* stepObserver_ = nullptr;
 
   std::array<uint32_t, 32> collides_;  // bit b of collides_[a]: layers a and b collide
   bool queriesHitTriggers_ = true;

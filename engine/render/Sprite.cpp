@@ -4,8 +4,10 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/render/VectorRasterizer.h"
@@ -179,15 +181,14 @@ std::unique_ptr<Asset> LoadSpriteResource(const std::string& path) {
     Debug::LogWarning("Sprite \"" + path + "\" was not found");
     return nullptr;
   }
-  nlohmann::json data;
-  try {
-    // Comments are allowed: the files are written by hand.
-    data = nlohmann::json::parse(*text, nullptr, true, true);
-  } catch (const std::exception& e) {
-    Debug::LogError("Sprite \"" + path + "\" is not valid JSON: " + e.what());
+  std::string why;
+  // Comments are allowed: the files are written by hand.
+  std::optional<nlohmann::json> data = JsonText::Parse(*text, &why, true);
+  if (!data) {
+    Debug::LogError("Sprite \"" + path + "\" is not valid JSON: " + why);
     return nullptr;
   }
-  return Sprite::FromJson(data, path);
+  return Sprite::FromJson(*data, path);
 }
 
 // Pixels rasterised in the current frame, by all sprites.

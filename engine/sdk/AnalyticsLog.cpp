@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/storage/DataFolder.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/sdk/AnalyticsLog.h"

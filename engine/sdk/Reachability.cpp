@@ -1,16 +1,18 @@
 #include "engine/sdk/Reachability.h"
 
-#include <atomic>
+#include "engine/sdk/AdsSandbox.h"
 
 namespace Engine {
 
-namespace {
-std::atomic<NetworkReachability> current{NetworkReachability::ReachableViaLocalAreaNetwork};
+NetworkReachability Reachability::internetReachability() {
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  Parse(AdsSandbox::Get().network, reachability);
+  return reachability;
 }
 
-NetworkReachability Reachability::internetReachability() { return current.load(); }
-
-void Reachability::SetInternetReachability(NetworkReachability reachability) { current = reachability; }
+void Reachability::CheckConnection(const std::function<void(bool)>& result) {
+  if (result) result(internetReachability() != NetworkReachability::NotReachable);
+}
 
 bool Reachability::Parse(const std::string& text, NetworkReachability& reachability) {
   if (text == "wifi") reachability = NetworkReachability::ReachableViaLocalAreaNetwork;

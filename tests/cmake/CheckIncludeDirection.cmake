@@ -11,11 +11,12 @@ set(may_framework engine)
 set(may_config engine framework)
 set(may_rewards engine framework config)
 set(may_ui engine framework)
-# The ad and analytics package logs through the framework's log front.
+# The ad and analytics package logs through the framework's message front.
 set(may_monetization engine framework)
-set(may_audio engine framework game)
+# The audio manager follows the car that the locator hands it.
+set(may_audio engine framework game vehicle)
 # The service locator holds the car's manager, the first run sets up the car, and the
-# currency reports go out through the analytics wrapper.
+# currency reports its changes to analytics.
 set(may_game engine framework config level rewards ui screens audio tutorial vehicle monetization)
 set(may_vehicle engine framework game config level audio)
 set(may_level engine framework game config vehicle creatures ui screens audio monetization)

@@ -1,9 +1,13 @@
 // Headless runs of the test track: the bot, tapes and the runner's flags.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "app/PedalTape.h"
 #include "app/TrackRun.h"
@@ -140,6 +144,40 @@ INSTANTIATE_TEST_SUITE_P(
                               "frames"}),
     TestSupport::ByName());
 
+// Files that are no tape: they are refused with their reason, without hanging on a pipe
+// or overflowing the stack while the bad segment is printed.
+TEST(PedalTape, FilesThatAreNoTapesAreRefusedWithTheirReason) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tumbleroad-tapes-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* name;
+    std::string text;  // empty: a named pipe
+    const char* why;
+  };
+  const Case cases[] = {
+      {"segments nested a hundred thousand deep",
+       R"({"segments": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}", "nested deeper than 512"},
+      {"a segment nested deep within the limit", R"({"segments": [)" + std::string(400, '[') + std::string(400, ']') + "]}",
+       "segment 0"},
+      {"a named pipe", "", "not a regular file (a named pipe)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = folder / "tape.json";
+    std::filesystem::remove(file);
+    if (c.text.empty())
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    else
+      std::ofstream(file) << c.text;
+    std::string error;
+    EXPECT_FALSE(PedalTape::Load(file, &error));
+    EXPECT_NE(error.find(c.why), std::string::npos) << error.substr(0, 300);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(PedalTape, FramesCountFromOneAndEndWithBothPedalsUp) {
   PedalTape tape;
   for (int i = 0; i < 3; ++i) tape.Append({true, false});
@@ -190,6 +228,15 @@ TEST_F(RunnerTest, TheTestTrackLineCarriesTheCarsOutcome) {
     EXPECT_TRUE(line.contains(key)) << key << " in " << out;
   EXPECT_EQ(line["car"], 3);
   EXPECT_EQ(line["frames"], 200);
+}
+
+// As root, a tape recorded to /dev/full once replaced the device node with the tape.
+TEST_F(RunnerTest, ARecordOverSomethingThatIsNoFileLeavesItAlone) {
+  const std::filesystem::path pipe = scratch() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string out;
+  EXPECT_EQ(RunCommand("--scene TestTrack --bot --frames 5 --record " + pipe.string() + data, &out), 1);
+  EXPECT_EQ(std::filesystem::symlink_status(pipe).type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(RunnerTest, BadValuesExitWithTheUsage) {

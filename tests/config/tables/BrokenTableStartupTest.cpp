@@ -49,7 +49,7 @@ void ExpectStartupStops(const TestProcess::Run& run, const BrokenTable& c) {
   ASSERT_TRUE(run.started) << run.err;
   EXPECT_FALSE(run.killed) << "the game hung on a broken table";
   ASSERT_TRUE(WIFEXITED(run.status)) << "the game crashed (status " << run.status << ")";
-  EXPECT_NE(WEXITSTATUS(run.status), 0);
+  EXPECT_EQ(WEXITSTATUS(run.status), 3) << "a start-up failure exits with 3";
   EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
 }
 
@@ -64,6 +64,15 @@ TEST_F(BrokenTableStartupTest, GameStopsWithTheTablesMessage) {
        "LevelConfig配置表中出现重复ID7,请检查"},
       {"malformed JSON", "BossConfig", R"({"BossLevelCfg": [)", "配置表Config/Json/BossConfig不是有效的JSON"},
       {"missing file", "OnlineRewardConfig", "", "未找到配置表Config/Json/OnlineRewardConfig,请检查"},
+      {"no levels", "LevelConfig", R"({"LevelInfos": []})", "配置表Config/Json/LevelConfig的LevelInfos数组为空"},
+      {"level ids with a gap", "LevelConfig", R"({"LevelInfos": [{"LevelID": 0}, {"LevelID": 5}]})",
+       "配置表Config/Json/LevelConfig的第1条数据的LevelID有误"},
+      {"negative car price", "CarUnlockConfig",
+       R"({"CarUnlockConfig": [{"CarID": 0, "UnlockGold": 0}, {"CarID": 1, "UnlockGold": -1}]})",
+       "配置表Config/Json/CarUnlockConfig的第1条数据的UnlockGold有误"},
+      {"mascot count of 2^31", "LevelConfig",
+       R"({"LevelInfos": [{"LevelID": 0, "LevelMaxMascotCount": 2147483648}]})",
+       "配置表Config/Json/LevelConfig的第0条数据有误: LevelMaxMascotCount = 2147483648超出范围"},
   };
   for (const BrokenTable& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,6 +90,8 @@ TEST_F(BrokenTableStartupTest, GameStopsWithTheCarTablesMessage) {
        "车辆id:0出现重复 请检查玩家车辆数据配置表"},
       {"missing car", "AllPlayerDataConfig", R"({"AllPlayerCarData": [{"CarID": 1}]})",
        "玩家车辆数据配置表中缺少id为0的车辆"},
+      {"car without part rows", "AllPlayerDataConfig", R"({"AllPlayerCarData": [{"CarID": 0}]})",
+       "配置表Config/Json/AllPlayerDataConfig的第0条数据的Level_Engine有误"},
   };
   for (const BrokenTable& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +99,12 @@ TEST_F(BrokenTableStartupTest, GameStopsWithTheCarTablesMessage) {
     Replace(c.table, c.text);
     ExpectStartupStops(RunGame(), c);
   }
+}
+
+TEST_F(BrokenTableStartupTest, AMissingGameSceneStopsStartUp) {
+  ASSERT_TRUE(std::filesystem::exists(kGame)) << kGame;
+  std::filesystem::remove(root_ / "assets/Scenes/Game.json");
+  ExpectStartupStops(RunGame(), {"missing game scene", "", "", "the game scene (build index 1) could not be loaded"});
 }
 
 TEST_F(BrokenTableStartupTest, GameStartsOnTheRealTables) {

@@ -21,7 +21,8 @@ const std::map<std::string, std::string> kSmallTables = {
         {"LevelID": 0, "LevelName": "Level_01", "LevelRankingList": [20.0, 30.0], "RankingPlayerFlag": [4, 2],
          "DeductBloodEverySecond": 2, "LevelCurrentMascotCount": 9, "LevelMaxMascotCount": 3},
         {"LevelID": 1, "LevelName": "Level_02", "LevelMaxMascotCount": 4},
-        {"LevelID": 3, "LevelName": "Level_04", "LevelMaxMascotCount": 6}]})"},
+        {"LevelID": 3, "LevelName": "Level_04", "LevelMaxMascotCount": 6},
+        {"LevelID": 2, "LevelName": "Level_03"}]})"},
     {"EndlessLevlelConfig", R"({"EndlessInfos": [{"LevelID": 0, "LevelName": "Endless_01", "UnlockLevel": 5}]})"},
     {"BossConfig", R"({"BossLevelCfg": [{"bossLvName": "Level_04", "bossSpeed": 5.5, "bossMass": 8,
         "Attack": [{"triggertime": 8, "startPoint": 86, "endPoint": 126, "mass": 1, "harmVal": 40}]}]})"},
@@ -130,8 +131,8 @@ TEST_F(GameDataManagerTest, BestMascotCountsRaiseTheRunningTotalOnlyByTheirGain)
   EXPECT_EQ(Tables().GetCurGatherMascotCount(), 12);
 
   // A level the table lacks is an error for the caller and stores nothing.
-  EXPECT_THROW(Tables().UpdateLevelGatherMascotCount(2, 1), std::out_of_range);
-  EXPECT_FALSE(PlayerPrefs::HasKey("Level_2_CurMascotCount"));
+  EXPECT_THROW(Tables().UpdateLevelGatherMascotCount(7, 1), std::out_of_range);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Level_7_CurMascotCount"));
   EXPECT_EQ(Tables().GetCurGatherMascotCount(), 12);
 }
 
@@ -217,6 +218,34 @@ TEST_F(GameDataManagerTest, BrokenTablesStopInitWithAMessageNamingTheProblem) {
       {"record is not an object", "LevelBaoxiang", R"({"LevelBaoxiang": [3]})", "Config/Json/LevelBaoxiang", false},
       {"wrong value type", "LevelConfig", R"({"LevelInfos": [{"LevelID": "three"}]})", "Config/Json/LevelConfig",
        false},
+      // Tables that parse but cannot work: each names the table, the row and the field.
+      {"no levels", "LevelConfig", R"({"LevelInfos": []})", "配置表Config/Json/LevelConfig的LevelInfos数组为空", false},
+      {"no cars", "CarUnlockConfig", R"({"CarUnlockConfig": []})",
+       "配置表Config/Json/CarUnlockConfig的CarUnlockConfig数组为空", false},
+      {"level ids with a gap", "LevelConfig", R"({"LevelInfos": [{"LevelID": 0}, {"LevelID": 2}]})",
+       "配置表Config/Json/LevelConfig的第1条数据的LevelID有误: 2不在0到1之间", false},
+      {"level ids not starting at 0", "LevelConfig", R"({"LevelInfos": [{"LevelID": 1}, {"LevelID": 2}]})",
+       "配置表Config/Json/LevelConfig的第1条数据的LevelID有误: 2不在0到1之间", false},
+      {"gathering steps with a gap", "MascotGatherRewardConfig",
+       R"({"MascotGatherRewardInfos": [{"Level": 0}, {"Level": 1}, {"Level": 3}]})",
+       "配置表Config/Json/MascotGatherRewardConfig的第2条数据的Level有误", false},
+      {"negative car price", "CarUnlockConfig",
+       R"({"CarUnlockConfig": [{"CarID": 0, "UnlockGold": 0}, {"CarID": 1, "UnlockGold": -500}]})",
+       "配置表Config/Json/CarUnlockConfig的第1条数据的UnlockGold有误: -500不能为负数", false},
+      {"negative mascot count", "LevelConfig", R"({"LevelInfos": [{"LevelID": 0, "LevelMaxMascotCount": -3}]})",
+       "配置表Config/Json/LevelConfig的第0条数据的LevelMaxMascotCount有误: -3不能为负数", false},
+      {"count of 2^31", "LevelConfig", R"({"LevelInfos": [{"LevelID": 0, "LevelMaxMascotCount": 2147483648}]})",
+       "配置表Config/Json/LevelConfig的第0条数据有误: LevelMaxMascotCount = 2147483648超出范围", false},
+      {"counts whose total overflows", "LevelConfig",
+       R"({"LevelInfos": [{"LevelID": 0, "LevelMaxMascotCount": 2000000000},
+                          {"LevelID": 1, "LevelMaxMascotCount": 2000000000}]})",
+       "配置表Config/Json/LevelConfig的第1条数据的LevelMaxMascotCount有误", false},
+      {"id that would wrap negative", "LevelConfig", R"({"LevelInfos": [{"LevelID": 4294967295}]})",
+       "LevelID = 4294967295超出范围", false},
+      {"nested a hundred thousand deep", "BossConfig",
+       R"({"BossLevelCfg": [{"bossLvName": "Level_10", "Attack": )" + std::string(100000, '[') +
+           std::string(100000, ']') + "}]}",
+       "配置表Config/Json/BossConfig不是有效的JSON: nested deeper than 512 levels", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,6 +43,14 @@ const std::string kSmallCars = R"({"AllPlayerCarData": [
                      {"Level": 2, "NitrogenMaxTroque": 1.0, "NitrogenDurationTime": 2.5, "GoldConsumption": 0}]}
 ]})";
 
+// One car with a single level-1 row per part, `part` replaced by `rows`.
+std::string OneCarWith(const std::string& part, const std::string& rows) {
+  std::string car = R"({"CarID": 0)";
+  for (const char* name : {"Level_Engine", "Level_Hang", "Level_Body", "Level_Turbine"})
+    car += std::string(R"(, ")") + name + R"(": )" + (name == part ? rows : R"([{"Level": 1}])");
+  return R"({"AllPlayerCarData": [)" + car + "}]}";
+}
+
 class PlayerCarDataManagerTest : public TestSupport::EngineTest {
  protected:
   void SetUp() override {
@@ -236,6 +244,20 @@ TEST_F(PlayerCarDataManagerTest, BrokenCarTablesStopTheLoadWithAMessage) {
       {"missing file", "", "未找到配置表Config/Json/AllPlayerDataConfig", false},
       {"rows that are not a list", R"({"AllPlayerCarData": [{"CarID": 0, "Level_Hang": 5}]})",
        "Config/Json/AllPlayerDataConfig", false},
+      // Tables that parse but cannot work: each names the table, the row and the field.
+      {"no cars", R"({"AllPlayerCarData": []})", "配置表Config/Json/AllPlayerDataConfig的AllPlayerCarData数组为空", false},
+      {"car without part rows", R"({"AllPlayerCarData": [{"CarID": 0, "CarWeight": 2.0}]})",
+       "配置表Config/Json/AllPlayerDataConfig的第0条数据的Level_Engine有误: 没有任何等级的数据", false},
+      {"part rows starting above level 1", OneCarWith("Level_Hang", R"([{"Level": 2}, {"Level": 3}])"),
+       "第0条数据的Level_Hang.Level有误", false},
+      {"gap in the part levels", OneCarWith("Level_Body", R"([{"Level": 1}, {"Level": 3}])"),
+       "第0条数据的Level_Body.Level有误: 3不在1到2之间", false},
+      {"negative upgrade price", OneCarWith("Level_Turbine", R"([{"Level": 1, "GoldConsumption": -40}])"),
+       "第0条数据的Level_Turbine(等级1).GoldConsumption有误: -40不能为负数", false},
+      {"price beyond int32", OneCarWith("Level_Engine", R"([{"Level": 1, "GoldConsumption": 2147483648}])"),
+       "第0条数据有误: Level_Engine.GoldConsumption = 2147483648超出范围", false},
+      {"car id that would wrap negative", R"({"AllPlayerCarData": [{"CarID": 4294967295}]})",
+       "第0条数据有误: CarID = 4294967295超出范围", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,15 +278,17 @@ TEST_F(PlayerCarDataManagerTest, BrokenCarTablesStopTheLoadWithAMessage) {
   }
 }
 
-TEST_F(PlayerCarDataManagerTest, CarsWithoutRowsLoadAndReportMissingLevels) {
-  UseCars(R"({"AllPlayerCarData": [{"CarID": 0, "CarWeight": 2.0}]})");
+TEST_F(PlayerCarDataManagerTest, StoredLevelsBeyondTheRowsReportMissingLevels) {
+  UseCars(OneCarWith("Level_Hang", R"([{"Level": 1}])"));
   PlayerCarDataManager cars;
-  EXPECT_EQ(cars.Get_MaxLevel_Engine(0), 0);
+  EXPECT_EQ(cars.Get_MaxLevel_Engine(0), 1);
   EXPECT_FALSE(cars.CanUpgrade_Engine(0));
+  SetLevel("PlayerCar_Engine_Levle_ID_", 0, 4);
+  SetLevel("PlayerCar_Hang_Levle_ID_", 0, 3);
   EXPECT_THROW(cars.Get_Engine_MaxForwardDrivingForce(0), CDE::NotFindCar_EngineLevelDataException);
   TestSupport::LogCapture log;
   EXPECT_EQ(cars.Get_Hang_GoldConsumption(0), -1);
-  EXPECT_TRUE(log.Contains("未在配置表中找到等级为1的升级数据,请检查"));
+  EXPECT_TRUE(log.Contains("未在配置表中找到等级为3的升级数据,请检查"));
 }
 
 }  // namespace

@@ -155,3 +155,31 @@ TEST_F(LifecycleTest, InvokeByNameCanBeCancelled) {
 }
 
 }  // namespace
+
+// Returns a child to a living pool when its owner goes, as effects do.
+class ReturnsChildToPool : public Behaviour {
+ public:
+  Ref<GameObject> child;
+  Ref<GameObject> pool;
+  void OnDestroy() override {
+    if (child && pool) child->transform()->SetParent(pool->transform());
+  }
+};
+
+TEST_F(LifecycleTest, AChildMovedOutDuringItsParentsDestroyLeavesNoDeadChildBehind) {
+  auto* owner = GameObject::Create("Owner");
+  auto* effect = GameObject::Create("Effect");
+  effect->transform()->SetParent(owner->transform());
+  Ref<GameObject> pool = GameObject::Create("Pool");
+  auto* mover = owner->AddComponent<ReturnsChildToPool>();
+  mover->child = effect;
+  mover->pool = pool;
+  Ref<GameObject> effectRef = effect;
+  Frames(1);
+  Destroy(owner);
+  Frames(2);
+  EXPECT_FALSE(effectRef);  // it was a child when its owner went
+  ASSERT_TRUE(pool);
+  EXPECT_EQ(pool->transform()->childCount(), 0);
+  Runtime::Reset();  // walks every tree: a freed child here would be read after free
+}

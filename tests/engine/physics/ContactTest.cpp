@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "PhysicsScene.h"
 #include "engine/core/LayerMask.h"

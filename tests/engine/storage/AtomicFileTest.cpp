@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <atomic>
 #include <optional>
 #include <set>
@@ -66,6 +74,96 @@ TEST_F(AtomicFileTest, TargetThatIsAFolderIsLeftAloneAndReported) {
   EXPECT_EQ(AtomicFile::ReadAll(inside), "kept");
   EXPECT_EQ(Names(), std::set<std::string>{"user.dat"});
   EXPECT_EQ(AtomicFile::WriteCount(), before);
+}
+
+// Nodes that are not regular files, made where a file is about to be written.
+struct OddNode {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> make;
+  const char* kind;
+};
+
+void PrintTo(const OddNode& node, std::ostream* out) { *out << node.name; }
+
+void MakeSocket(const std::filesystem::path& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+}
+
+class OddTargetTest : public AtomicFileTest, public ::testing::WithParamInterface<OddNode> {};
+
+// Renaming over a device node, pipe or socket would replace the node itself (a tape
+// recorded to /dev/full as root replaced the device).
+TEST_P(OddTargetTest, IsNeitherReplacedNorReadAndTheErrorSaysWhatItIs) {
+  std::filesystem::path target = folder.Path() / "node";
+  GetParam().make(target);
+  const auto type = std::filesystem::symlink_status(target).type();
+  std::uint64_t before = AtomicFile::WriteCount();
+  std::string error;
+  EXPECT_FALSE(AtomicFile::WriteAtomic(target, "data", &error));
+  EXPECT_NE(error.find(GetParam().kind), std::string::npos) << error;
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_EQ(std::filesystem::symlink_status(target).type(), type) << "the node was replaced";
+  EXPECT_EQ(Names(), std::set<std::string>{"node"});
+  EXPECT_EQ(AtomicFile::WriteCount(), before);
+  // Reading does not block on a pipe either.
+  EXPECT_FALSE(AtomicFile::ReadAll(target, &error));
+  EXPECT_NE(error.find(GetParam().kind), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, OddTargetTest,
+    ::testing::Values(
+        OddNode{"NamedPipe", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+                "a named pipe"},
+        OddNode{"Socket", MakeSocket, "a socket"},
+        OddNode{"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "a folder"}),
+    [](const ::testing::TestParamInfo<OddNode>& info) { return std::string(info.param.name); });
+
+TEST_F(AtomicFileTest, ReadAllSaysWhyAFileCannotBeRead) {
+  std::string error;
+  EXPECT_FALSE(AtomicFile::ReadAll(folder.Path() / "absent", &error));
+  EXPECT_EQ(error, "no such file or directory");
+  if (geteuid() == 0) GTEST_SKIP() << "running as root, which may read a file of mode 0000";
+  std::filesystem::path locked = folder.Path() / "locked";
+  ASSERT_TRUE(AtomicFile::WriteAtomic(locked, "secret"));
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  EXPECT_FALSE(AtomicFile::ReadAll(locked, &error));
+  EXPECT_EQ(error, "permission denied");
+}
+
+TEST_F(AtomicFileTest, OnlyTemporaryFilesOfEndedWritersAreRemoved) {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  struct Name {
+    std::string name;
+    bool removed;
+  };
+  const Name names[] = {
+      {".user.dat.tmp-" + dead + "-0", true},
+      {".user.dat.tmp-" + std::to_string(getpid()) + "-5", false},  // a writer of this process
+      {".user.dat.tmp-1-5", false},                                 // init never ends
+      {".user.dat.tmp-" + dead + "-", false},
+      {".user.dat.tmp-" + dead + "-5x", false},
+      {".other.tmp-" + dead + "-0", false},
+      {"user.dat", false},
+  };
+  for (const Name& n : names) ASSERT_TRUE(AtomicFile::WriteAtomic(folder.Path() / n.name, "x"));
+  // A folder of the pattern is not ours either.
+  std::filesystem::create_directory(folder.Path() / (".user.dat.tmp-" + dead + "-9"));
+  EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(folder.Path(), "user.dat"), 1);
+  for (const Name& n : names) EXPECT_EQ(!std::filesystem::exists(folder.Path() / n.name), n.removed) << n.name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / (".user.dat.tmp-" + dead + "-9")));
+  EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(folder.Path() / "missing", "user.dat"), 0);
 }
 
 TEST_F(AtomicFileTest, CountsSuccessfulWritesInTotalAndPerFileName) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +20,9 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "game/Profile.h"
+#include "game/Game.h"
 #include "support/EngineFixture.h"
+#include "support/GameHarness.h"
 
 using Engine::AtomicFile;
 using Engine::PlayerPrefs;
@@ -202,8 +208,9 @@ TEST_F(ProfileTest, DamagedFilesAreKeptAsideWithAWarningAndTheGameStartsFresh) {
       "null",
       "{\"GoldCount\":\"lots\"}",                   // wrong types
       "{\"OnlineOpend\":[1,0]}",
-      "{\"GoldCount\":1e20}",                       // out of range
       "{\"IsShowMainGuid\":false,\"GoldCount\":9}garbage",
+      // Nested far beyond any save: copying or printing it would overflow the stack.
+      "{\"Box_Lv01\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE("file: " + text);
@@ -230,6 +237,140 @@ TEST_F(ProfileTest, DamagedFilesAreKeptAsideWithAWarningAndTheGameStartsFresh) {
     EXPECT_EQ(UserData::FromJson(ReadSave())->GoldCount, 10);
     EXPECT_EQ(AtomicFile::ReadAll(kept[0]), text);
   }
+}
+
+// Lines of the log that are warnings and contain `text`.
+int WarningsWith(const TestSupport::LogCapture& log, const std::string& text) {
+  int n = 0;
+  for (size_t i = 0; i < log.lines.size(); ++i)
+    n += log.types[i] == Engine::LogType::Warning && log.lines[i].find(text) != std::string::npos;
+  return n;
+}
+
+TEST_F(ProfileTest, AbsurdValuesAreClampedOnLoadWithOneWarningNamingTheField) {
+  struct Case {
+    const char* name;
+    std::string key;
+    std::string value;
+    std::function<double(const UserData&)> field;
+    double expected;
+  };
+  const Case cases[] = {
+      {"negative gold", "GoldCount", "-5", [](const UserData& d) { return d.GoldCount; }, 0},
+      {"gold beyond int32", "GoldCount", "1e20", [](const UserData& d) { return d.GoldCount; }, 2147483647},
+      {"negative diamonds", "DiamondCount", "-1", [](const UserData& d) { return d.DiamondCount; }, 0},
+      {"negative unlock level", "UnLockLevel", "-7", [](const UserData& d) { return d.UnLockLevel; }, 0},
+      {"unlock level past the last", "UnLockLevel", "2000000000", [](const UserData& d) { return d.UnLockLevel; }, 69},
+      {"car that does not exist", "CurSelectPlayerCarID", "99",
+       [](const UserData& d) { return d.CurSelectPlayerCarID; }, 0},
+      {"negative online time", "OnlineTime", "-30.5", [](const UserData& d) { return d.OnlineTime; }, 0},
+      {"online time longer than a day", "OnlineTime", "1e300", [](const UserData& d) { return d.OnlineTime; }, 86400},
+      {"timed reward index past the table", "CurOpenTimingsRewardIdex", "40",
+       [](const UserData& d) { return d.CurOpenTimingsRewardIdex; }, 4},
+      {"endless level past the table", "UnlockEndlessLevelID", "-3",
+       [](const UserData& d) { return d.UnlockEndlessLevelID; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& old : FilesStartingWith("user.dat")) std::filesystem::remove(old);
+    const std::string file = "{\"Day\":" + std::to_string(Today()) + ",\"GoldCount\":7,\"" + c.key + "\":" + c.value + "}";
+    WriteSave(file);
+    TestSupport::LogCapture log;
+    Profile profile;
+    EXPECT_EQ(c.field(profile.userData()), c.expected);
+    EXPECT_EQ(WarningsWith(log, c.key), 1) << (log.lines.empty() ? "(no log)" : log.lines.back());
+    EXPECT_EQ(WarningsWith(log, "damaged"), 0);
+    // The rest of the file is the player's and stays; nothing is kept aside.
+    if (c.key != "GoldCount") {
+      EXPECT_EQ(profile.Gold(), 7);
+    }
+    EXPECT_TRUE(FilesStartingWith("user.dat.corrupt").empty());
+    EXPECT_EQ(ReadSave(), file) << "loading alone writes nothing";
+  }
+}
+
+TEST_F(ProfileTest, PlayTimeKeepsCountingFramesLateInTheDayAndOldFloatFilesLoad) {
+  // A save written by the float build; 86000 s is late in a long day of play.
+  WriteSave("{\"Day\":" + std::to_string(Today()) + ",\"OnlineTime\":86000.5}");
+  Profile profile;
+  EXPECT_DOUBLE_EQ(profile.userData().OnlineTime, 86000.5);
+  // Ten seconds of frames, added as Game adds them.
+  const float frame = 1.0f / 60.0f;
+  for (int i = 0; i < 600; ++i) profile.userData().OnlineTime += frame;
+  EXPECT_NEAR(profile.userData().OnlineTime - 86000.5, 10.0, 1e-4);
+  profile.SaveData();
+  EXPECT_NEAR(UserData::FromJson(ReadSave())->OnlineTime, profile.userData().OnlineTime, 1e-9);
+}
+
+// A save that is no regular file, or one this user may not read.
+struct UnreadableSave {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> make;
+  std::string said;
+};
+
+void PrintTo(const UnreadableSave& save, std::ostream* out) { *out << save.name; }
+
+class UnreadableSaveTest : public ProfileTest, public ::testing::WithParamInterface<UnreadableSave> {};
+
+TEST_P(UnreadableSaveTest, IsReportedAsWhatItIsAndKeptAside) {
+  const UnreadableSave& c = GetParam();
+  // Root reads any file whatever its mode.
+  if (c.said.find("permission") != std::string::npos && geteuid() == 0)
+    GTEST_SKIP() << "running as root, which may read a file of mode 0000";
+  c.make(SaveFile());
+  {
+    TestSupport::LogCapture log;
+    Profile profile;  // a pipe would block here for ever if it were opened
+    EXPECT_EQ(profile.Gold(), 0);
+    EXPECT_EQ(WarningsWith(log, c.said), 1) << (log.lines.empty() ? "(no log)" : log.lines.back());
+    EXPECT_EQ(WarningsWith(log, "damaged"), 0);
+    EXPECT_EQ(FilesStartingWith("user.dat.corrupt-").size(), 1u);
+    // The next save makes a new file in its place.
+    profile.AddGold(3);
+    EXPECT_EQ(UserData::FromJson(ReadSave())->GoldCount, 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, UnreadableSaveTest,
+    ::testing::Values(
+        UnreadableSave{"NamedPipe", [](const std::filesystem::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+                       "is not a save file (it is a named pipe)"},
+        UnreadableSave{"Folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+                       "is not a save file (it is a folder)"},
+        UnreadableSave{"NoReadPermission",
+                       [](const std::filesystem::path& f) {
+                         std::ofstream(f) << "{\"GoldCount\":5}";
+                         std::filesystem::permissions(f, std::filesystem::perms::none);
+                       },
+                       "cannot be read: permission denied"}),
+    [](const ::testing::TestParamInfo<UnreadableSave>& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileTest, StaleTemporaryFilesOfKilledSavesAreRemovedAtStartUp) {
+  // A process that has ended: its id names no writer any more.
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  const std::string mine = std::to_string(getpid());
+  struct Name {
+    std::string name;
+    bool removed;
+  };
+  const Name names[] = {
+      {".user.dat.tmp-" + dead + "-0", true},
+      {".user.dat.tmp-" + dead + "-17", true},
+      {".user.dat.tmp-" + mine + "-3", false},  // this process may be writing it
+      {".user.dat.tmp-" + dead, false},         // not our pattern
+      {".user.dat.tmp-x-1", false},
+      {".prefs.sqlite.tmp-" + dead + "-0", false},
+      {"user.dat.tmp-" + dead + "-0", false},
+  };
+  for (const Name& n : names) std::ofstream(data_ / n.name) << "{\"GoldCount\":1";
+  Profile profile;
+  for (const Name& n : names) EXPECT_EQ(!std::filesystem::exists(data_ / n.name), n.removed) << n.name;
 }
 
 TEST_F(ProfileTest, AFileDamagedTwiceInOneSecondKeepsBothCopies) {
@@ -271,7 +412,8 @@ TEST_F(ProfileTest, FailedSaveRaisesAndLeavesThePreviousFileWhole) {
   ASSERT_NE(before.find("\"GoldCount\":10,"), std::string::npos);
   {
     FileSizeLimit limit(64);
-    EXPECT_THROW(profile.AddGold(5), std::runtime_error);
+    profile.userData().GoldCount += 5;
+    EXPECT_THROW(profile.SaveData(), std::runtime_error);
   }
   EXPECT_EQ(ReadSave(), before);
   EXPECT_TRUE(FilesStartingWith(".user.dat").empty()) << "a temporary file was left behind";
@@ -281,6 +423,69 @@ TEST_F(ProfileTest, FailedSaveRaisesAndLeavesThePreviousFileWhole) {
   profile.Flush();
   EXPECT_EQ(UserData::FromJson(ReadSave())->GoldCount, 15);
   EXPECT_FALSE(profile.HasUnsavedChanges());
+}
+
+TEST_F(ProfileTest, AFolderThatRefusesSavesIsReportedOnceAndPlayGoesOnInMemory) {
+  auto realClock = Profile::wallClock;
+  Profile::wallClock = [] { return Engine::Time::unscaledTimeAsDouble(); };
+  struct Restore {
+    std::function<double()> clock;
+    ~Restore() { Profile::wallClock = clock; }
+  } restore{realClock};
+  Profile profile;
+  profile.userData().Day = Today();
+  profile.AddGold(10);
+  const std::string before = ReadSave();
+  TestSupport::LogCapture log;
+  std::uint64_t writes = Writes();
+  {
+    FileSizeLimit limit(64);
+    // A hundred seconds of frames and a few changes: nothing thrown, one warning.
+    for (int i = 0; i < 6000; ++i) {
+      Frames(1);
+      profile.userData().OnlineTime += 1.0 / 60.0;
+      profile.SaveOnlineTime();
+      if (i % 2000 == 0) {
+        EXPECT_NO_THROW(profile.AddGold(1));
+      }
+    }
+    EXPECT_EQ(WarningsWith(log, "cannot save the profile"), 1);
+    EXPECT_TRUE(profile.IsSaveFailing());
+    EXPECT_EQ(profile.Gold(), 13);
+  }
+  EXPECT_EQ(Writes(), writes);
+  EXPECT_EQ(ReadSave(), before);
+  // Frames alone do not retry; the next real change does, and saves everything.
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    profile.SaveOnlineTime();
+  }
+  EXPECT_EQ(Writes(), writes);
+  profile.AddGold(1);
+  EXPECT_EQ(Writes(), writes + 1);
+  EXPECT_FALSE(profile.IsSaveFailing());
+  EXPECT_EQ(UserData::FromJson(ReadSave())->GoldCount, 14);
+  EXPECT_TRUE(log.Contains("The profile is saved again"));
+}
+
+// The whole game on a data folder that refuses writes: it plays on and says so once,
+// where it used to log an exception every frame.
+using RefusedSaveGameTest = TestSupport::GameTest;
+
+TEST_F(RefusedSaveGameTest, TheGamePlaysOnAndSaysItOnce) {
+  SkipFirstRun();
+  Launch();
+  TestSupport::LogCapture log;
+  {
+    FileSizeLimit limit(16);
+    Frames(600);
+    ASSERT_NE(GameCore::Game::Profile(), nullptr);
+    EXPECT_GT(GameCore::Game::Profile()->userData().OnlineTime, 8.0);
+  }
+  int said = 0;
+  for (const std::string& line : log.lines) said += line.find("cannot save the profile") != std::string::npos;
+  EXPECT_EQ(said, 1);
+  EXPECT_TRUE(GameCore::Game::Profile()->IsSaveFailing());
 }
 
 TEST_F(ProfileTest, OnlineTimeIsSavedAtMostOnceASecondAndFlushWritesTheRest) {

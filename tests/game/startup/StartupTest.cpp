@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -21,7 +22,7 @@ TEST_F(StartupTest, TheBootSceneHandsOverToTheGameSceneWhichFillsTheLocator) {
   SkipFirstRun();  // a first run goes on into the first level
   Launch();
   EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Boot");
-  Frames(10);
+  Frames(60);  // the boot scene holds the game scene back for the app-open protection time
   ASSERT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Game");
   ASSERT_TRUE(Game::IsReady());
   EXPECT_NE(Game::EventSystem(), nullptr);

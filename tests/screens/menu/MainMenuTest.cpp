@@ -71,7 +71,7 @@ TEST_F(MainMenuTest, ALevelWithoutASceneKeepsTheMenuAndSaysSo) {
   Settle();
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
   EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Battle>());
-  EXPECT_EQ(menu()->LastToast(), "Level 1 is not ready yet");
+  EXPECT_EQ(ToastText(), "Level 1 is not ready yet");
 }
 
 TEST_F(MainMenuTest, ButtonsWhoseScreensAreNotBuiltSaySoInsteadOfDoingNothing) {
@@ -88,14 +88,11 @@ TEST_F(MainMenuTest, ButtonsWhoseScreensAreNotBuiltSaySoInsteadOfDoingNothing) {
                         Case{m->Btn_Adventure(), "Adventures open in the next update"},
                         Case{m->Btn_Set(), "Settings open in the next update"}}) {
     Tap(c.button);
-    EXPECT_EQ(m->LastToast(), c.toast);
+    EXPECT_EQ(ToastText(), c.toast);
     EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
   }
-  Engine::GameObject* toast = m->gameObject()->FindChild("Toast");
-  ASSERT_NE(toast, nullptr);
-  EXPECT_TRUE(toast->activeSelf());
   Frames(150);  // fades in, stays, fades out
-  EXPECT_FALSE(toast->activeSelf());
+  EXPECT_EQ(ToastText(), "");
 }
 
 // The stored level may run past a shorter table: the button shows and plays the last one.
@@ -103,6 +100,7 @@ struct ClampCase {
   int unlock;
   const char* shown;
   const char* scene;
+  int stored;  // what the profile holds after loading: a level past the table is brought back
 };
 void PrintTo(const ClampCase& c, std::ostream* os) { *os << "UnLockLevel " << c.unlock; }
 class MenuLevelClampTest : public MenuTests::MenuTest, public ::testing::WithParamInterface<ClampCase> {};
@@ -120,13 +118,13 @@ TEST_P(MenuLevelClampTest, ShowsAndStartsALevelTheTableHas) {
   Settle();
   EXPECT_TRUE(SceneLoaded(c.scene));
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());
-  // The stored progress is left as it was.
-  EXPECT_EQ(Game::Profile()->UnLockLevel(), c.unlock);
+  // Starting a level leaves the stored progress as it was loaded.
+  EXPECT_EQ(Game::Profile()->UnLockLevel(), c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MenuLevelClampTest,
-                         ::testing::Values(ClampCase{0, "Level 1", "Level_01"}, ClampCase{1, "Level 2", "Level_02"},
-                                           ClampCase{5, "Level 2", "Level_02"}),
+                         ::testing::Values(ClampCase{0, "Level 1", "Level_01", 0}, ClampCase{1, "Level 2", "Level_02", 1},
+                                           ClampCase{5, "Level 2", "Level_02", 1}),
                          [](const auto& info) { return "UnLockLevel" + std::to_string(info.param.unlock); });
 
 }  // namespace

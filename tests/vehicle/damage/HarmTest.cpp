@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "framework/EventKey.h"
@@ -209,6 +210,30 @@ TEST_F(HarmTest, ABodyThatHitsTheCarAddsItsOwnEnergy) {
   Frames(1);  // the car's velocity before the step is zero
   Harm().CarHeadHit(c);
   EXPECT_NEAR(full - Harm().CurHp(), 0.5f * 2 * 25 * Info().DamageReduction_CarHead(), 1e-3f);
+}
+
+// Each Enter the engine reports is a crash; the engine already makes a ground line's
+// segments one contact. No tally is kept per collider, so one whose end went unheard
+// (destroyed mid-contact, its address then taken by a new collider) swallows no crash.
+TEST_F(HarmTest, EveryReportedEnterIsACrashEvenFromAColliderSeenBefore) {
+  ASSERT_NO_FATAL_FAILURE(StartHeldCar());
+  Engine::GameObject* rock = Engine::GameObject::Create("Rock");
+  auto* collider = rock->AddComponent<Engine::BoxCollider2D>();
+  Engine::Collision2D c = StaticContact({2, 0});
+  c.collider = collider;
+  const float full = Harm().CurHp();
+  using Hit = void (GameCode::PlayerCarHarmController::*)(const Engine::Collision2D&);
+  for (Hit zone : {&GameCode::PlayerCarHarmController::CarHeadHit, &GameCode::PlayerCarHarmController::CarTopHit,
+                   &GameCode::PlayerCarHarmController::CarTailHit}) {
+    const float before = Harm().CurHp();
+    (Harm().*zone)(c);
+    const float once = before - Harm().CurHp();
+    ASSERT_GT(once, 0);
+    (Harm().*zone)(c);
+    EXPECT_NEAR(before - Harm().CurHp(), 2 * once, once * 1e-4f);
+  }
+  EXPECT_LT(Harm().CurHp(), full);
+  EXPECT_FALSE(Harm().HasFailed());
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldDrawable.h"
+
+namespace Engine {
+
+enum class ParticleSimulationSpace { Local = 0, World = 1 };
+enum class ParticleShape { Disc = 0, Spark = 1, Square = 2 };
+
+struct ParticleBurst {
+  float time = 0;
+  int count = 10;
+};
+
+// Small flat particles (smoke, sparks, dust, stars, confetti) drawn as coloured
+// shapes. They come from a fixed pool of `maxParticles`, so a running system allocates
+// nothing. Emission runs per second and per unit of distance moved, plus bursts; size
+// and colour follow keys spread evenly over each particle's life.
+class ParticleSystem final : public WorldDrawable {
+ public:
+  // ---- main ----
+  float duration = 1;
+  bool looping = true;
+  bool playOnAwake = true;
+  float startLifetimeMin = 1, startLifetimeMax = 1;
+  float startSpeedMin = 1, startSpeedMax = 1;
+  float startSizeMin = 0.2f, startSizeMax = 0.2f;
+  float gravityModifier = 0;  // times the physics gravity
+  float drag = 0;             // share of speed lost per second
+  int maxParticles = 1000;
+  ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
+  // ---- shape: particles leave within `spread` degrees of `direction` (local degrees) ----
+  float direction = 90;
+  float spread = 30;
+  float radius = 0;
+  float lineWidth = 0;  // particles leave from a line this wide (world units) instead
+  // Full-screen effects: the system lives in the main camera's view, emitting from
+  // `viewportAnchor` (0..1 across the view), wherever its object hangs (a UI layer).
+  bool viewportSpace = false;
+  Vector2 viewportAnchor{0.5f, 1.05f};
+  ParticleShape shape = ParticleShape::Disc;
+  // ---- emission ----
+  bool emissionEnabled = true;
+  float rateOverTime = 10;
+  float rateOverDistance = 0;
+  std::vector<ParticleBurst> bursts;
+  // ---- over life ----
+  std::vector<float> sizeOverLifetime{1, 1};
+  std::vector<Color> colorOverLifetime{Color::white(), Color::white()};
+
+  void Play();
+  // Stops emitting; live particles finish their lives.
+  void Stop();
+  void Clear();
+  void Emit(int count);
+  bool isPlaying() const { return playing_; }
+  bool isEmitting() const { return playing_ && emissionEnabled; }
+  int particleCount() const { return alive_; }
+  // Where particle i is now, in world units (tests).
+  Vector2 ParticlePosition(int i) const;
+
+  // Steps the simulation; Update calls it with the frame's game time.
+  void Simulate(float dt);
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+  Rect bounds() const override;
+  void Draw(const WorldView& view) override;
+  void Describe(Fields& fields) override;
+
+ private:
+  struct Particle {
+    Vector2 position, velocity;
+    float age, lifetime, size;
+  };
+  void Spawn(int count);
+  Vector2 Origin() const;
+  float Random01();
+  float Range(float lo, float hi) { return lo + (hi - lo) * Random01(); }
+  static float SampleKeys(const std::vector<float>& keys, float t);
+  static Color SampleKeys(const std::vector<Color>& keys, float t);
+
+  std::vector<Particle> particles_;
+  int alive_ = 0;
+  bool playing_ = false;
+  float time_ = 0;
+  float rateDebt_ = 0, distanceDebt_ = 0;
+  Vector2 lastOrigin_{};
+  bool haveLastOrigin_ = false;
+  size_t nextBurst_ = 0;
+  std::uint32_t seed_ = 0x2545F491u;
+  std::vector<RenderVertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace Engine
