@@ -14,7 +14,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveWriter.h"
 #include "game/Game.h"
+#include "game/Profile.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ std::vector<CommandLine::Flag> GameApp::LaunchFlags() {
       {"--data-dir", 1, "DIR    where the save file and the key-value store live"},
       {"--assets", 1, "DIR    the asset folder (default: beside the executable, else the source tree's)"},
       {"--scene", 1, "NAME   start in this scene instead of the boot scene"},
+      {"--debug", 0, "       a development run: F12 shows the ad debug panel, test switches count"},
   };
 }
 
@@ -46,11 +49,14 @@ GameLaunch GameApp::LaunchFrom(const CommandLine& cli, const char* executable) {
   launch.dataDir = cli.Value("--data-dir");
   launch.assetsDir = cli.Value("--assets");
   launch.scene = cli.Value("--scene").value_or("");
+  launch.saveInBackground = true;
+  launch.debug = cli.Has("--debug");
   return launch;
 }
 
 bool GameApp::Start(const GameLaunch& launch, std::string* error) {
   Engine::Application::ClearQuit();
+  if (launch.debug) Engine::Application::SetDebugBuild(true);
   std::string folderError;
   std::filesystem::path data = Engine::DataFolder::Resolve(launch.dataDir, &folderError);
   if (!folderError.empty()) {
@@ -58,6 +64,7 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
     return false;
   }
   Engine::DataFolder::Set(data);
+  GameCode::Profile::writeInBackground = launch.saveInBackground;
   Engine::PlayerPrefs::Open(data);
 
   std::filesystem::path assets =
@@ -88,6 +95,9 @@ void GameApp::Stop() {
   Engine::Runtime::Reset();
   GameCore::Game::ResetForNewRun();
   Engine::PlayerPrefs::Close();
+  // Quitting waits for the last save.
+  Engine::SaveWriter::Get().Drain();
+  GameCode::Profile::writeInBackground = false;
 }
 
 std::optional<std::string> GameApp::StartupError() { return GameCore::Game::StartupError(); }

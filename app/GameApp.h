@@ -11,6 +11,8 @@ struct GameLaunch {
   std::optional<std::string> dataDir;  // --data-dir
   std::optional<std::string> assetsDir;
   std::string scene;                   // empty: the boot scene
+  bool saveInBackground = false;       // saves on the save writer's thread (the executables)
+  bool debug = false;                  // --debug: a development run (debug panel, test switches)
 };
 
 // What both executables do around the frame loop: the data folder, the key-value

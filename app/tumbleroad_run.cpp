@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AdRunner.h"
 #include "app/GameApp.h"
 #include "app/Program.h"
 #include "app/TrackRun.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
                       {"--bot", 0, "       let the built-in driver hold the pedals"},
                       {"--level", 1, "N      play level N through the game's flow (1 is the first level)"},
                       {"--endless", 1, "N      play endless map N through the game's flow (1 is the first)"},
+                      {"--show-ad", 1, "KIND   ask for an ad once the ad network is up: interstitial, rewarded or force"},
+                      {"--screenshot", 1, "FILE   save the last frame as a PNG"},
                   });
   if (auto code = program.Parse(argc, argv)) return *code;
   const CommandLine& cli = program.cli();
@@ -64,6 +67,17 @@ int main(int argc, char** argv) {
 
   Engine::HostOptions options;
   options.frames = frames;
+  if (auto shot = cli.Value("--screenshot")) options.screenshot = *shot;
+  // Full-screen ads are closed as a player would, so bot runs and tapes still finish.
+  AdRunner ads;
+  if (auto kind = cli.Value("--show-ad")) {
+    if (!AdRunner::KnownRequest(*kind)) {
+      GameApp::Stop();
+      return usage("--show-ad takes interstitial, rewarded or force");
+    }
+    ads.Request(*kind);
+  }
+  ads.BeforeFrame();
   int ran = 0;
   run.BeforeFrame(1);
   options.afterFrame = [&](int frame) {
@@ -72,6 +86,7 @@ int main(int argc, char** argv) {
     // A level stops at its result screen.
     if (run.LevelOver()) return false;
     run.BeforeFrame(frame + 1);
+    ads.BeforeFrame();
     return true;
   };
   int code = Engine::Host::RunHeadless(options);
@@ -83,6 +98,7 @@ int main(int argc, char** argv) {
   nlohmann::json line = GameApp::Summary(ran);
   // A scene with the player's car also reports how the car did.
   if (run.HasCar()) line.update(run.Outcome());
+  line["ads"] = ads.shown();
   std::printf("%s\n", line.dump().c_str());
   std::fflush(stdout);
   if (!run.End(&error)) {

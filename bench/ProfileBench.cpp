@@ -1,5 +1,10 @@
 // Figures of the save file: what one save costs, and how often headless play writes it.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 #include "app/GameApp.h"
@@ -7,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/SaveWriter.h"
 #include "game/Game.h"
 #include "game/Profile.h"
 
@@ -18,10 +24,12 @@ std::filesystem::path ScratchData(const char* name) {
   return dir;
 }
 
-bool StartGame(const std::filesystem::path& data) {
+bool StartGame(const std::filesystem::path& data, bool saveInBackground = false, std::string scene = "") {
   GameLaunch launch;
+  launch.scene = std::move(scene);
   launch.executable = "bench";
   launch.dataDir = data.string();
+  launch.saveInBackground = saveInBackground;
   std::string error;
   return GameApp::Start(launch, &error);
 }
@@ -56,7 +64,50 @@ double SaveWritesPerMinute() {
   return static_cast<double>(writes);
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// The frame in which a save of "user.dat" is asked for against an ordinary frame of play
+// (the test track, the car standing), as the game's executables save (`background`: on
+// the writer's thread). Frames of each kind take turns; the median of each.
+double SaveHitchFrameRatio(bool background) {
+  using Clock = std::chrono::steady_clock;
+  auto data = ScratchData(background ? "hitch" : "hitch-inline");
+  if (!StartGame(data, background, "TestTrack")) return -1;
+  for (int i = 0; i < 120; ++i) Engine::Tick(1.0f / 60.0f);
+  GameCode::Profile* profile = GameCore::Game::Profile();
+  if (!profile) return -1;
+  std::vector<double> plain, saving, request;
+  Engine::SaveWriter& writer = Engine::SaveWriter::Get();
+  for (int i = 0; i < 200; ++i) {
+    // Frames go on while the writer works, as they do in play (waiting would idle the
+    // main thread and chill its caches); then a few more before the ordinary frame.
+    const auto written = writer.finished();
+    for (int spin = 0; spin < 100000 && background && writer.finished() == written; ++spin) Engine::Tick(1.0f / 60.0f);
+    for (int settle = 0; settle < 5; ++settle) Engine::Tick(1.0f / 60.0f);
+    auto start = Clock::now();
+    Engine::Tick(1.0f / 60.0f);
+    plain.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    start = Clock::now();
+    profile->SaveData();
+    request.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    Engine::Tick(1.0f / 60.0f);
+    saving.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  GameApp::Stop();
+  std::filesystem::remove_all(data);
+  if (std::getenv("TUMBLE_BENCH_VERBOSE"))
+    std::fprintf(stderr, "frame %.2f us, with a save %.2f us, the request alone %.2f us\n", Median(plain) * 1e6,
+                 Median(saving) * 1e6, Median(request) * 1e6);
+  return Median(saving) / Median(plain);
+}
+
 Bench::Register profileSave(10, "profile_save_us", ProfileSaveMicroseconds);
 Bench::Register saveWrites(11, "save_writes_per_minute", SaveWritesPerMinute);
+Bench::Register saveHitch(12, "save_hitch_frame_ratio", [] { return SaveHitchFrameRatio(true); });
+// The same with the save written before the frame goes on, as it was.
+Bench::Register saveHitchInline(13, "save_hitch_frame_ratio_inline", [] { return SaveHitchFrameRatio(false); });
 
 }  // namespace

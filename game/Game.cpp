@@ -19,6 +19,7 @@
 #include "game/GameManager.h"
 #include "level/LevelManager.h"
 #include "ui/GameUIManager.h"
+#include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
 
 namespace GameCore {
@@ -31,6 +32,14 @@ std::unique_ptr<GameCode::Profile> g_ownedProfile;
 }  // namespace
 
 GameCode::Profile* Game::Profile() { return s_profile; }
+
+bool Game::CurPlayerCarPosition(Engine::Vector3& position) {
+  GameCode::PlayerManager* players = s_playerManager.get();
+  GameCode::PlayerCarController* car = players ? players->CurPlayerCar() : nullptr;
+  if (!car) return false;
+  position = car->transform()->position();
+  return true;
+}
 
 void Game::ResetForNewRun() {
   s_uiManager = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveWriter.h"
 #include "framework/Message.h"
 
 namespace GameCode {
@@ -164,6 +165,19 @@ void Profile::nextDay() {
 }
 
 void Profile::Write() {
+  if (writeInBackground) {
+    Engine::SaveWriter& writer = Engine::SaveWriter::Get();
+    const auto path = Engine::DataFolder::Get() / SAVE_NAME;
+    // A background write that failed is told here, on the main thread; this snapshot
+    // goes out all the same, and Flush tries again.
+    std::optional<std::string> failed = writer.TakeError(path);
+    writer.Submit(path, [snapshot = data] { return snapshot.ToJson(); });
+    _lastWriteTime = Engine::Time::unscaledTimeAsDouble();
+    _lastWriteWallTime = wallClock();
+    _unsaved = failed.has_value();
+    if (failed) throw std::runtime_error("cannot save the profile: " + *failed);
+    return;
+  }
   std::string error;
   if (!Engine::AtomicFile::WriteAtomic(Engine::DataFolder::Get() / SAVE_NAME, data.ToJson(), &error)) {
     _unsaved = true;

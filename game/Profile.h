@@ -119,6 +119,9 @@ class Profile {
   double _lastWriteWallTime = -1;
 
  public:
+  // Saves go to the save writer's thread (the game's executables); off, each save is
+  // written before it returns.
+  static inline bool writeInBackground = false;
   // Seconds of real time; a headless run simulates a minute in a fraction of a second
   // and must not write the file sixty times for it. Tests replace the clock.
   static inline std::function<double()> wallClock = [] {

@@ -11,6 +11,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/Message.h"
 #include "framework/TimeTool.h"
+#include "game/Game.h"
+#include "rewards/RewardPayout.h"
 
 namespace GameCode {
 
@@ -132,6 +134,11 @@ void GameRewardManager::SaveTreasureBoxes() {
 
 void GameRewardManager::Update() {
   if (!isInitial) return;
+  // A payout that a kill cut short is finished once the profile is there.
+  if (!_payoutChecked && GameCore::Game::Profile()) {
+    _payoutChecked = true;
+    RewardPayout::Recover();
+  }
   _now = RewardClock::Now();
   CheckFrontChest(_now.ticks);
   CountOnlineTime(Engine::Time::unscaledDeltaTime());
@@ -233,7 +240,12 @@ void GameRewardManager::StartTreasureBoxCountDown() {
 
 TreasureBoxLevel GameRewardManager::OpenTreasureBox() {
   if (_treasureBoxs[0] == TreasureBoxLevel::None || !IsCountDownComplete) return TreasureBoxLevel::None;
+  return TakeFrontChest();
+}
+
+TreasureBoxLevel GameRewardManager::TakeFrontChest() {
   const TreasureBoxLevel opened = _treasureBoxs[0];
+  if (opened == TreasureBoxLevel::None) return opened;
   IsStartTreasureBoxCountDown = false;
   IsCountDownComplete = false;
   _treasureBoxs = {_treasureBoxs[1], _treasureBoxs[2], TreasureBoxLevel::None};

@@ -58,6 +58,9 @@ class GameRewardManager : public GameCore::MonoBaseSington<GameRewardManager> {
   void GetTreasureBox();
   void StartTreasureBoxCountDown();
   TreasureBoxLevel OpenTreasureBox();
+  // Moves the queue on past the front chest whatever its countdown (a payout that
+  // marks it taken).
+  TreasureBoxLevel TakeFrontChest();
   void ViewADReduceCountdown();
   void OpenTimingReceive();
 
@@ -85,6 +88,7 @@ class GameRewardManager : public GameCore::MonoBaseSington<GameRewardManager> {
   std::array<bool, kSlots> _isGetNewTreasureBoxs{};
   // The clock is read once a frame; the date only once a counted second.
   LocalTime _now;
+  bool _payoutChecked = false;
 };
 
 }  // namespace GameCode

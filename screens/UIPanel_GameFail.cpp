@@ -111,12 +111,9 @@ Engine::Routine UIPanel_GameFail::Sequence(int cur, int max) {
   LevelController* level = LevelController::Instance();
   const int total = level ? level->LevelGatherGoldCount() : 0;
   const int gold = std::max(0, total - cur * kGoldPerMascot);
-  StartPart(UpdateText(Text_Gold, 0, gold, 1));
-  co_await Engine::WaitUntil{[this, gold] { return Shows(Text_Gold, gold); }};
+  co_await UpdateText(Text_Gold, 0, gold, 1);
 
-  _mascotRoutineDone = false;
-  StartPart(UpdateMascot(cur, max));
-  co_await Engine::WaitUntil{[this] { return _mascotRoutineDone; }};
+  co_await UpdateMascot(cur, max);
 
   RevealBadgeAndButtons(true);
   if (_selfIndex >= 0) PlaceRankEffect(_selfIndex);

@@ -210,7 +210,6 @@ Engine::Routine UIPanel_GameResult::UpdateMascot(int cur, int max) {
   for (int i = 0; i < max; ++i)
     if (UIPanel_GameResultIcon* icon = RquestMascot()) _activateMascotList.emplace_back(icon);
   if (cur <= 0) {
-    _mascotRoutineDone = true;
     co_return;
   }
   // Only a list longer than the view scrolls: the last icon is reached at position 1.
@@ -243,15 +242,11 @@ Engine::Routine UIPanel_GameResult::UpdateMascot(int cur, int max) {
           });
     }
     const int from = ReadNumber(_goldText.get());
-    _routines.push_back(StartCoroutine(UpdateText(_goldText, from, from + kGoldPerMascot, kGoldPerIconSeconds)));
-    Engine::Ref<Engine::Text> gold = _goldText;
-    const int target = from + kGoldPerMascot;
-    co_await Engine::WaitUntil{[gold, target] { return !gold || ReadNumber(gold.get()) == target; }};
+    co_await UpdateText(_goldText, from, from + kGoldPerMascot, kGoldPerIconSeconds);
   }
   if (_goldEffect) _goldEffect->gameObject()->SetActive(false);
   for (int i = 0; i < cur && i < static_cast<int>(_activateMascotList.size()); ++i)
     if (auto* icon = _activateMascotList[static_cast<size_t>(i)].get()) icon->SetTrigger("MascotFlash");
-  _mascotRoutineDone = true;
 }
 
 void UIPanel_GameResult::BeginSequence(Engine::Routine sequence) {

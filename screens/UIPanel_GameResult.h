@@ -68,10 +68,8 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   void ShowCollectedMascots(int collected, int max);
   // Starts the sequence and the skip watcher.
   void BeginSequence(Engine::Routine sequence);
-  // Starts a routine the sequence waits on; it stops with the sequence on a skip.
+  // Starts a routine that stops with the sequence on a skip.
   void StartPart(Engine::Routine routine) { _routines.push_back(StartCoroutine(std::move(routine))); }
-  // A figure counted up: true once `text` shows `target`.
-  static bool Shows(const Engine::Ref<Engine::Text>& text, int target) { return !text || ReadNumber(text.get()) == target; }
   void StopSequence();
   virtual void OnButtonsWired() {}
 
@@ -92,7 +90,6 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   float gameSucceedTime = 0;
   std::vector<Engine::Coroutine> _routines;
   bool _watchSkip = false;
-  bool _mascotRoutineDone = false;
 };
 
 }  // namespace GameCode

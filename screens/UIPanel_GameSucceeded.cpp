@@ -148,6 +148,7 @@ void UIPanel_GameSucceeded::Open() {
   if (PlayerManager* players = Game::PlayerManager()) players->SetIsSupperStart(false);
   if (::GameManager* manager = Game::GameManager()) manager->GameState = E_GameState::GameState_Succee;
   BeginSequence(Sequence(cur, max));
+  _openedOnce = true;
   if (levels) levels->EndLevelTimer(id, true);
 }
 
@@ -169,17 +170,13 @@ Engine::Routine UIPanel_GameSucceeded::Sequence(int cur, int max) {
   const int gold = std::max(0, total - cur * kGoldPerMascot);
   const int seconds = static_cast<int>(gameSucceedTime);
 
-  StartPart(UpdateText(Text_Time, 0, seconds, 1));
-  co_await Engine::WaitUntil{[this, seconds] { return Shows(Text_Time, seconds); }};
+  co_await UpdateText(Text_Time, 0, seconds, 1);
   if (Text_Time) Text_Time->text += " S";
 
   SetShown(_goldRoot.get(), true);
-  StartPart(UpdateText(Text_GoldNum, 0, gold, 1));
-  co_await Engine::WaitUntil{[this, gold] { return Shows(Text_GoldNum, gold); }};
+  co_await UpdateText(Text_GoldNum, 0, gold, 1);
 
-  _mascotRoutineDone = false;
-  StartPart(UpdateMascot(cur, max));
-  co_await Engine::WaitUntil{[this] { return _mascotRoutineDone; }};
+  co_await UpdateMascot(cur, max);
 
   SetRow(kRankRows, gameSucceedTime, PlayerFlagIndex(), kSuffix);
   SetShown(Btn_DoubleGold.get(), true);

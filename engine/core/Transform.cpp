@@ -15,6 +15,11 @@ REGISTER_COMPONENT(Transform, "Transform");
 
 namespace {
 unsigned long long g_transformClock = 0;
+bool g_listenForTouches = false;
+std::vector<Transform*>& Touched() {
+  static std::vector<Transform*> touched;
+  return touched;
+}
 
 Vector3 RotateVector(Vector3 v, float degrees) {
   float rad = degrees * Mathf::Deg2Rad;
@@ -25,7 +30,29 @@ Vector3 RotateVector(Vector3 v, float degrees) {
 
 void Transform::Touch() {
   version_ = ++g_transformClock;
+  if (g_listenForTouches && listsTouches_ && !touchListed_) {
+    touchListed_ = true;
+    Touched().push_back(this);
+  }
   OnTransformChanged();
+}
+
+Transform::~Transform() {
+  if (touchListed_) std::erase(Touched(), this);
+}
+
+void Transform::ListenForTouches(bool listen) {
+  g_listenForTouches = listen;
+  if (!listen) {
+    std::vector<Transform*> dropped;
+    TakeTouched(dropped);
+  }
+}
+
+void Transform::TakeTouched(std::vector<Transform*>& into) {
+  into.clear();
+  into.swap(Touched());
+  for (Transform* t : into) t->touchListed_ = false;
 }
 
 unsigned long long Transform::version() const {

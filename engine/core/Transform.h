@@ -66,8 +66,17 @@ class Transform : public Component {
 
   void Describe(Fields& fields) override;
 
+  ~Transform() override;
+
+  // Engine use: while listening, world transforms that change are listed (once each
+  // until taken), so the world renderer revisits only what moved.
+  static void ListenForTouches(bool listen);
+  static void TakeTouched(std::vector<Transform*>& into);
+
  protected:
   virtual void OnTransformChanged() {}
+  // UI rects are laid out every frame and never drawn by the world: they are not listed.
+  bool listsTouches_ = true;
 
  private:
   friend class GameObject;
@@ -81,6 +90,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned long long version_ = 0;
+  bool touchListed_ = false;
 };
 
 }  // namespace Engine

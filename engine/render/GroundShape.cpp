@@ -49,6 +49,8 @@ void GroundShape::Awake() {
 
 void GroundShape::SetPoints(std::vector<Vector2> newPoints) {
   points = std::move(newPoints);
+  ++pointsRevision_;
+  MarkBoundsDirty();
   CheckPoints();
   ApplyCollider();
 }
@@ -186,13 +188,14 @@ std::vector<Vector2> GroundShape::SmoothPoints(const std::vector<Vector2>& c, in
 
 Rect GroundShape::bounds() const {
   if (points.size() < 2) return {};
-  // Asked every frame for culling; ground never moves, so the answer is kept.
+  // Kept until the ground moves or gets new points (SetPoints; files set them before
+  // the first ask).
   const unsigned long long version = transform()->version();
-  if (boundsValid_ && version == boundsVersion_ && depth == boundsDepth_ && points == boundsPoints_)
+  if (boundsValid_ && version == boundsVersion_ && depth == boundsDepth_ && pointsRevision_ == boundsRevision_)
     return bounds_;
   boundsVersion_ = version;
   boundsDepth_ = depth;
-  boundsPoints_ = points;
+  boundsRevision_ = pointsRevision_;
   boundsValid_ = true;
   bounds_ = ComputeBounds();
   return bounds_;

@@ -70,7 +70,8 @@ class GroundShape : public WorldDrawable {
   MeshInputs meshInputs_;
   Rect ComputeBounds() const;
   mutable Rect bounds_;
-  mutable std::vector<Vector2> boundsPoints_;
+  unsigned long long pointsRevision_ = 0;  // bumped by SetPoints
+  mutable unsigned long long boundsRevision_ = 0;
   mutable float boundsDepth_ = 0;
   mutable unsigned long long boundsVersion_ = 0;
   mutable bool boundsValid_ = false;

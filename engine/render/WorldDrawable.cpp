@@ -18,6 +18,11 @@ void WorldDrawable::OnDisable() {
   if (auto* world = Runtime::Get().FindSubsystem<WorldRenderer>()) world->RemoveDrawable(this);
 }
 
+void WorldDrawable::MarkBoundsDirty() {
+  if (!listed_) return;
+  if (auto* world = Runtime::Get().FindSubsystem<WorldRenderer>()) world->MarkDirty(this);
+}
+
 void WorldDrawable::Describe(Fields& fields) {
   Behaviour::Describe(fields);
   fields("sortingOrder", sortingOrder)("sortingLayerName", sortingLayerName);

@@ -24,6 +24,9 @@ class WorldDrawable : public Behaviour {
   virtual void Draw(const WorldView& view) = 0;
 
   unsigned long long creationSequence() const { return sequence_; }
+  // The world renderer keeps each drawable's bounds until its transform (or an
+  // ancestor's) changes; a drawable whose box changes otherwise says so here.
+  void MarkBoundsDirty();
 
   // Subclasses that override these call them.
   void OnEnable() override;
@@ -31,7 +34,14 @@ class WorldDrawable : public Behaviour {
   void Describe(Fields& fields) override;
 
  private:
+  friend class WorldRenderer;
   unsigned long long sequence_;
+  // Kept by the world renderer.
+  Rect cachedBounds_;
+  unsigned long long lastMoved_ = 0;  // the renderer's frame of the last change
+  bool boundsDirty_ = false;
+  bool indexed_ = false;  // in the index of settled drawables, else on the moving list
+  bool listed_ = false;   // registered with the renderer
 };
 
 }  // namespace Engine

@@ -1,8 +1,10 @@
 #include "engine/render/WorldRenderer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/WorldDrawable.h"
@@ -16,14 +18,98 @@ bool Overlaps(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
+// A drawable that has not moved for this many frames joins the index of settled ones.
+constexpr unsigned long long kSettleFrames = 30;
+
+WorldRenderer::WorldRenderer() { Transform::ListenForTouches(true); }
+
+WorldRenderer::~WorldRenderer() {
+  Transform::ListenForTouches(false);
+  for (WorldDrawable* d : drawables_) d->listed_ = d->indexed_ = d->boundsDirty_ = false;
+}
+
 void WorldRenderer::AddDrawable(WorldDrawable* drawable) {
-  for (auto& d : drawables_)
-    if (d.get() == drawable) return;
-  drawables_.emplace_back(drawable);
+  if (drawable->listed_) return;
+  drawable->listed_ = true;
+  drawable->indexed_ = false;
+  drawables_.push_back(drawable);
+  byObject_[drawable->gameObject()].push_back(drawable);
+  moving_.push_back(drawable);
+  MarkDirty(drawable);
 }
 
 void WorldRenderer::RemoveDrawable(WorldDrawable* drawable) {
-  std::erase_if(drawables_, [drawable](const Ref<WorldDrawable>& d) { return !d || d.get() == drawable; });
+  if (!drawable->listed_) return;
+  drawable->listed_ = false;
+  std::erase(drawables_, drawable);
+  auto it = byObject_.find(drawable->gameObject());
+  if (it != byObject_.end()) {
+    std::erase(it->second, drawable);
+    if (it->second.empty()) byObject_.erase(it);
+  }
+  if (drawable->boundsDirty_) std::erase(dirty_, drawable);
+  if (drawable->indexed_) {
+    indexStale_ = true;
+  } else {
+    std::erase(moving_, drawable);
+  }
+  drawable->boundsDirty_ = drawable->indexed_ = false;
+}
+
+void WorldRenderer::MarkDirty(WorldDrawable* drawable) {
+  if (!drawable->listed_ || drawable->boundsDirty_) return;
+  drawable->boundsDirty_ = true;
+  dirty_.push_back(drawable);
+}
+
+void WorldRenderer::MarkMoved(Transform* t) {
+  auto it = byObject_.find(t->gameObject());
+  if (it != byObject_.end())
+    for (WorldDrawable* d : it->second) MarkDirty(d);
+  for (int i = 0; i < t->childCount(); ++i) MarkMoved(t->GetChild(i));
+}
+
+void WorldRenderer::Refresh() {
+  ++frame_;
+  Transform::TakeTouched(touched_);
+  for (Transform* t : touched_) MarkMoved(t);
+  for (WorldDrawable* d : dirty_) {
+    d->boundsDirty_ = false;
+    d->cachedBounds_ = d->bounds();
+    d->lastMoved_ = frame_;
+    if (d->indexed_) {
+      d->indexed_ = false;
+      indexStale_ = true;
+      moving_.push_back(d);
+    }
+  }
+  dirty_.clear();
+  for (size_t i = 0; i < moving_.size();) {
+    WorldDrawable* d = moving_[i];
+    if (frame_ - d->lastMoved_ < kSettleFrames) {
+      ++i;
+      continue;
+    }
+    d->indexed_ = true;
+    indexStale_ = true;
+    moving_[i] = moving_.back();
+    moving_.pop_back();
+  }
+  if (indexStale_) RebuildIndex();
+}
+
+void WorldRenderer::RebuildIndex() {
+  index_.clear();
+  for (WorldDrawable* d : drawables_)
+    if (d->indexed_) index_.push_back(d);
+  std::sort(index_.begin(), index_.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
+    if (a->cachedBounds_.x != b->cachedBounds_.x) return a->cachedBounds_.x < b->cachedBounds_.x;
+    return a->creationSequence() < b->creationSequence();
+  });
+  reach_.resize(index_.size());
+  float reach = -std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < index_.size(); ++i) reach_[i] = reach = std::max(reach, index_[i]->cachedBounds_.xMax());
+  indexStale_ = false;
 }
 
 void WorldRenderer::AddCamera(Camera* camera) {
@@ -57,8 +143,25 @@ std::vector<Camera*> WorldRenderer::cameras() const {
   return out;
 }
 
+void WorldRenderer::Consider(WorldDrawable* d, const Camera& camera, const Rect& view, bool drawsPixels) {
+  if (!d->isActiveAndEnabled()) return;
+  if (!camera.cullingMask.Contains(d->gameObject()->layer())) return;
+  const Rect& b = d->cachedBounds_;
+  if (b.width <= 0 && b.height <= 0) return;
+  if (!Overlaps(b, view)) {
+    ++culled_;
+    return;
+  }
+  if (!drawsPixels) {
+    ++drawn_;
+    return;
+  }
+  visible_.push_back({SortingLayer::Order(d->sortingLayerName), d->sortingOrder, d->creationSequence(), d});
+}
+
 void WorldRenderer::Render(Renderer& renderer) {
   drawn_ = culled_ = 0;
+  Refresh();
   Camera* camera = mainCamera();
   if (!camera) return;
   renderer.SetClip(std::nullopt);
@@ -69,22 +172,13 @@ void WorldRenderer::Render(Renderer& renderer) {
   // drawn is still worked out and counted, but not sorted or made into triangles.
   const bool drawsPixels = renderer.drawsPixels();
   visible_.clear();
-  for (auto& ref : drawables_) {
-    WorldDrawable* d = ref.get();
-    if (!d || !d->isActiveAndEnabled()) continue;
-    if (!camera->cullingMask.Contains(d->gameObject()->layer())) continue;
-    Rect b = d->bounds();
-    if (b.width <= 0 && b.height <= 0) continue;
-    if (!Overlaps(b, view)) {
-      ++culled_;
-      continue;
-    }
-    if (!drawsPixels) {
-      ++drawn_;
-      continue;
-    }
-    visible_.push_back({SortingLayer::Order(d->sortingLayerName), d->sortingOrder, d->creationSequence(), d});
-  }
+  for (WorldDrawable* d : moving_) Consider(d, *camera, view, drawsPixels);
+  // Settled ones: from the first whose reach gets into the view to the last that starts
+  // before its right edge.
+  size_t i = static_cast<size_t>(std::lower_bound(reach_.begin(), reach_.end(), view.x) - reach_.begin());
+  const size_t first = i;
+  for (; i < index_.size() && index_[i]->cachedBounds_.x <= view.xMax(); ++i) Consider(index_[i], *camera, view, drawsPixels);
+  culled_ += static_cast<int>(index_.size() - (i - first));
   if (!drawsPixels) return;
   std::sort(visible_.begin(), visible_.end(), [](const Entry& a, const Entry& b) {
     if (a.layer != b.layer) return a.layer < b.layer;

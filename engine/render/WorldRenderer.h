@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -8,12 +9,16 @@
 namespace Engine {
 
 class Camera;
+class GameObject;
+class Transform;
 class WorldDrawable;
 
 // Draws the world each frame: clears to the main camera's background colour, then
 // draws every enabled drawable the camera sees, back to front. The UI draws after it.
 class WorldRenderer final : public Subsystem {
  public:
+  WorldRenderer();
+  ~WorldRenderer() override;
   int Order() const override { return 0; }
   void Render(Renderer& renderer) override;
 
@@ -29,6 +34,9 @@ class WorldRenderer final : public Subsystem {
   int drawnCount() const { return drawn_; }
   int culledCount() const { return culled_; }
 
+  // Engine use: the drawable's bounds are out of date.
+  void MarkDirty(WorldDrawable* drawable);
+
  private:
   struct Entry {
     int layer;
@@ -37,7 +45,22 @@ class WorldRenderer final : public Subsystem {
     WorldDrawable* drawable;
   };
 
-  std::vector<Ref<WorldDrawable>> drawables_;
+  // Culling looks at the drawables that moved lately one by one, and at the settled
+  // rest through an index by left edge, so far-off scenery costs nothing a frame.
+  void Refresh();
+  void MarkMoved(Transform* t);
+  void RebuildIndex();
+  void Consider(WorldDrawable* d, const Camera& camera, const Rect& view, bool drawsPixels);
+
+  std::vector<WorldDrawable*> drawables_;
+  std::unordered_map<const GameObject*, std::vector<WorldDrawable*>> byObject_;
+  std::vector<WorldDrawable*> dirty_;
+  std::vector<WorldDrawable*> moving_;
+  std::vector<WorldDrawable*> index_;  // by left edge
+  std::vector<float> reach_;           // the furthest right edge of index_[0..i]
+  bool indexStale_ = false;
+  std::vector<Transform*> touched_;
+  unsigned long long frame_ = 0;
   std::vector<Ref<Camera>> cameras_;  // in creation order
   std::vector<Entry> visible_;
   DrawBatch batch_;

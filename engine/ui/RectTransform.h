@@ -24,6 +24,7 @@ namespace Engine {
 // left, the same space as Input's pointer positions.
 class RectTransform : public Transform {
  public:
+  RectTransform() { listsTouches_ = false; }
   enum class Edge { Left, Right, Top, Bottom };
   enum class Axis { Horizontal, Vertical };
 

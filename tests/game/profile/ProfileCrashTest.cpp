@@ -3,7 +3,10 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/storage/AtomicFile.h"
 #include "game/UserData.h"
@@ -53,9 +56,13 @@ int LastSaved(const std::string& output) {
   return last;
 }
 
-TEST(ProfileCrashTest, SaveFileSurvivesTwoHundredKillsMidSave) {
+// The writer saving in a loop (`mode`: "" writes each save before going on,
+// "--background" on the save writer's thread), killed two hundred times.
+void ExpectSaveSurvivesKillsMidSave(const std::string& mode) {
   ASSERT_TRUE(std::filesystem::exists(kWriter)) << kWriter;
   std::filesystem::path folder = FreshFolder("profile-crash");
+  std::vector<std::string> args{kWriter.string(), folder.string()};
+  if (!mode.empty()) args.push_back(mode);
   std::random_device device;
   unsigned seed = device();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -65,8 +72,7 @@ TEST(ProfileCrashTest, SaveFileSurvivesTwoHundredKillsMidSave) {
   int saved = 0;  // gold of the last save a writer reported
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
-    TestProcess::Run run = TestProcess::RunChild({kWriter.string(), folder.string()},
-                                                 std::chrono::microseconds(lifetimeUs(random)),
+    TestProcess::Run run = TestProcess::RunChild(args, std::chrono::microseconds(lifetimeUs(random)),
                                                  std::chrono::seconds(30), "open");
     ASSERT_TRUE(run.killed) << "the writer stopped by itself (status " << run.status << "): " << run.err;
     if (int last = LastSaved(run.out); last >= 0) saved = last;
@@ -85,6 +91,68 @@ TEST(ProfileCrashTest, SaveFileSurvivesTwoHundredKillsMidSave) {
   EXPECT_GT(saved, 200) << "the writer hardly saved anything; the test proved little";
   ExpectNoTemporaryLeftAfterACleanStart(folder);
   std::filesystem::remove_all(folder);
+}
+
+TEST(ProfileCrashTest, SaveFileSurvivesTwoHundredKillsMidSave) { ExpectSaveSurvivesKillsMidSave(""); }
+
+TEST(ProfileCrashTest, SaveFileSurvivesTwoHundredKillsMidSaveOnTheWriterThread) {
+  ExpectSaveSurvivesKillsMidSave("--background");
+}
+
+// The last number on a line starting with `prefix`, or -1.
+int LastNumber(const std::string& output, const std::string& prefix) {
+  int last = -1;
+  size_t start = 0;
+  for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = output.substr(start, end - start);
+    if (line.rfind(prefix, 0) == 0) last = std::stoi(line.substr(prefix.size()));
+  }
+  return last;
+}
+
+// Saves queued on the writer's thread faster than it writes them, then a quit, killed at
+// random moments: while the writer is mid-write, and after the quit was asked for.
+TEST(ProfileCrashTest, KillsMidWriteAndAfterQuitNeverDamageTheSaveAndAFinishedQuitKeptTheLast) {
+  ASSERT_TRUE(std::filesystem::exists(kWriter)) << kWriter;
+  std::filesystem::path folder = FreshFolder("profile-quit");
+  std::random_device device;
+  unsigned seed = device();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> lifetimeUs(0, 30000);
+
+  int killedWhileQuitting = 0, quitsFinished = 0;
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    std::filesystem::remove(folder / "user.dat");
+    TestProcess::Run run = TestProcess::RunChild({kWriter.string(), folder.string(), "--quit"},
+                                                 std::chrono::microseconds(lifetimeUs(random)),
+                                                 std::chrono::seconds(30), "open");
+    ASSERT_TRUE(run.killed) << "the writer stopped by itself (status " << run.status << "): " << run.err;
+    ExpectNothingKeptAside(folder);
+    const int queued = LastNumber(run.out, "queued ");
+    const int quitting = LastNumber(run.out, "quitting ");
+    const int quit = LastNumber(run.out, "quit ");
+    auto text = Engine::AtomicFile::ReadAll(folder / "user.dat");
+    if (quit >= 0) {
+      ++quitsFinished;
+      ASSERT_TRUE(text) << "the quit finished without the save";
+      auto data = GameCode::UserData::FromJson(*text);
+      ASSERT_TRUE(data) << "user.dat is damaged: " << *text;
+      EXPECT_EQ(data->GoldCount, quit) << "the quit did not wait for the last snapshot";
+      continue;
+    }
+    if (quitting >= 0) ++killedWhileQuitting;
+    if (!text) continue;  // killed before the first write landed
+    auto data = GameCode::UserData::FromJson(*text);
+    ASSERT_TRUE(data) << "user.dat is damaged: " << *text;
+    // Some whole snapshot that was queued.
+    EXPECT_GE(data->GoldCount, 1);
+    EXPECT_LE(data->GoldCount, std::max(queued, quitting) + 1);
+  }
+  EXPECT_GT(quitsFinished, 0) << "no quit ever finished; the test proved little";
+  std::filesystem::remove_all(folder);
+  std::printf("kills while quitting: %d, quits finished: %d\n", killedWhileQuitting, quitsFinished);
 }
 
 // Enable once Game creates the profile and saves its online time: until then the game
