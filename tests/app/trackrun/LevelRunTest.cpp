@@ -5,6 +5,8 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "app/TrackRun.h"
 #include "game/Init.h"
 #include "support/GameHarness.h"
