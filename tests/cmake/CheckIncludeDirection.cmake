@@ -9,7 +9,8 @@ endif()
 set(may_engine "")
 set(may_framework engine)
 set(may_config engine framework)
-set(may_rewards engine framework config)
+# Chests pay through the currency and reach it through the service locator.
+set(may_rewards engine framework config game)
 set(may_ui engine framework)
 # The ad and analytics package logs through the framework's message front.
 set(may_monetization engine framework)

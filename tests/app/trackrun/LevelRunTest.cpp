@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 
