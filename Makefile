@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build deps sanitize bench clean
+.PHONY: play test build deps sanitize bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -24,5 +24,10 @@ sanitize: deps
 bench: build
 	build/bench/tumbleroad-bench
 
+# The loaders' fuzz targets (clang's libFuzzer); fuzz/README.md says how to run them.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

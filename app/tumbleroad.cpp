@@ -5,33 +5,24 @@
 #include <cstdio>
 #include <string>
 
-#include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/Program.h"
 #include "app/StartupErrorScreen.h"
 #include "engine/platform/Host.h"
 
 int main(int argc, char** argv) {
-  std::vector<CommandLine::Flag> flags = GameApp::LaunchFlags();
-  flags.insert(flags.end(), {
-      {"--windowed", 2, "W H    window size in pixels (default 1280 720)"},
-      {"--fullscreen", 0, "       start in full screen (F11 toggles)"},
-      {"--screenshot", 1, "FILE   save the last frame as a PNG (with --frames)"},
-      {"--frames", 1, "N      run N frames, then exit"},
-      {"--headless", 0, "       no window: fixed 1/60 s frames"},
-      {"--help", 0, "       this text"},
-  });
-  CommandLine cli(flags);
-  std::string error;
-  const std::string summary = "Plays Tumble Road. Pedals: D or Right to accelerate, A or Left to brake.";
-  auto usage = [&](const std::string& why) {
-    std::fprintf(stderr, "tumbleroad: %s\n\n%s", why.c_str(), cli.Usage("tumbleroad", summary).c_str());
-    return 2;
-  };
-  if (!cli.Parse(argc, argv, &error)) return usage(error);
-  if (cli.Has("--help")) {
-    std::printf("%s", cli.Usage("tumbleroad", summary).c_str());
-    return 0;
-  }
+  Program program("tumbleroad", "Plays Tumble Road. Pedals: D or Right to accelerate, A or Left to brake.",
+                  {
+                      {"--windowed", 2, "W H    window size in pixels (default 1280 720)"},
+                      {"--fullscreen", 0, "       start in full screen (F11 toggles)"},
+                      {"--screenshot", 1, "FILE   save the last frame as a PNG (with --frames)"},
+                      {"--frames", 1, "N      run N frames, then exit"},
+                      {"--headless", 0, "       no window: fixed 1/60 s frames"},
+                  });
+  if (auto code = program.Parse(argc, argv)) return *code;
+  const CommandLine& cli = program.cli();
+  std::string& error = program.error;
+  auto usage = [&](const std::string& why) { return program.Usage(why); };
   Engine::HostOptions options;
   if (!cli.Int("--frames", 1, 100000000, options.frames, &error)) return usage(error);
   if (!cli.Int("--windowed", 64, 16384, options.width, &error, 0) ||
@@ -45,11 +36,7 @@ int main(int argc, char** argv) {
   const bool headless = cli.Has("--headless");
   if (headless && !cli.Has("--frames") && options.screenshot.empty()) return usage("--headless needs --frames N");
 
-  if (!GameApp::Start(GameApp::LaunchFrom(cli, argv[0]), &error)) {
-    std::fprintf(stderr, "tumbleroad: %s\n", error.c_str());
-    GameApp::Stop();
-    return 2;
-  }
+  if (auto code = program.StartGame(argv[0])) return *code;
   int code = headless ? Engine::Host::RunHeadless(options) : Engine::Host::RunWindow(options);
   if (auto failure = GameApp::StartupError()) {
     std::fprintf(stderr, "tumbleroad: start-up failed: %s\n", failure->c_str());

@@ -2,39 +2,34 @@
 // JSON line with the outcome. Tests, benchmarks and the level check use it.
 #include <cstdio>
 #include <string>
+
 #include <nlohmann/json.hpp>
 
-#include "app/CommandLine.h"
+#include "app/AdRunner.h"
 #include "app/GameApp.h"
+#include "app/Program.h"
 #include "app/TrackRun.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Host.h"
 
 int main(int argc, char** argv) {
-  std::vector<CommandLine::Flag> flags = GameApp::LaunchFlags();
-  flags.insert(flags.end(), {
-      {"--frames", 1, "N      frames of 1/60 s to run (default 600)"},
-      {"--quiet", 0, "       no log lines on stderr"},
-      {"--car", 1, "ID     the car to drive on the test track (default: the selected car)"},
-      {"--tape", 1, "FILE   play the pedals of a tape (JSON, as --record writes it)"},
-      {"--record", 1, "FILE   write the pedals of this run as a tape"},
-      {"--bot", 0, "       let the built-in driver hold the pedals"},
-      {"--level", 1, "N      play level N through the game's flow (1 is the first level)"},
-      {"--endless", 1, "N      play endless map N through the game's flow (1 is the first)"},
-      {"--help", 0, "       this text"},
-  });
-  CommandLine cli(flags);
-  std::string error;
-  const std::string summary = "Runs Tumble Road headless and prints one JSON line with the outcome.";
-  auto usage = [&](const std::string& why) {
-    std::fprintf(stderr, "tumbleroad-run: %s\n\n%s", why.c_str(), cli.Usage("tumbleroad-run", summary).c_str());
-    return 2;
-  };
-  if (!cli.Parse(argc, argv, &error)) return usage(error);
-  if (cli.Has("--help")) {
-    std::printf("%s", cli.Usage("tumbleroad-run", summary).c_str());
-    return 0;
-  }
+  Program program("tumbleroad-run", "Runs Tumble Road headless and prints one JSON line with the outcome.",
+                  {
+                      {"--frames", 1, "N      frames of 1/60 s to run (default 600)"},
+                      {"--quiet", 0, "       no log lines on stderr"},
+                      {"--car", 1, "ID     the car to drive on the test track (default: the selected car)"},
+                      {"--tape", 1, "FILE   play the pedals of a tape (JSON, as --record writes it)"},
+                      {"--record", 1, "FILE   write the pedals of this run as a tape"},
+                      {"--bot", 0, "       let the built-in driver hold the pedals"},
+                      {"--level", 1, "N      play level N through the game's flow (1 is the first level)"},
+                      {"--endless", 1, "N      play endless map N through the game's flow (1 is the first)"},
+                      {"--show-ad", 1, "KIND   ask for an ad once the ad network is up: interstitial, rewarded or force"},
+                      {"--screenshot", 1, "FILE   save the last frame as a PNG"},
+                  });
+  if (auto code = program.Parse(argc, argv)) return *code;
+  const CommandLine& cli = program.cli();
+  std::string& error = program.error;
+  auto usage = [&](const std::string& why) { return program.Usage(why); };
   int frames = 600;
   if (!cli.Int("--frames", 1, 100000000, frames, &error)) return usage(error);
   int carID = -1;
@@ -51,11 +46,7 @@ int main(int argc, char** argv) {
 
   // A chosen level starts the way a player starts it: boot, game, then the level.
   TrackRun::StartChosenLevel(runOptions);
-  if (!GameApp::Start(GameApp::LaunchFrom(cli, argv[0]), &error)) {
-    std::fprintf(stderr, "tumbleroad-run: %s\n", error.c_str());
-    GameApp::Stop();
-    return 2;
-  }
+  if (auto code = program.StartGame(argv[0])) return *code;
 
   if (!TrackRun::CheckLevel(runOptions, &error)) {
     GameApp::Stop();
@@ -76,6 +67,17 @@ int main(int argc, char** argv) {
 
   Engine::HostOptions options;
   options.frames = frames;
+  if (auto shot = cli.Value("--screenshot")) options.screenshot = *shot;
+  // Full-screen ads are closed as a player would, so bot runs and tapes still finish.
+  AdRunner ads;
+  if (auto kind = cli.Value("--show-ad")) {
+    if (!AdRunner::KnownRequest(*kind)) {
+      GameApp::Stop();
+      return usage("--show-ad takes interstitial, rewarded or force");
+    }
+    ads.Request(*kind);
+  }
+  ads.BeforeFrame();
   int ran = 0;
   run.BeforeFrame(1);
   options.afterFrame = [&](int frame) {
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
     // A level stops at its result screen.
     if (run.LevelOver()) return false;
     run.BeforeFrame(frame + 1);
+    ads.BeforeFrame();
     return true;
   };
   int code = Engine::Host::RunHeadless(options);
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
   nlohmann::json line = GameApp::Summary(ran);
   // A scene with the player's car also reports how the car did.
   if (run.HasCar()) line.update(run.Outcome());
+  line["ads"] = ads.shown();
   std::printf("%s\n", line.dump().c_str());
   std::fflush(stdout);
   if (!run.End(&error)) {

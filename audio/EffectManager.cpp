@@ -58,7 +58,7 @@ EffectController* EffectManager::Play(EffectMode mode, Engine::Transform* parent
 
 void EffectManager::Recycle(EffectMode mode, EffectController* controller) {
   auto it = _allFxPool.find(mode);
-  if (it == _allFxPool.end() || !controller) return;
+  if (it == _allFxPool.end() || !controller || controller->gameObject()->isDestroying()) return;
   controller->Reset();
   it->second->RecycleObj(controller);
 }

@@ -13,8 +13,6 @@
 #include "framework/ResManager.h"
 #include "game/Game.h"
 #include "game/GameManager.h"
-#include "vehicle/PlayerCarController.h"
-#include "vehicle/PlayerManager.h"
 
 namespace GameCode {
 
@@ -70,10 +68,9 @@ void GameAudioManager::SetUp() {
 
 void GameAudioManager::Update() {
   ::GameManager* game = GameCore::Game::GameManager();
-  PlayerManager* players = GameCore::Game::PlayerManager();
-  if (!game || game->GameState != E_GameState::GameState_Battle || !players) return;
-  PlayerCarController* car = players->CurPlayerCar();
-  if (car && _listener) _listener->transform()->SetPosition(car->transform()->position());
+  if (!game || game->GameState != E_GameState::GameState_Battle || !_listener) return;
+  Engine::Vector3 car;
+  if (GameCore::Game::CurPlayerCarPosition(car)) _listener->transform()->SetPosition(car);
 }
 
 void GameAudioManager::OnDestroy() { _sourcePool.reset(); }
@@ -146,6 +143,8 @@ Engine::AudioSource* GameAudioManager::RquestAudioSource() { return TakeSource()
 
 void GameAudioManager::RecycleAudioSource(Engine::AudioSource* source) {
   if (!source || !source->IsAlive() || !source->gameObject()) return;
+  // A source that goes with its dying owner is not taken back.
+  if (source->gameObject()->isDestroying()) return;
   if (source->isPlaying()) source->Stop();
   if (_sourcePool) _sourcePool->RecycleObj(source);
 }

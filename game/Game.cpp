@@ -15,10 +15,12 @@
 #include "game/Profile.h"
 #include "game/TreasureBoxManager.h"
 #include "rewards/GameRewardManager.h"
+#include "screens/UIPanel_OpenReWrdsPayout.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "level/LevelManager.h"
 #include "ui/GameUIManager.h"
+#include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
 
 namespace GameCore {
@@ -31,6 +33,14 @@ std::unique_ptr<GameCode::Profile> g_ownedProfile;
 }  // namespace
 
 GameCode::Profile* Game::Profile() { return s_profile; }
+
+bool Game::CurPlayerCarPosition(Engine::Vector3& position) {
+  GameCode::PlayerManager* players = s_playerManager.get();
+  GameCode::PlayerCarController* car = players ? players->CurPlayerCar() : nullptr;
+  if (!car) return false;
+  position = car->transform()->position();
+  return true;
+}
 
 void Game::ResetForNewRun() {
   s_uiManager = nullptr;
@@ -102,6 +112,8 @@ void Game::InitProperty() {
   s_audioManager = FindComponent<GameCode::GameAudioManager>("GameAudioManager");
   s_ieManager = FindComponent<IEnumeratorManager>("IEnumeratorManager");
   GameCode::EffectManager::GetInstance()->Init();
+  // A chest payout that a kill cut short is finished now that the balances are here.
+  GameCode::UIPanel_OpenReWrdsPayout::Recover();
 }
 
 void Game::Update() {

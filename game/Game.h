@@ -44,6 +44,8 @@ class Game : public Engine::Behaviour {
   static GameCode::GameAudioManager* AudioManager() { return s_audioManager.get(); }
   static GameCode::GuidanceManager* GuidanceManager() { return s_guidanceManager.get(); }
   static GameCode::Profile* Profile();
+  // Where the running level's car is, for those that may not know the car (the sound).
+  static bool CurPlayerCarPosition(Engine::Vector3& position);
 
   using Callback = std::function<void()>;
   static void StartLevel();

@@ -34,43 +34,30 @@ int GameGoldManager::Diamond() const {
   return profile ? profile->Diamond() : 0;
 }
 
-void GameGoldManager::Raise(const char* key, EventData<int, AwardType>& payload, int change, AwardType awardType) {
-  payload.value0 = change;
-  payload.value1 = awardType;
-  if (EventSystem* bus = Game::EventSystem()) bus->InvokeEvent(key, &payload);
-}
-
-void GameGoldManager::AddGold(int goldCount, AwardType awardType) {
-  GameCode::Profile* profile = RequireProfile("AddGold");
+void GameGoldManager::Change(int itmeType, int count, bool gain, AwardType awardType, const char* operation) {
+  GameCode::Profile* profile = RequireProfile(operation);
   if (!profile) return;
-  profile->AddGold(goldCount);
-  Raise(GameCode::EventKey::Game::GoldBalanceChange, GoldChangeEventData, goldCount, awardType);
-  ReportItemChanges(goldCount, 1, awardType, 0);
+  const bool gold = itmeType == 0;
+  void (GameCode::Profile::*apply)(int) = gold ? (gain ? &GameCode::Profile::AddGold : &GameCode::Profile::UseGold)
+                                               : (gain ? &GameCode::Profile::AddDiamond : &GameCode::Profile::UseDiamond);
+  (profile->*apply)(count);
+  // Spending is always booked as Use.
+  const AwardType source = gain ? awardType : AwardType::Use;
+  EventData<int, AwardType>& payload = gold ? GoldChangeEventData : DiamondChangeEventData;
+  payload.value0 = gain ? count : -count;
+  payload.value1 = source;
+  if (EventSystem* bus = Game::EventSystem())
+    bus->InvokeEvent(gold ? GameCode::EventKey::Game::GoldBalanceChange : GameCode::EventKey::Game::DiamondBalanceChange,
+                     &payload);
+  ReportItemChanges(count, gain ? 1 : 0, source, itmeType);
 }
 
-void GameGoldManager::UseCoin(int goldCount) {
-  GameCode::Profile* profile = RequireProfile("UseCoin");
-  if (!profile) return;
-  profile->UseGold(goldCount);
-  Raise(GameCode::EventKey::Game::GoldBalanceChange, GoldChangeEventData, -goldCount, AwardType::Use);
-  ReportItemChanges(goldCount, 0, AwardType::Use, 0);
-}
-
+void GameGoldManager::AddGold(int goldCount, AwardType awardType) { Change(0, goldCount, true, awardType, "AddGold"); }
+void GameGoldManager::UseCoin(int goldCount) { Change(0, goldCount, false, AwardType::Use, "UseCoin"); }
 void GameGoldManager::AddDiamond(int diamondCount, AwardType awardType) {
-  GameCode::Profile* profile = RequireProfile("AddDiamond");
-  if (!profile) return;
-  profile->AddDiamond(diamondCount);
-  Raise(GameCode::EventKey::Game::DiamondBalanceChange, DiamondChangeEventData, diamondCount, awardType);
-  ReportItemChanges(diamondCount, 1, awardType, 1);
+  Change(1, diamondCount, true, awardType, "AddDiamond");
 }
-
-void GameGoldManager::UseDiamond(int diamondCount) {
-  GameCode::Profile* profile = RequireProfile("UseDiamond");
-  if (!profile) return;
-  profile->UseDiamond(diamondCount);
-  Raise(GameCode::EventKey::Game::DiamondBalanceChange, DiamondChangeEventData, -diamondCount, AwardType::Use);
-  ReportItemChanges(diamondCount, 0, AwardType::Use, 1);
-}
+void GameGoldManager::UseDiamond(int diamondCount) { Change(1, diamondCount, false, AwardType::Use, "UseDiamond"); }
 
 void GameGoldManager::ReportItemChanges(int count, int addorreduce, AwardType awardType, int itmeType) {
   nlohmann::ordered_json fields = nlohmann::ordered_json::object();

@@ -30,7 +30,9 @@ class GameGoldManager : public Engine::Behaviour {
   EventData<int, AwardType> DiamondChangeEventData{0, AwardType::Levle};
 
  private:
-  void Raise(const char* key, EventData<int, AwardType>& payload, int change, AwardType awardType);
+  // One change of a balance (itmeType 0 gold, else diamonds): saved, announced with the
+  // signed amount, reported.
+  void Change(int itmeType, int count, bool gain, AwardType awardType, const char* operation);
 };
 
 }  // namespace GameCore

@@ -14,6 +14,7 @@
 #include "game/AwardType.h"
 #include "game/Game.h"
 #include "game/GameManager.h"
+#include "game/Init.h"
 #include "level/CameraController.h"
 #include "screens/UIPanel_Battle.h"
 #include "screens/UIPanel_EnelessSettle.h"
@@ -81,11 +82,10 @@ void LevelController::Awake() {
 
 void LevelController::OnEnable() {
   SubscribeTerminus();
-  Engine::Transform* spawn = _playerCarInitPos ? _playerCarInitPos.get() : transform();
-  if (PlayerManager* players = GameCore::Game::PlayerManager())
-    _playerCar = players->CreatePlayerCar(spawn->position(), spawn->rotation());
+  if (GameCore::Game::PlayerManager())
+    SpawnCar();
   else
-    GameCore::Message::Error("LevelController: the game has no PlayerManager; no car is spawned");
+    StartCoroutine(PreviewRoutine());
   if (GameCore::EventSystem* bus = GameCore::Game::EventSystem()) {
     bus->Register(EventKey::Game::GoldBalanceChange, GoldCallback());
     bus->Register(EventKey::Game::DiamondBalanceChange, DiamondCallback());
@@ -94,6 +94,28 @@ void LevelController::OnEnable() {
   _levelGatherGoldCount = 0;
   _levelGatherDiamondCount = 0;
   _levelGatherMascotCount = 0;
+}
+
+void LevelController::SpawnCar() {
+  Engine::Transform* spawn = _playerCarInitPos ? _playerCarInitPos.get() : transform();
+  if (PlayerManager* players = GameCore::Game::PlayerManager())
+    _playerCar = players->CreatePlayerCar(spawn->position(), spawn->rotation());
+  else
+    GameCore::Message::Error("LevelController: the game has no PlayerManager; no car is spawned");
+}
+
+Engine::Routine LevelController::PreviewRoutine() {
+  // A level scene opened on its own (a designer trying it): the game's root comes up
+  // first, then the level starts as the game would start it.
+  Init::InitManager();
+  Engine::Application::SetTargetFrameRate(60);
+  co_await Engine::NextFrame{};
+  SpawnCar();
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Battle>();
+  if (::GameManager* manager = Manager()) {
+    manager->LevelMode = E_LevelMode::Default;
+    manager->GameState = E_GameState::GameState_Battle;
+  }
 }
 
 void LevelController::OnDisable() {

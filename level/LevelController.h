@@ -78,6 +78,8 @@ class LevelController : public Engine::Behaviour {
   void UpdateGoldNumber(GameCore::IBaseEventData* data);
   void UpdateDiamondNumber(GameCore::IBaseEventData* data);
   void UpdateMascotNumber(GameCore::IBaseEventData* data);
+  void SpawnCar();
+  Engine::Routine PreviewRoutine();
   void SubscribeTerminus();
   void UnsubscribeTerminus();
   Engine::Routine SucceedRoutine();

@@ -18,6 +18,12 @@ class LevelManager : public Engine::Behaviour {
   // "Level20".
   static constexpr const char* kAdjustTokensPath = "Config/AdjustTokens";
 
+  // Adjust tokens of the level-complete report and of the level 5, 10 and 20 milestones.
+  static constexpr const char* kLevelCompleteToken = "l9c4mt";
+  static constexpr const char* kLevel5Token = "m5x2ka";
+  static constexpr const char* kLevel10Token = "m1x0kb";
+  static constexpr const char* kLevel20Token = "m2x0rc";
+
   // The loaded level: a numbered level id, or an endless id in endless mode.
   int CurLoadLevel() const { return _curLoadLevel; }
   // The loaded level's table values; 0 when the table has no such level.

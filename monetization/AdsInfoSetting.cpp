@@ -7,7 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Resources.h"
-#include "framework/Message.h"
+#include "engine/core/Debug.h"
 
 namespace GameCode {
 
@@ -35,7 +35,7 @@ AdsInfoSetting& PavoAdsBase::Setting() {
       setting = Engine::Resources::Load<AdsInfoSetting>(kSettingPath);
       if (!setting) throw std::runtime_error(std::string("resource ") + kSettingPath + " not found");
     } catch (const std::exception& e) {
-      GameCore::Message::Error(std::string("Error Pavo Setting") + e.what());
+      Engine::Debug::LogError(std::string("Error Pavo Setting") + e.what());
       // An empty record, so readers never meet a null setting.
       static AdsInfoSetting empty;
       setting = &empty;

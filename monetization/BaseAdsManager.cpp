@@ -6,11 +6,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/GameAnalyticsSdk.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "framework/Message.h"
+#include "engine/core/Debug.h"
 
 namespace GameCode {
 
@@ -58,7 +59,7 @@ void BaseAdsManager::Awake() {
 
   InitSDK();
   Engine::DontDestroyOnLoad(gameObject());
-  GameCore::Message::Log("Base Ads Manager Init Success!");
+  Engine::Debug::Log("Base Ads Manager Init Success!");
 }
 
 void BaseAdsManager::Start() { originTimeScale = Engine::Time::timeScale(); }
@@ -95,8 +96,8 @@ void BaseAdsManager::RefreshRemoteConfig() {
     if (force > 0) FORCE_ADS = static_cast<float>(force);
   };
   refresh();
-  GameCore::Message::Log(fmt::format("{}_{}", INTER_ADS, START_ADS_LV));
-  GameCore::Message::Log(fmt::format("{}_{}", AFK_ADS, FORCE_ADS));
+  Engine::Debug::Log(fmt::format("{}_{}", INTER_ADS, START_ADS_LV));
+  Engine::Debug::Log(fmt::format("{}_{}", AFK_ADS, FORCE_ADS));
 }
 
 bool BaseAdsManager::AdsClosedForTesting() {
@@ -115,11 +116,13 @@ void BaseAdsManager::ShowRewardAds(RewardType rType, RewardCallback callback) {
 
 void BaseAdsManager::StopTime() {
   Engine::Time::SetTimeScale(0);
+  Engine::AudioListener::SetPause(true);
   soundPaused_ = true;
 }
 
 void BaseAdsManager::ResetTime() {
   Engine::Time::SetTimeScale(originTimeScale);
+  Engine::AudioListener::SetPause(false);
   soundPaused_ = false;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/Message.h"
+#include "engine/core/Debug.h"
 #include "monetization/BaseAdsManager.h"
 #include "monetization/PavoGA.h"
 #include "engine/sdk/GameAnalyticsSdk.h"
@@ -104,7 +104,7 @@ std::string DebugManager::BannerHistory() const {
 
 void DebugManager::setInterTime() {
   interTime = 0;
-  GameCore::Message::Log("InterTime");
+  Engine::Debug::Log("InterTime");
 }
 
 void DebugManager::UpdateAFKTimeInterval(float timeafk) {

@@ -12,7 +12,7 @@
 #include "engine/sdk/GameAnalyticsSdk.h"
 #include "engine/sdk/Reachability.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "framework/Message.h"
+#include "engine/core/Debug.h"
 #include "monetization/AdsInfoSetting.h"
 #include "monetization/BaseAdsManager.h"
 
@@ -34,7 +34,7 @@ void GameInit::Awake() {
 
 void GameInit::Start() {
   float protection = PavoAdsBase::Setting().appOpenAdsProtectionCd;
-  GameCore::Message::Log(fmt::format("PavoAdsBase.Setting.appOpenAdsProtectionCd ==== {}", protection));
+  Engine::Debug::Log(fmt::format("PavoAdsBase.Setting.appOpenAdsProtectionCd ==== {}", protection));
   ForceEnterGameCd = protection;
   Invoke("DestroyAd", ForceEnterGameCd, [this] { DestroyAd(); });
   StartCoroutine(Loading());
@@ -45,12 +45,12 @@ Engine::Routine GameInit::Loading() {
   _load = Engine::SceneManager::LoadSceneAsync(1, Engine::LoadSceneMode::Single);
   if (!_load) throw std::runtime_error("the game scene (build index 1) could not be loaded");
   _load->SetAllowSceneActivation(false);
-  GameCore::Message::Log("开始加载场景");
+  Engine::Debug::Log("开始加载场景");
   Engine::AsyncOperationPtr load = _load;
   while (!load->isDone()) {
     if (load->progress() >= 0.9f && isNext) {
       load->SetAllowSceneActivation(true);
-      GameCore::Message::Log("场景加载完成");
+      Engine::Debug::Log("场景加载完成");
     }
     co_await Engine::NextFrame{};
   }
@@ -58,7 +58,7 @@ Engine::Routine GameInit::Loading() {
 }
 
 void GameInit::DestroyAd() {
-  GameCore::Message::Log("DestroyAd()");
+  Engine::Debug::Log("DestroyAd()");
   LoadNext();
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "framework/Message.h"
+#include "engine/core/Debug.h"
 
 namespace GameCode {
 
@@ -16,7 +16,7 @@ LoggerW& LoggerW::Instance() {
 }
 
 void LoggerW::Log(const std::string& message) const {
-  if (open_) GameCore::Message::Log(message);
+  if (open_) Engine::Debug::Log(message);
 }
 
 }  // namespace GameCode

@@ -8,7 +8,7 @@
 #include "engine/sdk/GameAnalyticsSdk.h"
 #include "engine/sdk/Reachability.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "framework/Message.h"
+#include "engine/core/Debug.h"
 #include "monetization/CommonTools.h"
 
 namespace GameCode {
@@ -66,41 +66,41 @@ std::string PavoGA::ToString(Reason reason) {
 void PavoGA::ProgressStart(int level) {
   GA().NewProgressionEvent(Engine::GAProgressionStatus::Start, "Level" + std::to_string(level));
   StorePlaytime();
-  GameCore::Message::Log("Level" + std::to_string(level) + " Start");
+  Engine::Debug::Log("Level" + std::to_string(level) + " Start");
 }
 
 void PavoGA::ProgressEndLessStart(int endlessId) {
   GA().NewProgressionEvent(Engine::GAProgressionStatus::Start, "EndLessLevel" + std::to_string(endlessId));
   StorePlaytime();
-  GameCore::Message::Log("EndLessLevel" + std::to_string(endlessId) + " Start");
+  Engine::Debug::Log("EndLessLevel" + std::to_string(endlessId) + " Start");
 }
 
 void PavoGA::ProgressComplete(int level) {
   GA().NewProgressionEvent(Engine::GAProgressionStatus::Complete, "Level" + std::to_string(level), "Time",
                            SecondsSinceStart());
   StorePlaytime();
-  GameCore::Message::Log("Level" + std::to_string(level) + " Complete");
+  Engine::Debug::Log("Level" + std::to_string(level) + " Complete");
 }
 
 void PavoGA::ProgressFail(int level) {
   GA().NewProgressionEvent(Engine::GAProgressionStatus::Fail, "Level" + std::to_string(level), "Time",
                            SecondsSinceStart());
   StorePlaytime();
-  GameCore::Message::Log("Level" + std::to_string(level) + " Fail");
+  Engine::Debug::Log("Level" + std::to_string(level) + " Fail");
 }
 
 void PavoGA::ProgressEndLessFail(int endlessId) {
   GA().NewProgressionEvent(Engine::GAProgressionStatus::Fail, "EndLessLevel" + std::to_string(endlessId), "Time",
                            SecondsSinceStart());
   StorePlaytime();
-  GameCore::Message::Log("EndLessLevel" + std::to_string(endlessId) + " Fail");
+  Engine::Debug::Log("EndLessLevel" + std::to_string(endlessId) + " Fail");
 }
 
 void PavoGA::Resource(bool source, const std::string& currency, int amount, const std::string& itemType,
                       const std::string& itemId) {
   GA().NewResourceEvent(source ? Engine::GAResourceFlowType::Source : Engine::GAResourceFlowType::Sink, currency,
                         static_cast<float>(amount), itemType, itemId);
-  GameCore::Message::Log(currency + (source ? "+" : "-") + std::to_string(amount));
+  Engine::Debug::Log(currency + (source ? "+" : "-") + std::to_string(amount));
 }
 
 void PavoGA::CurrencyIncrease(Currency currency, int amount, const std::string& reason, const std::string& detail) {
@@ -179,14 +179,14 @@ void PavoGA::WebCondition() {
     default: break;
   }
   GA().NewDesignEvent(word);
-  GameCore::Message::Log(word);
+  Engine::Debug::Log(word);
 }
 
 void PavoGA::TimeStamp() {
   // The local wall clock read as if it were UTC: what the reports have always sent.
   long long stamp = static_cast<long long>(CommonTools::ConvertTimeStamp(CommonTools::Now()));
   GA().NewDesignEvent("TimeStamp", static_cast<float>(stamp));
-  GameCore::Message::Log("当前时间戳: " + std::to_string(stamp));
+  Engine::Debug::Log("当前时间戳: " + std::to_string(stamp));
 }
 
 }  // namespace GameCode

@@ -1,7 +1,7 @@
 #include "monetization/ThreadedCallbackManager.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "framework/Message.h"
+#include "engine/core/Debug.h"
 
 namespace GameCode {
 
@@ -33,7 +33,7 @@ void ThreadedCallbackManager::RunQueued() {
     try {
       action();
     } catch (const std::exception& e) {
-      GameCore::Message::Exception(e);
+      Engine::Debug::LogException(e);
     }
   }
 }

@@ -233,7 +233,12 @@ void GameRewardManager::StartTreasureBoxCountDown() {
 
 TreasureBoxLevel GameRewardManager::OpenTreasureBox() {
   if (_treasureBoxs[0] == TreasureBoxLevel::None || !IsCountDownComplete) return TreasureBoxLevel::None;
+  return TakeFrontChest();
+}
+
+TreasureBoxLevel GameRewardManager::TakeFrontChest() {
   const TreasureBoxLevel opened = _treasureBoxs[0];
+  if (opened == TreasureBoxLevel::None) return opened;
   IsStartTreasureBoxCountDown = false;
   IsCountDownComplete = false;
   _treasureBoxs = {_treasureBoxs[1], _treasureBoxs[2], TreasureBoxLevel::None};

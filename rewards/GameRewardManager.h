@@ -58,6 +58,9 @@ class GameRewardManager : public GameCore::MonoBaseSington<GameRewardManager> {
   void GetTreasureBox();
   void StartTreasureBoxCountDown();
   TreasureBoxLevel OpenTreasureBox();
+  // Moves the queue on past the front chest whatever its countdown (a payout that
+  // marks it taken).
+  TreasureBoxLevel TakeFrontChest();
   void ViewADReduceCountdown();
   void OpenTimingReceive();
 

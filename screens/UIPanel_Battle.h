@@ -51,6 +51,7 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
 
   GameCore::SelfUIButton* MotorButton() const { return Btn_MotorTorque.get(); }
   GameCore::SelfUIButton* BrakeButton() const { return Btn_BrakeTorque.get(); }
+  Engine::Button* ExitButton() const { return Btn_Setting.get(); }
   Engine::Text* DistanceText() const { return Txt_Distance.get(); }
   Engine::Image* HpImage() const { return Img_Hp.get(); }
   Engine::Slider* CarSlider() const { return Img_CarSlider.get(); }

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -138,8 +139,7 @@ Engine::Routine UIPanel_EnelessSettle::Sequence(int cur, int max) {
     }
   }
   SetRow(kRankRows, static_cast<float>(d), PlayerFlagIndex(), kSuffix);
-  StartPart(UpdateText(Text_Time, 0, d, 1));
-  co_await Engine::WaitUntil{[this, d] { return Shows(Text_Time, d); }};
+  co_await UpdateText(Text_Time, 0, d, 1);
   if (Text_Time) Text_Time->text = std::to_string(d) + kSuffix;
   if (const EndLessLevelInfo* info = EndlessRecord(CurrentLevel()))
     if (GameDataManager* data = GameDataManager::GetInstance()) {
@@ -152,12 +152,9 @@ Engine::Routine UIPanel_EnelessSettle::Sequence(int cur, int max) {
   const int total = level ? level->LevelGatherGoldCount() : 0;
   const int gold = std::max(0, total - cur * kGoldPerMascot);
   SetShown(_goldRoot.get(), true);
-  StartPart(UpdateText(Text_GoldNum, 0, gold, 1));
-  co_await Engine::WaitUntil{[this, gold] { return Shows(Text_GoldNum, gold); }};
+  co_await UpdateText(Text_GoldNum, 0, gold, 1);
 
-  _mascotRoutineDone = false;
-  StartPart(UpdateMascot(cur, max));
-  co_await Engine::WaitUntil{[this] { return _mascotRoutineDone; }};
+  co_await UpdateMascot(cur, max);
 
   SetShown(Btn_DoubleGold.get(), true);
   Pulse(Btn_DoubleGold.get());
@@ -211,6 +208,7 @@ void UIPanel_EnelessSettle::ShowBack() { SetShown(Btn_Return.get(), true); }
 
 void UIPanel_EnelessSettle::Close() {
   UIBasePanel::Close();
+  RecycleCompleteEffect();
   StopSequence();
   CancelInvoke();
   if (Btn_DoubleGold) Engine::Tweens::Kill(Btn_DoubleGold->transform());
@@ -229,6 +227,7 @@ void UIPanel_EnelessSettle::Update() {
 }
 
 void UIPanel_EnelessSettle::OnClick_Btn_Return() {
+  if (GameAudioManager* audio = Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
   if (BaseAdsManager::INSTANCE) BaseAdsManager::INSTANCE->ShowNormalInterstitial();
   if (GameCore::GameUIManager* ui = Game::UIManager()) ui->ClosePanel<UIPanel_EnelessSettle>();
   Game::ExitLevle();

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -111,12 +112,9 @@ Engine::Routine UIPanel_GameFail::Sequence(int cur, int max) {
   LevelController* level = LevelController::Instance();
   const int total = level ? level->LevelGatherGoldCount() : 0;
   const int gold = std::max(0, total - cur * kGoldPerMascot);
-  StartPart(UpdateText(Text_Gold, 0, gold, 1));
-  co_await Engine::WaitUntil{[this, gold] { return Shows(Text_Gold, gold); }};
+  co_await UpdateText(Text_Gold, 0, gold, 1);
 
-  _mascotRoutineDone = false;
-  StartPart(UpdateMascot(cur, max));
-  co_await Engine::WaitUntil{[this] { return _mascotRoutineDone; }};
+  co_await UpdateMascot(cur, max);
 
   RevealBadgeAndButtons(true);
   if (_selfIndex >= 0) PlaceRankEffect(_selfIndex);
@@ -163,12 +161,14 @@ void UIPanel_GameFail::Close() {
 }
 
 void UIPanel_GameFail::OnClickBtn_TryAgain() {
+  if (GameAudioManager* audio = Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
   if (BaseAdsManager::INSTANCE) BaseAdsManager::INSTANCE->ShowNormalInterstitial();
   if (GameCore::GameUIManager* ui = Game::UIManager()) ui->ClosePanel<UIPanel_GameFail>();
   Game::ReStartLevel();
 }
 
 void UIPanel_GameFail::OnClickBtn_Return() {
+  if (GameAudioManager* audio = Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
   if (GameCore::GameUIManager* ui = Game::UIManager()) ui->ClosePanel<UIPanel_GameFail>();
   if (BaseAdsManager::INSTANCE) BaseAdsManager::INSTANCE->ShowNormalInterstitial();
   Game::ExitLevle();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "audio/EffectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,7 @@
 #include "game/Game.h"
 #include "game/GameData.h"
 #include "screens/UIPanel_GameResultIcon.h"
+#include "ui/GameUIManager.h"
 
 namespace GameCode {
 
@@ -210,7 +212,6 @@ Engine::Routine UIPanel_GameResult::UpdateMascot(int cur, int max) {
   for (int i = 0; i < max; ++i)
     if (UIPanel_GameResultIcon* icon = RquestMascot()) _activateMascotList.emplace_back(icon);
   if (cur <= 0) {
-    _mascotRoutineDone = true;
     co_return;
   }
   // Only a list longer than the view scrolls: the last icon is reached at position 1.
@@ -243,15 +244,11 @@ Engine::Routine UIPanel_GameResult::UpdateMascot(int cur, int max) {
           });
     }
     const int from = ReadNumber(_goldText.get());
-    _routines.push_back(StartCoroutine(UpdateText(_goldText, from, from + kGoldPerMascot, kGoldPerIconSeconds)));
-    Engine::Ref<Engine::Text> gold = _goldText;
-    const int target = from + kGoldPerMascot;
-    co_await Engine::WaitUntil{[gold, target] { return !gold || ReadNumber(gold.get()) == target; }};
+    co_await UpdateText(_goldText, from, from + kGoldPerMascot, kGoldPerIconSeconds);
   }
   if (_goldEffect) _goldEffect->gameObject()->SetActive(false);
   for (int i = 0; i < cur && i < static_cast<int>(_activateMascotList.size()); ++i)
     if (auto* icon = _activateMascotList[static_cast<size_t>(i)].get()) icon->SetTrigger("MascotFlash");
-  _mascotRoutineDone = true;
 }
 
 void UIPanel_GameResult::BeginSequence(Engine::Routine sequence) {
@@ -278,6 +275,28 @@ void UIPanel_GameResult::Update() {
   _watchSkip = false;
   StopSequence();
   Show();
+}
+
+void UIPanel_GameResult::PlayCompleteEffect() {
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  auto layer = ui ? ui->UILayerDict().find(GameCore::UILayer::Effect) : decltype(ui->UILayerDict().end()){};
+  if (!ui || layer == ui->UILayerDict().end() || !layer->second) return;
+  EffectController* fx = EffectManager::GetInstance()->Play(EffectMode::GameComplete, layer->second.get(), true);
+  if (!fx) return;
+  fx->transform()->SetLocalScale({1, 1, 1});
+  if (auto* rect = dynamic_cast<Engine::RectTransform*>(fx->transform())) {
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
+    rect->SetAnchoredPosition({0, 0});
+  }
+  _effectController = fx;
+}
+
+void UIPanel_GameResult::RecycleCompleteEffect() {
+  if (EffectController* fx = _effectController.get()) EffectManager::GetInstance()->Recycle(EffectMode::GameComplete, fx);
+  _effectController = nullptr;
 }
 
 }  // namespace GameCode

@@ -18,6 +18,7 @@ class Transform;
 namespace GameCode {
 
 class UIPanel_GameResultIcon;
+class EffectController;
 
 // What the three result screens share: the six ranking rows, the counters, one icon per
 // mascot of the level lit in turn while 200 gold each is counted, and the skip on a tap.
@@ -68,12 +69,13 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   void ShowCollectedMascots(int collected, int max);
   // Starts the sequence and the skip watcher.
   void BeginSequence(Engine::Routine sequence);
-  // Starts a routine the sequence waits on; it stops with the sequence on a skip.
+  // Starts a routine that stops with the sequence on a skip.
   void StartPart(Engine::Routine routine) { _routines.push_back(StartCoroutine(std::move(routine))); }
-  // A figure counted up: true once `text` shows `target`.
-  static bool Shows(const Engine::Ref<Engine::Text>& text, int target) { return !text || ReadNumber(text.get()) == target; }
   void StopSequence();
   virtual void OnButtonsWired() {}
+  // The full-screen celebration on the Effect layer, and its return.
+  void PlayCompleteEffect();
+  void RecycleCompleteEffect();
 
   Engine::Ref<Engine::GameObject> _mascotRoot;
   Engine::Ref<Engine::ScrollRect> _mascotScroll;
@@ -92,7 +94,7 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   float gameSucceedTime = 0;
   std::vector<Engine::Coroutine> _routines;
   bool _watchSkip = false;
-  bool _mascotRoutineDone = false;
+  Engine::Ref<EffectController> _effectController;
 };
 
 }  // namespace GameCode

@@ -9,6 +9,8 @@ class UIPanel_GameSucceeded : public UIPanel_GameResult {
   // The run's time in whole seconds; set right after the open request.
   void SetTimer(int time) { gameSucceedTime = static_cast<float>(time); }
   float GameSucceedTime() const { return gameSucceedTime; }
+  // Whether the screen has opened (its sequence started) since it was made.
+  bool IsOpenedOnce() const { return _openedOnce; }
 
   void Show() override;
   void ShowBack();
@@ -44,6 +46,7 @@ class UIPanel_GameSucceeded : public UIPanel_GameResult {
   int _collected = 0;
   int _max = 0;
   bool _rankingDone = false;
+  bool _openedOnce = false;
 };
 
 }  // namespace GameCode

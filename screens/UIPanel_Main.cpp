@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/GameAudioManager.h"
 #include "config/GameDataManager.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -25,6 +27,13 @@
 #include "game/GameManager.h"
 #include "game/Profile.h"
 #include "ui/GameUIManager.h"
+#include "ui/UIMsg.h"
+#include "monetization/BaseAdsManager.h"
+#include "ui/UIShow_FadeToOne.h"
+#include "rewards/GameRewardManager.h"
+#include "screens/UIPanel_OpenReWrds.h"
+#include "engine/core/Routine.h"
+#include "framework/TimeTool.h"
 #include "rewards/GoldTweenPool.h"
 #include "ui/UIPanelRegistry.h"
 #include "vehicle/PlayerManager.h"
@@ -57,6 +66,14 @@ void SetText(Engine::Text* text, const std::string& value) {
   if (text && text->text != value) text->text = value;
 }
 
+// Countdowns as "mm:ss": the menu's font has no full-width colon.
+std::string CoolTimeText(int seconds) {
+  std::string text = GameCore::TimeTool::GetCoolTime(seconds);
+  const std::string wide = "\xEF\xBC\x9A";
+  for (size_t at = text.find(wide); at != std::string::npos; at = text.find(wide, at)) text.replace(at, wide.size(), ":");
+  return text;
+}
+
 void SetActive(Engine::GameObject* go, bool active) {
   if (go && go->activeSelf() != active) go->SetActive(active);
 }
@@ -86,6 +103,11 @@ void UIPanel_Main::Awake() {
   Listen(_btnSet.get(), [this] { OnClickSet(); });
   Listen(_btnHome.get(), [this] { OnClickSoundOnly(); });
   Listen(_btnHead.get(), [this] { OnClickSoundOnly(); });
+  Listen(_btnWelfare.get(), [this] { OnClickOnlineChest(); });
+  Listen(_btnTranslation.get(), [this] { OnClickTimedChest(); });
+  Listen(_btnWelfareTime[0].get(), [this] { OnClickFrontChest(); });
+  Listen(_btnWelfareTime[1].get(), [this] { OnClickBackChest(1); });
+  Listen(_btnWelfareTime[2].get(), [this] { OnClickBackChest(2); });
 }
 
 void UIPanel_Main::FindChildren() {
@@ -125,7 +147,6 @@ void UIPanel_Main::FindChildren() {
   const char* boxes[3] = {"obtainLvBox/mask/BoxPool/Box1", "obtainLvBox/mask/BoxPool/Box2",
                           "obtainLvBox/mask/BoxPool/Box3"};
   for (int i = 0; i < 3; ++i) _imgLvBaoxiangShow[i] = Child<Engine::Image>(root, boxes[i]);
-  _toast = root->FindChild("Toast");
   if (!img_Car) img_Car = Child<Engine::Transform>(root, "Img_Car");
   _imgWheels.clear();
   if (Engine::Transform* cars = img_Car.get())
@@ -188,12 +209,20 @@ void UIPanel_Main::Open() {
   if (::GameManager* manager = GameCore::Game::GameManager()) manager->GameState = E_GameState::GameState_Ready;
   SetText(_textWelfareTimeLeftUp.get(), "");
   SetText(_btnTranslationTime.get(), "");
+  RefreshChestPictures();
+  RefreshFrontChest();
   SetText(_txtLevel.get(), "Level " + std::to_string(LevelToStart() + 1));
+  // Chests won since the menu last looked fly into their slots.
+  CheckIsNewTreasureBox();
 }
 
 void UIPanel_Main::Update() {
   const float dt = Engine::Time::unscaledDeltaTime();
   ScrollBackground(dt);
+  RefreshChestPictures();
+  RefreshFrontChest();
+  RefreshOnlineChest();
+  RefreshTimedChest();
   // Keys and controller reach the same buttons the pointer does.
   if (Engine::Input::GetKeyDown(Engine::KeyCode::Return) || Engine::Input::GetKeyDown(Engine::KeyCode::Space)) {
     if (_btnStartGame) _btnStartGame->Press();
@@ -238,7 +267,7 @@ Engine::Image* UIPanel_Main::Img_LvBaoxiang(int slot) const {
 Engine::GameObject* UIPanel_Main::Img_WelfareOpenNow() const { return _imgWelfareOpenNow.get(); }
 
 void UIPanel_Main::PlayButtonSound() {
-  // The button sound joins here with the audio manager.
+  if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
 }
 
 void UIPanel_Main::OnClickSoundOnly() { PlayButtonSound(); }
@@ -275,30 +304,198 @@ void UIPanel_Main::OnClickSet() {
   Toast("Settings open in the next update");
 }
 
-void UIPanel_Main::Toast(const std::string& message) {
-  _lastToast = message;
-  GameCore::Message::Log(message);
-  Engine::GameObject* toast = _toast.get();
-  if (!toast) return;
-  if (auto* text = Child<Engine::Text>(toast, "Txt_Message")) SetText(text, message);
-  auto* group = toast->GetComponent<Engine::CanvasGroup>();
-  SetActive(toast, true);
-  if (!group) return;
-  Engine::Tweens::Kill(group);
-  group->alpha = 0;
-  // Fades in, stays a second, fades out: on real time, so a paused game still shows it.
-  Engine::Sequence& seq = Engine::Tweens::NewSequence();
-  seq.Append(Engine::UITweens::Fade(group, 1, 0.25f));
-  seq.AppendInterval(1.0f);
-  seq.Append(Engine::UITweens::Fade(group, 0, 0.25f));
-  seq.AppendCallback([ref = Engine::Ref<Engine::GameObject>(toast)] { SetActive(ref.get(), false); });
-  seq.SetUpdate(true);
-}
+void UIPanel_Main::Toast(const std::string& message) { GameCore::UIMsg::ShowToast(message, 1); }
 
 void UIPanel_Main::PlayGetGoldAni(Engine::Transform* origin, void*, int goldCount) {
   if (GoldTweenPool* pool = _goldPoolController.get()) pool->PlayGetGoldTweenFromUI(origin, _imgGold.get(), goldCount, GetType::Range);
 }
 
-void UIPanel_Main::CheckIsNewTreasureBox() {}
+void UIPanel_Main::RefreshChestPictures() {
+  GameRewardManager* rewards = GameRewardManager::Existing();
+  for (int i = 0; i < 3; ++i) {
+    Engine::Image* picture = _imgLvBaoxiang[i].get();
+    if (!picture) continue;
+    const TreasureBoxLevel level = rewards ? rewards->TreasureBoxs()[static_cast<size_t>(i)] : TreasureBoxLevel::None;
+    // A chest not yet announced stays hidden until its arrival.
+    if (rewards && rewards->IsGetNewTreasureBoxs()[static_cast<size_t>(i)] && level != TreasureBoxLevel::None) continue;
+    if (_arriving[i]) continue;
+    Engine::Sprite* sprite = ChestSprite(level);
+    SetActive(picture->gameObject(), sprite != nullptr);
+    if (sprite && picture->sprite.get() != sprite) picture->sprite = sprite;
+  }
+}
+
+Engine::Sprite* UIPanel_Main::ChestSprite(TreasureBoxLevel level) const {
+  const int index = static_cast<int>(level);
+  if (index < 0 || index >= static_cast<int>(_allTreasureBoxLevelSpriteDict.size())) return nullptr;
+  return _allTreasureBoxLevelSpriteDict[static_cast<size_t>(index)].get();
+}
+
+void UIPanel_Main::RefreshFrontChest() {
+  GameRewardManager* rewards = GameRewardManager::Existing();
+  if (!rewards) return;
+  if (rewards->IsStartTreasureBoxCountDown && rewards->IsCountDownComplete) {
+    SetText(_textWelfareTime.get(), "00:00");
+    SetActive(_imgWelfareOpenNow.get(), true);
+    SetActive(_imaPlayOne.get(), false);
+    SetActive(_welfareHint.get(), true);
+  } else if (rewards->IsStartTreasureBoxCountDown) {
+    SetText(_textWelfareTime.get(), CoolTimeText(rewards->OpenTreasureBoxCountDown));
+    SetActive(_imaPlayOne.get(), true);
+    SetActive(_imgWelfareOpenNow.get(), false);
+  } else {
+    SetActive(_imgWelfareOpenNow.get(), rewards->TreasureBoxs()[0] != TreasureBoxLevel::None);
+    SetText(_textWelfareTime.get(), "");
+    SetActive(_welfareHint.get(), false);
+  }
+}
+
+void UIPanel_Main::RefreshOnlineChest() {
+  GameRewardManager* rewards = GameRewardManager::Existing();
+  if (!rewards) return;
+  const int rows = static_cast<int>(GameDataManager::GetInstance()->OnlineRewardDatas().OnlineReward.size());
+  if (rewards->OnlineCurrentLevle >= rows) {
+    SetText(_textWelfareTimeLeftUp.get(), "Completed");
+    SetActive(_welfareHintUp.get(), false);
+  } else if (rewards->OnlineCurrentLevelIsComplete) {
+    SetText(_textWelfareTimeLeftUp.get(), "Get!");
+    SetActive(_welfareHintUp.get(), true);
+  } else {
+    SetText(_textWelfareTimeLeftUp.get(), CoolTimeText(rewards->OnlineCurrentLevelCountdown));
+    SetActive(_welfareHintUp.get(), false);
+  }
+}
+
+void UIPanel_Main::RefreshTimedChest() {
+  GameRewardManager* rewards = GameRewardManager::Existing();
+  if (!rewards) return;
+  const auto& rows = GameDataManager::GetInstance()->TimingsRewardDatas().Timings;
+  if (rewards->TimingReceiveLevel >= static_cast<int>(rows.size()) || rewards->TimingReceiveLevel < 0) {
+    SetText(_btnTranslationTime.get(), "Completed");
+    SetActive(_translationHint.get(), false);
+  } else if (rewards->IsCanGetTimeQuantumReward) {
+    SetText(_btnTranslationTime.get(), "Get!");
+    SetActive(_translationHint.get(), true);
+  } else {
+    const auto& row = rows[static_cast<size_t>(rewards->TimingReceiveLevel)];
+    SetText(_btnTranslationTime.get(), std::to_string(row.StartHour) + ":00 - " + std::to_string(row.EndHour) + ":00");
+    SetActive(_translationHint.get(), false);
+  }
+}
+
+UIPanel_OpenReWrds* UIPanel_Main::OpenChestScreen() {
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  return ui ? ui->OpenPanel<UIPanel_OpenReWrds>() : nullptr;
+}
+
+// The chest counts as taken only once the chest screen has paid it.
+void UIPanel_Main::OnClickOnlineChest() {
+  PlayButtonSound();
+  GameRewardManager* rewards = GameRewardManager::Existing();
+  if (!rewards) return;
+  const auto& rows = GameDataManager::GetInstance()->OnlineRewardDatas().OnlineReward;
+  const int index = rewards->OnlineCurrentLevle;
+  if (index < 0 || index >= static_cast<int>(rows.size())) return;
+  if (rows[static_cast<size_t>(index)].Time - rewards->ToDayOnlineTime > 0) return;
+  if (UIPanel_OpenReWrds* screen = OpenChestScreen()) {
+    screen->SetData(E_BaoxiangType::Baoxiang_Online, index, RewardMark::OnlineBox);
+    screen->Show(_btnWelfare ? _btnWelfare->GetComponent<Engine::Image>() : nullptr);
+  }
+}
+
+void UIPanel_Main::OnClickTimedChest() {
+  PlayButtonSound();
+  GameRewardManager* rewards = GameRewardManager::Existing();
+  if (!rewards || !rewards->IsCanGetTimeQuantumReward) return;
+  if (UIPanel_OpenReWrds* screen = OpenChestScreen()) {
+    screen->SetData(E_BaoxiangType::Baoxiang_Timer_Open, rewards->TimingReceiveLevel, RewardMark::TimingReceive);
+    screen->Show(_btnTranslation ? _btnTranslation->GetComponent<Engine::Image>() : nullptr);
+  }
+}
+
+void UIPanel_Main::OnClickFrontChest() {
+  PlayButtonSound();
+  GameRewardManager* rewards = GameRewardManager::Existing();
+  if (!rewards) return;
+  if (!rewards->IsStartTreasureBoxCountDown) {
+    rewards->StartTreasureBoxCountDown();
+    return;
+  }
+  if (rewards->IsCountDownComplete) {
+    const TreasureBoxLevel level = rewards->TreasureBoxs()[0];
+    if (level != TreasureBoxLevel::None) {
+      if (UIPanel_OpenReWrds* screen = OpenChestScreen()) {
+        screen->SetData(E_BaoxiangType::Baoxiang_OPenLevel, static_cast<int>(level), RewardMark::LevelChest);
+        screen->Show(_imgLvBaoxiang[0].get());
+      }
+    }
+    RefreshChestPictures();
+    return;
+  }
+  // Counting down: a rewarded video takes two hours off.
+  BaseAdsManager* ads = BaseAdsManager::INSTANCE.get();
+  if (!ads) {
+    Toast("No video available right now");
+    return;
+  }
+  ads->ShowRewardAds(RewardType::GetMoney, [] {
+    if (GameRewardManager* r = GameRewardManager::Existing()) r->ViewADReduceCountdown();
+  });
+}
+
+void UIPanel_Main::OnClickBackChest(int slot) {
+  GameRewardManager* rewards = GameRewardManager::Existing();
+  if (!rewards || rewards->TreasureBoxs()[static_cast<size_t>(slot)] == TreasureBoxLevel::None) return;
+  PlayButtonSound();
+  Toast("Please open the front chest first");
+}
+
+void UIPanel_Main::CheckIsNewTreasureBox() {
+  GameRewardManager* rewards = GameRewardManager::Existing();
+  if (!rewards) return;
+  bool any = false;
+  for (int i = 0; i < 3; ++i) {
+    const bool isNew = rewards->IsGetNewTreasureBoxs()[static_cast<size_t>(i)];
+    Engine::Image* show = _imgLvBaoxiangShow[i].get();
+    if (show) {
+      if (isNew)
+        if (Engine::Sprite* sprite = ChestSprite(rewards->TreasureBoxs()[static_cast<size_t>(i)])) show->sprite = sprite;
+      SetActive(show->gameObject(), isNew);
+    }
+    _arriving[i] = isNew;
+    any |= isNew;
+    rewards->ClearNewTreasureBox(i);
+  }
+  SetActive(_obtainLvBox.get(), any);
+  if (any) StartCoroutine(ObtainLvBoxRoutine());
+}
+
+Engine::Routine UIPanel_Main::ObtainLvBoxRoutine() {
+  co_await Engine::WaitForSeconds{0.8f};
+  SetActive(_obtainLvBoxBg.get(), false);
+  // Each new chest flies from the announcement into its slot.
+  std::vector<Engine::Vector3> homes(3);
+  for (int i = 0; i < 3; ++i) {
+    Engine::Image* box = _imgLvBaoxiangShow[i].get();
+    Engine::Image* slot = _imgLvBaoxiang[i].get();
+    if (!_arriving[i] || !box || !slot) continue;
+    homes[static_cast<size_t>(i)] = box->transform()->localPosition();
+    const float scale = slot->rectTransform()->rect().width / std::max(1.0f, box->rectTransform()->rect().width);
+    Engine::Tweens::Move(box->transform(), slot->transform()->position(), 0.5f);
+    Engine::Tweens::Scale(box->transform(), scale, 0.5f);
+  }
+  co_await Engine::WaitForSeconds{0.5f};
+  for (int i = 0; i < 3; ++i) {
+    Engine::Image* box = _imgLvBaoxiangShow[i].get();
+    if (_arriving[i] && box) {
+      box->transform()->SetLocalPosition(homes[static_cast<size_t>(i)]);
+      box->transform()->SetLocalScale(Engine::Vector3::one());
+    }
+    _arriving[i] = false;
+  }
+  SetActive(_obtainLvBox.get(), false);
+  SetActive(_obtainLvBoxBg.get(), true);
+  RefreshChestPictures();
+}
 
 }  // namespace GameCode

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "rewards/TreasureBoxLevel.h"
 #include "engine/render/Sprite.h"
 #include "framework/EventData.h"
 #include "ui/UIBasePanel.h"
@@ -21,6 +23,7 @@ class Transform;
 namespace GameCode {
 
 class GoldTweenPool;
+class UIPanel_OpenReWrds;
 
 // The three level-chest slots of the menu, front slot first.
 enum class EWelfareTime { EWelfareTime_LeftOne = 0, EWelfareTime_LeftTwo = 1, EWelfareTime_LeftThree = 2 };
@@ -77,8 +80,6 @@ class UIPanel_Main : public GameCore::UIBasePanel {
   Engine::GameObject* Ima_Play_One() const { return _imaPlayOne.get(); }
   Engine::Image* Img_LvBaoxiang(int slot) const;
   Engine::GameObject* obtainLvBox() const { return _obtainLvBox.get(); }
-  // The last toast this menu showed, for tests.
-  const std::string& LastToast() const { return _lastToast; }
 
  private:
   void FindChildren();
@@ -88,6 +89,17 @@ class UIPanel_Main : public GameCore::UIBasePanel {
   void ShowSelectedCar();
   void ScrollBackground(float dt);
   void Toast(const std::string& message);
+  void RefreshChestPictures();
+  void RefreshFrontChest();
+  void RefreshOnlineChest();
+  void RefreshTimedChest();
+  Engine::Sprite* ChestSprite(TreasureBoxLevel level) const;
+  UIPanel_OpenReWrds* OpenChestScreen();
+  void OnClickOnlineChest();
+  void OnClickTimedChest();
+  void OnClickFrontChest();
+  void OnClickBackChest(int slot);
+  Engine::Routine ObtainLvBoxRoutine();
 
   void OnClickStartGame();
   void OnClickCar();
@@ -107,9 +119,8 @@ class UIPanel_Main : public GameCore::UIBasePanel {
   Engine::Ref<Engine::Image> _imgLvBaoxiang[3], _imgLvBaoxiangShow[3];
   Engine::Ref<Engine::RectTransform> _bg[3];
   int _bgFollows[3] = {2, 0, 1};
+  bool _arriving[3] = {false, false, false};
   std::map<int, Engine::Ref<Engine::GameObject>> _imgWheels;
-  Engine::Ref<Engine::GameObject> _toast;
-  std::string _lastToast;
   bool _registered = false;
 };
 

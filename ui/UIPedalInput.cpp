@@ -33,24 +33,31 @@ void UIPedalInput::Press(SelfUIButton* button, int pointer, bool down) {
   }
 }
 
-void UIPedalInput::Apply(int pointer, Held& held, Held want) {
-  if (want.accelerator != held.accelerator) Press(accelerator.get(), pointer, want.accelerator);
-  if (want.brake != held.brake) Press(brake.get(), pointer, want.brake);
-  held = want;
+void UIPedalInput::Apply(int pointer, Held& held, Held want, bool down) {
+  if (want.accelerator != held.accelerator && want.accelerator == down) {
+    Press(accelerator.get(), pointer, down);
+    held.accelerator = down;
+  }
+  if (want.brake != held.brake && want.brake == down) {
+    Press(brake.get(), pointer, down);
+    held.brake = down;
+  }
 }
 
 void UIPedalInput::Update() {
   Held keys;
   keys.accelerator = Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D);
   keys.brake = Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A);
-  Apply(kKeyboardPointer, _keyboard, keys);
-
   Held pad;
   pad.accelerator = Input::GetControllerAxis(ControllerAxis::TriggerRight) > kTriggerThreshold ||
                     Input::GetControllerButton(ControllerButton::A);
   pad.brake = Input::GetControllerAxis(ControllerAxis::TriggerLeft) > kTriggerThreshold ||
               Input::GetControllerButton(ControllerButton::B);
-  Apply(kControllerPointer, _controller, pad);
+  // New holds first: a pedal handed from a key to the controller in one frame stays held.
+  Apply(kKeyboardPointer, _keyboard, keys, true);
+  Apply(kControllerPointer, _controller, pad, true);
+  Apply(kKeyboardPointer, _keyboard, keys, false);
+  Apply(kControllerPointer, _controller, pad, false);
 
   if (exitButton && (Input::GetKeyDown(KeyCode::Escape) || Input::GetControllerButtonDown(ControllerButton::Start)))
     exitButton->Press();
@@ -58,8 +65,8 @@ void UIPedalInput::Update() {
 
 void UIPedalInput::OnDisable() {
   // Keys still down when the pedals go away are let go, or the car would keep driving.
-  Apply(kKeyboardPointer, _keyboard, {});
-  Apply(kControllerPointer, _controller, {});
+  Apply(kKeyboardPointer, _keyboard, {}, false);
+  Apply(kControllerPointer, _controller, {}, false);
 }
 
 }  // namespace GameCore

@@ -39,7 +39,8 @@ class UIPedalInput : public Engine::Behaviour {
     bool accelerator = false;
     bool brake = false;
   };
-  void Apply(int pointer, Held& held, Held want);
+  // Makes the presses (down) or the releases of `want` that differ from `held`.
+  void Apply(int pointer, Held& held, Held want, bool down);
   static void Press(SelfUIButton* button, int pointer, bool down);
 
   Held _keyboard, _controller;

@@ -39,6 +39,8 @@ class GameObject final : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // True from the moment its destruction begins (its OnDisable and OnDestroy see it).
+  bool isDestroying() const { return destroyQueued_; }
   void SetActive(bool active);
 
   Transform* transform() const { return transform_; }

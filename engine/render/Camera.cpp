@@ -93,15 +93,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 
 Rect Camera::viewBounds() const {
   const Affine2 toWorld = WorldToViewportMatrix().Inverse();
-  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  for (Vector2 corner : {Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}, Vector2{1, 1}}) {
-    Vector2 w = toWorld.Apply(corner);
-    x0 = std::min(x0, w.x);
-    y0 = std::min(y0, w.y);
-    x1 = std::max(x1, w.x);
-    y1 = std::max(y1, w.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return Rect::Enclosing({toWorld.Apply({0, 0}), toWorld.Apply({1, 0}), toWorld.Apply({0, 1}), toWorld.Apply({1, 1})});
 }
 
 void Camera::Describe(Fields& fields) {

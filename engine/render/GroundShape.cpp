@@ -202,23 +202,13 @@ Rect GroundShape::bounds() const {
 }
 
 Rect GroundShape::ComputeBounds() const {
-  float x0 = points[0].x, x1 = x0, y1 = points[0].y;
-  for (auto& p : points) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-  }
-  const float y0 = bottom();
+  // The line's extent down to the bottom of its fill, then through the transform.
+  const Rect local = Rect::Enclosing(points);
+  const float x0 = local.xMin(), x1 = local.xMax(), y0 = bottom(), y1 = local.yMax();
   const Transform* t = transform();
-  float bx0 = INFINITY, by0 = INFINITY, bx1 = -INFINITY, by1 = -INFINITY;
-  for (Vector2 corner : {Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x0, y1}, Vector2{x1, y1}}) {
-    Vector3 w = t->TransformPoint({corner.x, corner.y, 0});
-    bx0 = std::min(bx0, w.x);
-    by0 = std::min(by0, w.y);
-    bx1 = std::max(bx1, w.x);
-    by1 = std::max(by1, w.y);
-  }
-  return {bx0, by0, bx1 - bx0, by1 - by0};
+  const Vector3 corners[] = {t->TransformPoint({x0, y0, 0}), t->TransformPoint({x1, y0, 0}),
+                             t->TransformPoint({x0, y1, 0}), t->TransformPoint({x1, y1, 0})};
+  return Rect::Enclosing(corners);
 }
 
 void GroundShape::Draw(const WorldView& view) {

@@ -36,15 +36,7 @@ std::array<Vector2, 4> SpriteRenderer::WorldCorners() const {
 
 Rect SpriteRenderer::bounds() const {
   if (!sprite) return {};
-  auto c = WorldCorners();
-  float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-  for (auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return Rect::Enclosing(WorldCorners());
 }
 
 void SpriteRenderer::Draw(const WorldView& view) {

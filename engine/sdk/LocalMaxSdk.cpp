@@ -222,7 +222,7 @@ void LocalMaxSdk::Load(Kind kind, const std::string& unit) {
     if (state.loading || state.ready) return;
     state.loading = true;
   }
-  loadTimes_.push_back(Now());
+  loadTimes_.push_back({kind, unit, Now()});
   const AdsSandboxSettings& settings = AdsSandbox::Get();
   ++loadsAsked_;
   bool offline = settings.network == "none";

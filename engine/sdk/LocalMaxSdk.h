@@ -68,8 +68,13 @@ class LocalMaxSdk final : public MaxSdk {
   HouseAdOverlay* showing() const;
   // Ads that reached the screen so far, of every kind.
   int shownCount() const { return shownCount_; }
-  // Loads asked for so far, and the real-time moments they were asked at.
-  const std::vector<double>& loadRequestTimes() const { return loadTimes_; }
+  // Loads asked for so far: the unit and the real-time moment of each.
+  struct LoadRequest {
+    Kind kind;
+    std::string unit;
+    double time;
+  };
+  const std::vector<LoadRequest>& loadRequests() const { return loadTimes_; }
   const std::string& sdkKey() const { return sdkKey_; }
   bool bannerVisible() const { return bannerVisible_; }
   // Called by the overlay when the player closes it (watched: it ran its full length).
@@ -121,7 +126,7 @@ class LocalMaxSdk final : public MaxSdk {
   std::mt19937 random_;
   bool seeded_ = false;
   int loadsAsked_ = 0;
-  std::vector<double> loadTimes_;
+  std::vector<LoadRequest> loadTimes_;
   int shownCount_ = 0;
   Ref<HouseAdOverlay> overlay_;
   std::string bannerUnit_;

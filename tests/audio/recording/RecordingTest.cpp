@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -37,8 +39,13 @@ class RecordingTest : public TestSupport::TrackTest {
       std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<long long>((i + 1) * 1e6 / 60)));
     }
   }
-  double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_).count(); }
-  void MarkOpened() { opened_ = std::chrono::steady_clock::now(); }
+  // Where the recording stands now, in seconds of sound: the file grows as the device
+  // plays, so this marks a moment of the game on the recording's own clock.
+  double Now() const {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file_, ec);
+    return ec ? 0.0 : static_cast<double>(bytes) / 4 / 44100;
+  }
   // Stereo 16-bit samples written so far.
   std::vector<int16_t> Recorded() const {
     std::ifstream in(file_, std::ios::binary);
@@ -61,7 +68,6 @@ class RecordingTest : public TestSupport::TrackTest {
     return n;
   }
   std::string file_;
-  std::chrono::steady_clock::time_point opened_;
 };
 
 TEST_F(RecordingTest, MenuMusicPlaysAndGoesQuietAtTheBottomOfTheSlider) {
@@ -69,7 +75,6 @@ TEST_F(RecordingTest, MenuMusicPlaysAndGoesQuietAtTheBottomOfTheSlider) {
   Launch();
   // The boot scene hands over to the game scene, whose manager opens the device.
   ASSERT_TRUE(RunUntil([] { return GameCore::Game::AudioManager() && GameCore::Game::AudioManager()->bgmSource(); }, 900));
-  MarkOpened();
   ASSERT_TRUE(Engine::AudioDevice::Get().isOpen());
   ASSERT_EQ(Engine::AudioDevice::Get().driver(), "disk");
   RealFrames(1.5);
@@ -87,7 +92,6 @@ TEST_F(RecordingTest, MenuMusicPlaysAndGoesQuietAtTheBottomOfTheSlider) {
 
 TEST_F(RecordingTest, EngineRevsUpAndBackAndACrashIsHeard) {
   StartTrack();
-  MarkOpened();  // the track's load opened the device a moment ago
   ASSERT_TRUE(Engine::AudioDevice::Get().isOpen());
   // Only the car: the menu music of a full start is not running on the track.
   RealFrames(1.0);

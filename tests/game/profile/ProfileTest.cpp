@@ -20,7 +20,9 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "game/Profile.h"
+#include "game/Game.h"
 #include "support/EngineFixture.h"
+#include "support/GameHarness.h"
 
 using Engine::AtomicFile;
 using Engine::PlayerPrefs;
@@ -464,6 +466,26 @@ TEST_F(ProfileTest, AFolderThatRefusesSavesIsReportedOnceAndPlayGoesOnInMemory) 
   EXPECT_FALSE(profile.IsSaveFailing());
   EXPECT_EQ(UserData::FromJson(ReadSave())->GoldCount, 14);
   EXPECT_TRUE(log.Contains("The profile is saved again"));
+}
+
+// The whole game on a data folder that refuses writes: it plays on and says so once,
+// where it used to log an exception every frame.
+using RefusedSaveGameTest = TestSupport::GameTest;
+
+TEST_F(RefusedSaveGameTest, TheGamePlaysOnAndSaysItOnce) {
+  SkipFirstRun();
+  Launch();
+  TestSupport::LogCapture log;
+  {
+    FileSizeLimit limit(16);
+    Frames(600);
+    ASSERT_NE(GameCore::Game::Profile(), nullptr);
+    EXPECT_GT(GameCore::Game::Profile()->userData().OnlineTime, 8.0);
+  }
+  int said = 0;
+  for (const std::string& line : log.lines) said += line.find("cannot save the profile") != std::string::npos;
+  EXPECT_EQ(said, 1);
+  EXPECT_TRUE(GameCore::Game::Profile()->IsSaveFailing());
 }
 
 TEST_F(ProfileTest, OnlineTimeIsSavedAtMostOnceASecondAndFlushWritesTheRest) {

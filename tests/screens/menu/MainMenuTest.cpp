@@ -71,7 +71,7 @@ TEST_F(MainMenuTest, ALevelWithoutASceneKeepsTheMenuAndSaysSo) {
   Settle();
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
   EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Battle>());
-  EXPECT_EQ(menu()->LastToast(), "Level 1 is not ready yet");
+  EXPECT_EQ(ToastText(), "Level 1 is not ready yet");
 }
 
 TEST_F(MainMenuTest, ButtonsWhoseScreensAreNotBuiltSaySoInsteadOfDoingNothing) {
@@ -88,14 +88,11 @@ TEST_F(MainMenuTest, ButtonsWhoseScreensAreNotBuiltSaySoInsteadOfDoingNothing) {
                         Case{m->Btn_Adventure(), "Adventures open in the next update"},
                         Case{m->Btn_Set(), "Settings open in the next update"}}) {
     Tap(c.button);
-    EXPECT_EQ(m->LastToast(), c.toast);
+    EXPECT_EQ(ToastText(), c.toast);
     EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
   }
-  Engine::GameObject* toast = m->gameObject()->FindChild("Toast");
-  ASSERT_NE(toast, nullptr);
-  EXPECT_TRUE(toast->activeSelf());
   Frames(150);  // fades in, stays, fades out
-  EXPECT_FALSE(toast->activeSelf());
+  EXPECT_EQ(ToastText(), "");
 }
 
 // The stored level may run past a shorter table: the button shows and plays the last one.

@@ -12,6 +12,7 @@
 #include "screens/UIPanel_Main.h"
 #include "support/GameHarness.h"
 #include "ui/GameUIManager.h"
+#include "ui/UIMsg.h"
 
 namespace MenuTests {
 
@@ -58,6 +59,11 @@ class MenuTest : public TestSupport::GameTest {
     Frames(1);
     Engine::Input::QueueKey(key, false);
     Frames(1);
+  }
+  // The text of the toast on screen, "" when none shows.
+  static std::string ToastText() {
+    if (!ui()->IsActionPanel<GameCore::UIMsg>()) return "";
+    return ui()->GetPanel<GameCore::UIMsg>()->MessageText();
   }
   static GameCore::GameUIManager* ui() { return GameCore::Game::UIManager(); }
   static GameCode::UIPanel_Main* menu() { return ui()->GetPanel<GameCode::UIPanel_Main>(); }

@@ -1,9 +1,16 @@
 // How the car is classified from its contacts, tilt and speed, with the car held still
-// in the air so that the test sets each input itself.
+// in the air so that the test sets each input itself, and how its wheels hold the ground.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/LayerMask.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "support/ParamNames.h"
 #include "tests/vehicle/TrackTest.h"
 #include "vehicle/CarEnterStuntStateData.h"
+#include "vehicle/ContactCounter.h"
 #include "vehicle/JetEnhancedStateData.h"
-#include "support/ParamNames.h"
 
 namespace {
 
@@ -129,6 +136,40 @@ TEST_F(AttitudeTest, AStuntHoldsEnhancedForItsDurationWhateverTheContacts) {
   EXPECT_NEAR(frames, 120, 1);
   EXPECT_EQ(Attitude().State(), CarState::Default);
   EXPECT_EQ(Attitude().EnhancedState(), GameCode::EnhancedState::Jet) << "kept after the stunt";
+}
+
+// A wheel may stand on two grounds at once (pieces meeting at a seam, the ground and a
+// ramp); when one of them goes, the other still holds it, so the car stays on its wheels.
+TEST_F(AttitudeTest, AWheelStandingOnTwoGroundsStaysDownWhenOneGoes) {
+  // On the flat stretch after the first hop.
+  ASSERT_NO_FATAL_FAILURE(StartTrack(21, -1, 0.8f, 90));
+  ASSERT_EQ(Attitude().State(), CarState::Default);
+  float bottom = INFINITY, left = INFINITY, right = -INFINITY;
+  for (Engine::CircleCollider2D* wheel : Car()->gameObject()->GetComponentsInChildren<Engine::CircleCollider2D>()) {
+    const Engine::Vector3 at = wheel->transform()->position();
+    bottom = std::min(bottom, at.y - wheel->radius());
+    left = std::min(left, at.x);
+    right = std::max(right, at.x);
+  }
+  ASSERT_LT(left, right) << "two wheels";
+  // A second ground whose top meets the wheels where they stand (within the contact margin).
+  Engine::GameObject* slab = Engine::GameObject::Create("Slab");
+  slab->SetLayer(Engine::LayerMask::NameToLayer("Ground"));
+  slab->SetTag("Ground");
+  slab->transform()->SetPosition({(left + right) / 2, bottom - 0.105f, 0});
+  slab->AddComponent<Engine::BoxCollider2D>()->SetSize({right - left + 2, 0.2f});
+  Frames(5);
+  ASSERT_EQ(Attitude().State(), CarState::Default);
+  int onBoth = 0;
+  for (GameCode::ContactCounter* counter : Car()->gameObject()->GetComponentsInChildren<GameCode::ContactCounter>())
+    if (counter->count() == 2) ++onBoth;
+  ASSERT_GE(onBoth, 1) << "no wheel stands on both grounds";
+  Engine::Destroy(slab);
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    ASSERT_TRUE(Attitude().FrontWheelIsGround() && Attitude().BackWheelIsGround()) << "frame " << frame;
+    ASSERT_EQ(Attitude().State(), CarState::Default) << "frame " << frame;
+  }
 }
 
 }  // namespace

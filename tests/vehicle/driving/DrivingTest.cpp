@@ -5,6 +5,7 @@
 #include "engine/physics/WheelJoint2D.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
+#include "support/ParamNames.h"
 #include "tests/vehicle/TrackTest.h"
 
 namespace {
@@ -165,5 +166,58 @@ TEST_F(DrivingTest, EveryCarOfTheTablesDrivesOffWithItsOwnStats) {
     GameCore::GameTestAccess::Clear();
   }
 }
+
+// On one wheel a pedal also turns the body: the accelerator lifts the nose only off the
+// front wheel, the brake drops it only off the back wheel.
+struct WheelTurnCase {
+  const char* name;
+  bool frontDown;
+  bool accelerator;  // else the brake
+  CarState state;
+  int turn;  // +1 nose up a step a frame, -1 nose down, 0 no turn
+};
+
+class WheelTurnTest : public DrivingTest, public ::testing::WithParamInterface<WheelTurnCase> {};
+
+TEST_P(WheelTurnTest, APedalTurnsTheBodyOnlyOnTheRightWheel) {
+  const WheelTurnCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartHeldCar());
+  // The body simulated again, so the turn moves it, but weightless and with its wheels
+  // still held, so no motor pushes back on it.
+  Body().SetGravityScale(0);
+  Body().SetSimulated(true);
+  // 20 degrees nose-up on the back wheel, 20 nose-down on the front: both pass the tilt test.
+  const float start = c.frontDown ? 340.0f : 20.0f;
+  SetAngle(start);
+  Body().SetVelocity({2, 0});
+  Touch(c.frontDown, !c.frontDown);
+  Frames(1);
+  ASSERT_EQ(Attitude().State(), c.state);
+  c.accelerator ? Accelerator(true) : BrakePedal(true);
+  Frames(1);  // the key takes effect from here on
+  const float before = Car()->BodyAngle();
+  Frames(3);
+  EXPECT_EQ(Attitude().State(), c.state);
+  float turned = Car()->BodyAngle() - before;
+  if (turned > 180) turned -= 360;
+  if (turned < -180) turned += 360;
+  // A step a frame; the body follows its turn within the step, so allow a tenth of one.
+  const float step = Info().PerFrameTurnAngle_SingleWheel();
+  ASSERT_GT(step, 0);
+  EXPECT_NEAR(turned, 3 * c.turn * step, 0.1f * step);
+  c.accelerator ? Accelerator(false) : BrakePedal(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pedals, WheelTurnTest,
+    ::testing::Values(WheelTurnCase{"accelerator on the front wheel lifts the nose", true, true,
+                                    CarState::SingleWheel_Front, 1},
+                      WheelTurnCase{"accelerator on the back wheel does not turn", false, true,
+                                    CarState::SingleWheel_Back, 0},
+                      WheelTurnCase{"brake on the back wheel drops the nose", false, false, CarState::SingleWheel_Back,
+                                    -1},
+                      WheelTurnCase{"brake on the front wheel does not turn", true, false,
+                                    CarState::SingleWheel_Front, 0}),
+    TestSupport::ByName());
 
 }  // namespace

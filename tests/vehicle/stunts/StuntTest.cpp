@@ -11,7 +11,9 @@
 #include "tests/vehicle/TrackTest.h"
 #include "vehicle/CarEnterStuntStateData.h"
 #include "vehicle/CarStunt_JetState.h"
+#include "vehicle/CarBeginEnterStuntStateRateData.h"
 #include "vehicle/CarStunt_NitrogenState.h"
+#include "vehicle/NitrogenEnterProgerssData.h"
 #include "support/ParamNames.h"
 
 namespace {
@@ -379,6 +381,57 @@ TEST_F(StuntTableTest, ARepeatedFlipCountFailsWhenTheCarIsMade) {
   EXPECT_EQ(stunt->JetDurationTime(), 1.0f);
   EXPECT_EQ(stunt->JetForce(), 3.0f);
   EXPECT_EQ(stunt->JetAutoDisappear(), 1.0f);
+}
+
+// More flips than the reward table has rows: the charge takes the values of no row, which
+// on a fresh car are zero, so it lapses at once. No gauge reads a division by that zero,
+// and no stunt with a zero multiplier stalls the car.
+TEST_F(StuntTest, AFlipCountWithoutARewardRowChargesNothingThatFires) {
+  ASSERT_NO_FATAL_FAILURE(StartHeldCar());
+  ListenForStunts();
+  std::vector<float> gauge;
+  struct GaugeListener {
+    std::vector<float>* values;
+    void On(GameCore::IBaseEventData* data) {
+      auto* e = dynamic_cast<GameCore::EventData<GameCode::CarBeginEnterStuntStateRateData>*>(data);
+      if (!e || e->value0.enhancedState != EnhancedState::Nitrogen) return;
+      if (auto* p = dynamic_cast<GameCode::NitrogenEnterProgerssData*>(e->value0.enhancedStateData))
+        values->push_back(p->NitrogenRate);
+    }
+  } listener{&gauge};
+  GameCore::Game::EventSystem()->Register(GameCode::EventKey::PlayerCarData::PlayerCerBeginEnterEnhanceStateRate,
+                                          GameCore::EventCallback::Bind(&listener, &GaugeListener::On));
+  int most = 0;
+  for (const GameCode::FlipReward& row : Stunt().NitrogenTimeConfig()) most = std::max(most, row.FlipCount);
+  const int flips = most + 1;
+  UpTurn(true);
+  Frames(2);
+  ASSERT_NE(Nitrogen(), nullptr);
+  for (int quarter = 1; quarter <= flips * 3; ++quarter) {
+    SetAngle(90.0f * static_cast<float>(quarter));
+    UpTurn(true);
+    Frames(1);
+  }
+  UpTurn(false);
+  Frames(1);
+  ASSERT_NE(Nitrogen(), nullptr);
+  ASSERT_EQ(Nitrogen()->OverturnCount(), flips);
+  Touch(true, true);
+  Frames(1);
+  ASSERT_NE(Nitrogen(), nullptr);
+  EXPECT_EQ(Nitrogen()->Record().OverturnCount, flips);
+  EXPECT_EQ(Nitrogen()->Record().EnhancedStateDuration, 0.0f);
+  EXPECT_EQ(Nitrogen()->Record().EnhancedStateForce, 0.0f);
+  Frames(2);
+  EXPECT_EQ(Stunt().State(), "空状态") << "a charge with no waiting time lapses at once";
+  Accelerator(true);
+  Frames(3);
+  EXPECT_TRUE(enter.fired.empty());
+  EXPECT_EQ(Car()->MoveIntensifyRate(), 1.0f);
+  ASSERT_FALSE(gauge.empty());
+  for (float v : gauge) EXPECT_TRUE(std::isfinite(v)) << "the gauge read " << v;
+  GameCore::Game::EventSystem()->UnRegister(GameCode::EventKey::PlayerCarData::PlayerCerBeginEnterEnhanceStateRate,
+                                            GameCore::EventCallback::Bind(&listener, &GaugeListener::On));
 }
 
 }  // namespace
