@@ -49,7 +49,9 @@ Engine::RectTransform* BuildWidgets(int count) {
   return grid;
 }
 
-double FrameSeconds(Engine::Renderer& renderer, bool withWidgets) {
+// `rebuild`: the layout is made again every frame, as a screen does while it animates;
+// without it nothing changes from frame to frame (a static screen).
+double FrameSeconds(Engine::Renderer& renderer, bool withWidgets, bool rebuild = true) {
   Engine::Runtime::Reset();
   Engine::Runtime::Get().SetRenderer(&renderer);
   Engine::Runtime::Get().GetSubsystem<Engine::UIEventSystem>();
@@ -57,8 +59,7 @@ double FrameSeconds(Engine::Renderer& renderer, bool withWidgets) {
   Engine::RectTransform* grid = BuildWidgets(withWidgets ? 200 : 0);
   auto frame = [&] {
     renderer.Clear(Engine::Color(0, 0, 0, 1));
-    // Every frame lays the grid out again, as a screen does while it animates.
-    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
+    if (rebuild) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
     Engine::Tick(1.0f / 60.0f);
   };
   for (int i = 0; i < 30; ++i) frame();
@@ -69,10 +70,12 @@ double FrameSeconds(Engine::Renderer& renderer, bool withWidgets) {
 }
 
 struct Figures {
-  double full = 0, empty = 0;
+  double full = 0, empty = 0, still = 0;
 };
 
-Figures Measure(Engine::Renderer& renderer) { return {FrameSeconds(renderer, true), FrameSeconds(renderer, false)}; }
+Figures Measure(Engine::Renderer& renderer) {
+  return {FrameSeconds(renderer, true), FrameSeconds(renderer, false), FrameSeconds(renderer, true, false)};
+}
 
 const Figures& NullFigures() {
   static Figures f = [] {
@@ -96,5 +99,8 @@ Bench::Register sdlRatio(31, "ui_200_widgets_sdl_vs_empty", [] { return SdlFigur
 // The frame times behind the ratios, for reading them.
 Bench::Register nullUs(32, "ui_200_widgets_null_frame_us", [] { return NullFigures().full * 1e6; });
 Bench::Register sdlUs(33, "ui_200_widgets_sdl_frame_us", [] { return SdlFigures().full * 1e6; });
+// The same screen with nothing changing, against the one laid out every frame.
+Bench::Register staticUs(34, "ui_200_widgets_static_null_frame_us", [] { return NullFigures().still * 1e6; });
+Bench::Register staticRatio(35, "ui_200_widgets_static_vs_rebuilt", [] { return NullFigures().still / NullFigures().full; });
 
 }  // namespace

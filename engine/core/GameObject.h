@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +94,23 @@ class GameObject final : public Object {
     for (void* p : *found) out.push_back(static_cast<T*>(p));
     return out;
   }
+  // Per-frame form of GetComponents for interfaces: the remembered list, alternating
+  // each component and its T, made without a list or a cast. Valid until components
+  // come or go: do not add or remove any while walking it.
+  template <class T>
+  const std::vector<void*>& ComponentsAs() const {
+    const std::type_info* key = &typeid(std::pair<Component*, T*>);
+    for (const auto& [type, list] : manyLookups_)
+      if (type == key) return list;
+    std::vector<void*> list;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) {
+        list.push_back(static_cast<void*>(c.get()));
+        list.push_back(static_cast<void*>(t));
+      }
+    manyLookups_.emplace_back(key, std::move(list));
+    return manyLookups_.back().second;
+  }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -144,7 +162,8 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
-  mutable std::vector<std::pair<const std::type_info*, std::vector<void*>>> manyLookups_;
+  // A deque: lists handed out stay put while others are added.
+  mutable std::deque<std::pair<const std::type_info*, std::vector<void*>>> manyLookups_;
   mutable std::uint32_t listens_ = 0;
   mutable bool listensKnown_ = false;
 };

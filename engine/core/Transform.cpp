@@ -30,7 +30,7 @@ Vector3 RotateVector(Vector3 v, float degrees) {
 
 void Transform::Touch() {
   version_ = ++g_transformClock;
-  if (g_listenForTouches && listsTouches_ && !touchListed_) {
+  if (g_listenForTouches && !isRect_ && !touchListed_) {
     touchListed_ = true;
     Touched().push_back(this);
   }

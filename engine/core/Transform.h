@@ -63,6 +63,8 @@ class Transform : public Component {
   // Bumped on every change of this transform or an ancestor's; bodies and layout use
   // it to notice moves made by game code.
   unsigned long long version() const;
+  // Whether it is a UI rect (RectTransform), known without a cast.
+  bool isRect() const { return isRect_; }
 
   void Describe(Fields& fields) override;
 
@@ -75,8 +77,9 @@ class Transform : public Component {
 
  protected:
   virtual void OnTransformChanged() {}
-  // UI rects are laid out every frame and never drawn by the world: they are not listed.
-  bool listsTouches_ = true;
+  // Set by UI rects, which are laid out every frame and never drawn by the world: their
+  // changes are not listed.
+  bool isRect_ = false;
 
  private:
   friend class GameObject;

@@ -9,13 +9,13 @@
 
 namespace Engine {
 
-RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rectTransform() const { return AsRect(transform()); }
 
 std::vector<RectTransform*> LayoutGroup::CollectChildren() const {
   std::vector<RectTransform*> out;
   Transform* t = transform();
   for (int i = 0; i < t->childCount(); ++i) {
-    auto* child = dynamic_cast<RectTransform*>(t->GetChild(i));
+    auto* child = AsRect(t->GetChild(i));
     if (!child || !child->gameObject()->activeInHierarchy() || LayoutUtility::IgnoresLayout(child)) continue;
     out.push_back(child);
   }

@@ -22,11 +22,12 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
 void LayoutRebuilder::Calculate(RectTransform* rect, int axis) {
   if (!rect->gameObject()->activeInHierarchy()) return;
   for (int i = 0; i < rect->childCount(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(rect->GetChild(i))) Calculate(child, axis);
-  for (size_t i = 0; i < rect->gameObject()->components().size(); ++i) {
-    Component* c = rect->gameObject()->components()[i].get();
-    auto* element = dynamic_cast<ILayoutElement*>(c);
-    if (!element || !c->isActiveAndEnabled()) continue;
+    if (auto* child = AsRect(rect->GetChild(i))) Calculate(child, axis);
+  const std::vector<void*>& elements = rect->gameObject()->ComponentsAs<ILayoutElement>();
+  for (size_t i = 0; i + 1 < elements.size(); i += 2) {
+    auto* c = static_cast<Component*>(elements[i]);
+    auto* element = static_cast<ILayoutElement*>(elements[i + 1]);
+    if (!c->isActiveAndEnabled()) continue;
     if (axis == 0) {
       element->CalculateLayoutInputHorizontal();
     } else {
@@ -37,12 +38,11 @@ void LayoutRebuilder::Calculate(RectTransform* rect, int axis) {
 
 void LayoutRebuilder::Control(RectTransform* rect, int axis) {
   if (!rect->gameObject()->activeInHierarchy()) return;
-  std::vector<ILayoutController*> controllers;
-  for (const auto& c : rect->gameObject()->components())
-    if (auto* controller = dynamic_cast<ILayoutController*>(c.get()); controller && c->isActiveAndEnabled())
-      controllers.push_back(controller);
+  const std::vector<void*>& controllers = rect->gameObject()->ComponentsAs<ILayoutController>();
   for (int pass = 0; pass < 2; ++pass)
-    for (ILayoutController* controller : controllers) {
+    for (size_t i = 0; i + 1 < controllers.size(); i += 2) {
+      if (!static_cast<Component*>(controllers[i])->isActiveAndEnabled()) continue;
+      auto* controller = static_cast<ILayoutController*>(controllers[i + 1]);
       if (controller->controlsSelf() != (pass == 0)) continue;
       if (axis == 0) {
         controller->SetLayoutHorizontal();
@@ -51,7 +51,7 @@ void LayoutRebuilder::Control(RectTransform* rect, int axis) {
       }
     }
   for (int i = 0; i < rect->childCount(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(rect->GetChild(i))) Control(child, axis);
+    if (auto* child = AsRect(rect->GetChild(i))) Control(child, axis);
 }
 
 RectTransform* LayoutRebuilder::FindLayoutRoot(RectTransform* rect) {
@@ -71,8 +71,10 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
 }
 
 std::uint64_t LayoutRebuilder::Signature(Component* controller) {
-  auto* c = dynamic_cast<ILayoutController*>(controller);
-  return c ? c->LayoutInputsSignature() : 0;
+  const std::vector<void*>& controllers = controller->gameObject()->ComponentsAs<ILayoutController>();
+  for (size_t i = 0; i + 1 < controllers.size(); i += 2)
+    if (controllers[i] == controller) return static_cast<ILayoutController*>(controllers[i + 1])->LayoutInputsSignature();
+  return 0;
 }
 
 }  // namespace Engine

@@ -15,9 +15,11 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, float (*proper
   if (!rect) return 0;
   float result = fallback;
   int best = INT_MIN;
-  for (const auto& c : rect->gameObject()->components()) {
-    auto* element = dynamic_cast<ILayoutElement*>(c.get());
-    if (!element || !c->isActiveAndEnabled()) continue;
+  const std::vector<void*>& elements = rect->gameObject()->ComponentsAs<ILayoutElement>();
+  for (size_t i = 0; i + 1 < elements.size(); i += 2) {
+    const auto* c = static_cast<const Component*>(elements[i]);
+    const auto* element = static_cast<const ILayoutElement*>(elements[i + 1]);
+    if (!c->isActiveAndEnabled()) continue;
     const int priority = element->layoutPriority();
     if (priority < best) continue;
     const float value = property(*element);

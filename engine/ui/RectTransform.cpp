@@ -20,7 +20,7 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
   return rt;
 }
 
-RectTransform* RectTransform::parentRectTransform() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRectTransform() const { return AsRect(parent()); }
 
 Rect RectTransform::ParentRect() const {
   const RectTransform* p = parentRectTransform();
@@ -54,7 +54,7 @@ void RectTransform::ApplyAnchoredPosition() {
 
 void RectTransform::PlaceChildren() {
   for (int i = 0; i < childCount(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) {
+    if (auto* child = AsRect(GetChild(i))) {
       child->ApplyAnchoredPosition();
       child->PlaceChildren();
     }

@@ -24,7 +24,7 @@ namespace Engine {
 // left, the same space as Input's pointer positions.
 class RectTransform : public Transform {
  public:
-  RectTransform() { listsTouches_ = false; }
+  RectTransform() { isRect_ = true; }
   enum class Edge { Left, Right, Top, Bottom };
   enum class Axis { Horizontal, Vertical };
 
@@ -89,5 +89,11 @@ class RectTransform : public Transform {
   Vector2 sizeDelta_{100, 100};
   bool syncing_ = false;
 };
+
+// The transform as a UI rect, or null: per-frame paths ask this instead of casting.
+inline RectTransform* AsRect(Transform* t) { return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr; }
+inline const RectTransform* AsRect(const Transform* t) {
+  return t && t->isRect() ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 }  // namespace Engine

@@ -45,7 +45,7 @@ void UIDrawList::Visit(Transform* t, State state, bool isRoot, std::vector<UIDra
     }
   }
   if (RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+    if (auto* rt = AsRect(t)) {
       Rect r = rt->worldRect();
       state.clip = state.clip ? Intersect(*state.clip, r) : r;
     }

@@ -96,7 +96,7 @@ void UIEventSystem::UpdateLayout() {
     const std::uint64_t signature = LayoutRebuilder::Signature(c);
     auto it = layoutSignatures_.find(c);
     if (it != layoutSignatures_.end() && it->second == signature) continue;
-    if (auto* rt = dynamic_cast<RectTransform*>(c->transform())) roots.push_back(LayoutRebuilder::FindLayoutRoot(rt));
+    if (auto* rt = AsRect(c->transform())) roots.push_back(LayoutRebuilder::FindLayoutRoot(rt));
   }
   if (roots.empty()) return;
   // Outermost roots only: a rebuild covers the whole subtree.

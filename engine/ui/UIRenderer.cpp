@@ -43,9 +43,10 @@ void UIRenderer::Draw(Renderer& renderer, const std::vector<UIDrawItem>& items) 
     context.pixelScale = {std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
     mesh_.Clear();
     g->PopulateMesh(mesh_, context);
-    for (const auto& c : g->gameObject()->components())
-      if (auto* modifier = dynamic_cast<IMeshModifier*>(c.get()); modifier && c->isActiveAndEnabled())
-        modifier->ModifyMesh(mesh_);
+    const std::vector<void*>& modifiers = g->gameObject()->ComponentsAs<IMeshModifier>();
+    for (size_t k = 0; k + 1 < modifiers.size(); k += 2)
+      if (static_cast<Component*>(modifiers[k])->isActiveAndEnabled())
+        static_cast<IMeshModifier*>(modifiers[k + 1])->ModifyMesh(mesh_);
     if (mesh_.empty()) continue;
 
     const Color tint = g->tint();

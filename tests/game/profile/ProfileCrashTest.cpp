@@ -57,8 +57,9 @@ int LastSaved(const std::string& output) {
 }
 
 // The writer saving in a loop (`mode`: "" writes each save before going on,
-// "--background" on the save writer's thread), killed two hundred times.
-void ExpectSaveSurvivesKillsMidSave(const std::string& mode) {
+// "--background" on the save writer's thread), killed two hundred times; at least
+// `enough` saves must have landed for the test to have proved something.
+void ExpectSaveSurvivesKillsMidSave(const std::string& mode, int enough) {
   ASSERT_TRUE(std::filesystem::exists(kWriter)) << kWriter;
   std::filesystem::path folder = FreshFolder("profile-crash");
   std::vector<std::string> args{kWriter.string(), folder.string()};
@@ -88,15 +89,16 @@ void ExpectSaveSurvivesKillsMidSave(const std::string& mode) {
     ASSERT_LE(data->GoldCount, saved + 1);
     saved = data->GoldCount;
   }
-  EXPECT_GT(saved, 200) << "the writer hardly saved anything; the test proved little";
+  EXPECT_GT(saved, enough) << "the writer hardly saved anything; the test proved little";
   ExpectNoTemporaryLeftAfterACleanStart(folder);
   std::filesystem::remove_all(folder);
 }
 
-TEST(ProfileCrashTest, SaveFileSurvivesTwoHundredKillsMidSave) { ExpectSaveSurvivesKillsMidSave(""); }
+TEST(ProfileCrashTest, SaveFileSurvivesTwoHundredKillsMidSave) { ExpectSaveSurvivesKillsMidSave("", 200); }
 
 TEST(ProfileCrashTest, SaveFileSurvivesTwoHundredKillsMidSaveOnTheWriterThread) {
-  ExpectSaveSurvivesKillsMidSave("--background");
+  // Each save waits for a hand-over to the writer's thread and back: fewer land.
+  ExpectSaveSurvivesKillsMidSave("--background", 100);
 }
 
 // The last number on a line starting with `prefix`, or -1.
