@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "rewards/GoldTweenPool.h"
+#include "screens/UIPanel_Battle.h"
 #include "screens/menu/MenuFixture.h"
 
 using namespace GameCode;
@@ -87,6 +88,28 @@ TEST_F(GoldFlightTest, TheListFlightFromAWorldPointTakesHalfASecond) {
   Frames(32);
   EXPECT_EQ(pool->InFlightCount(), 1);  // the second left 0.1 s later
   Frames(8);
+  EXPECT_EQ(pool->InFlightCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class HudGoldTest : public MenuTests::MenuTest {};
+
+TEST_F(HudGoldTest, TheHudFliesPickedUpGoldOneAfterAnotherIntoItsCounter) {
+  WithLevelScenes({"Level_01"});
+  StartAtMenu();
+  Tap(menu()->Btn_StartGame());
+  Settle();
+  auto* hud = ui()->GetPanel<UIPanel_Battle>();
+  ASSERT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());
+  auto* pool = hud->GetComponentInChildren<GoldTweenPool>();
+  ASSERT_NE(pool, nullptr);
+  Engine::GameObject* mascot = Engine::GameObject::Create("Mascot");
+  hud->PlayGetGoldAni(mascot->transform(), ui()->Camera(), 4);
+  EXPECT_EQ(pool->InFlightCount(), 4);
+  Frames(60);
   EXPECT_EQ(pool->InFlightCount(), 0);
 }
 
