@@ -15,6 +15,7 @@
 #include "game/Profile.h"
 #include "game/TreasureBoxManager.h"
 #include "rewards/GameRewardManager.h"
+#include "screens/UIPanel_OpenReWrdsPayout.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "level/LevelManager.h"
@@ -111,6 +112,8 @@ void Game::InitProperty() {
   s_audioManager = FindComponent<GameCode::GameAudioManager>("GameAudioManager");
   s_ieManager = FindComponent<IEnumeratorManager>("IEnumeratorManager");
   GameCode::EffectManager::GetInstance()->Init();
+  // A chest payout that a kill cut short is finished now that the balances are here.
+  GameCode::UIPanel_OpenReWrdsPayout::Recover();
 }
 
 void Game::Update() {

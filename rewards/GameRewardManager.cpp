@@ -11,8 +11,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/Message.h"
 #include "framework/TimeTool.h"
-#include "game/Game.h"
-#include "rewards/RewardPayout.h"
 
 namespace GameCode {
 
@@ -134,11 +132,6 @@ void GameRewardManager::SaveTreasureBoxes() {
 
 void GameRewardManager::Update() {
   if (!isInitial) return;
-  // A payout that a kill cut short is finished once the profile is there.
-  if (!_payoutChecked && GameCore::Game::Profile()) {
-    _payoutChecked = true;
-    RewardPayout::Recover();
-  }
   _now = RewardClock::Now();
   CheckFrontChest(_now.ticks);
   CountOnlineTime(Engine::Time::unscaledDeltaTime());

@@ -88,7 +88,6 @@ class GameRewardManager : public GameCore::MonoBaseSington<GameRewardManager> {
   std::array<bool, kSlots> _isGetNewTreasureBoxs{};
   // The clock is read once a frame; the date only once a counted second.
   LocalTime _now;
-  bool _payoutChecked = false;
 };
 
 }  // namespace GameCode

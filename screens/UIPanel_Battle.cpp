@@ -27,6 +27,7 @@
 #include "game/GameManager.h"
 #include "level/LevelController.h"
 #include "level/LevelManager.h"
+#include "rewards/GoldTweenPool.h"
 #include "screens/UIPanel_GameFail.h"
 #include "ui/GameUIManager.h"
 #include "ui/SelfUIButton.h"
@@ -534,10 +535,8 @@ void UIPanel_Battle::OnClickController(bool isForward) {
 }
 
 void UIPanel_Battle::PlayGetGoldAni(Engine::Transform* origin, Engine::Camera* camera, int goldCount) {
-  // The flying icons come from the reward pool; until it is in the counter simply counts.
-  (void)origin;
-  (void)camera;
-  (void)goldCount;
+  if (auto* pool = GetComponentInChildren<GoldTweenPool>())
+    pool->PlayGetGoldTween(origin, Img_Gold.get(), camera, goldCount, GetType::List);
 }
 
 void UIPanel_Battle::Pause() { SetShown(_mask, true); }

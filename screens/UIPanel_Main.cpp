@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/GameAudioManager.h"
 #include "config/GameDataManager.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -265,7 +267,7 @@ Engine::Image* UIPanel_Main::Img_LvBaoxiang(int slot) const {
 Engine::GameObject* UIPanel_Main::Img_WelfareOpenNow() const { return _imgWelfareOpenNow.get(); }
 
 void UIPanel_Main::PlayButtonSound() {
-  // The button sound joins here with the audio manager.
+  if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
 }
 
 void UIPanel_Main::OnClickSoundOnly() { PlayButtonSound(); }

@@ -1,5 +1,6 @@
 #include "screens/UIPanel_OpenReWrds.h"
 
+#include "audio/GameAudioManager.h"
 #include "config/GameDataManager.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +18,7 @@
 #include "game/Game.h"
 #include "monetization/BaseAdsManager.h"
 #include "screens/OpenReWrdsChest.h"
+#include "screens/UIPanel_OpenReWrdsPayout.h"
 #include "screens/UIPanel_Main.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIMsg.h"
@@ -235,7 +238,7 @@ void UIPanel_OpenReWrds::ShowReward() {
 
 void UIPanel_OpenReWrds::OnClickBtn_Back() {
   if (_paid) return;
-  PlaySound(0);
+  PlaySound(AudioClipType::Button);
   if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<UIPanel_OpenReWrds>();
   if (_type == E_BaoxiangType::Baoxiang_Timer_View) return;
   PayOut(1);
@@ -256,7 +259,7 @@ void UIPanel_OpenReWrds::OnClickBtn_Double() {
   const int serial = _showSerial;
   ads->ShowRewardAds(RewardType::DoubleMoney, [self = Engine::Ref<UIPanel_OpenReWrds>(this), serial] {
     if (!self || self->_showSerial != serial || self->_paid) return;
-    self->PlaySound(0);
+    self->PlaySound(AudioClipType::Button);
     if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<UIPanel_OpenReWrds>();
     self->PayOut(2);
   });
@@ -266,8 +269,8 @@ void UIPanel_OpenReWrds::PayOut(int times) {
   _paid = true;
   if (_btnDouble) _btnDouble->SetInteractable(false);
   if (_btnBack) _btnBack->SetInteractable(false);
-  RewardPayout::Pay(_addGold * times, _addDiamond * times, GameCore::AwardType::TreasureBox, _mark);
-  PlaySound(1);
+  UIPanel_OpenReWrdsPayout::Pay(_addGold * times, _addDiamond * times, GameCore::AwardType::TreasureBox, _mark);
+  PlaySound(AudioClipType::GetAward);
   GameCore::GameUIManager* ui = GameCore::Game::UIManager();
   if (ui && ui->IsActionPanel<UIPanel_Main>()) {
     UIPanel_Main* menu = ui->GetPanel<UIPanel_Main>();
@@ -276,8 +279,8 @@ void UIPanel_OpenReWrds::PayOut(int times) {
   }
 }
 
-void UIPanel_OpenReWrds::PlaySound(int) {
-  // Button (0) and award (1) sounds join here with the audio manager.
+void UIPanel_OpenReWrds::PlaySound(AudioClipType clip) {
+  if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlaySource(clip);
 }
 
 void UIPanel_OpenReWrds::Update() {

@@ -1,7 +1,8 @@
 #pragma once
+#include "audio/AudioClipType.h"
 #include "config/LevelBaoXiangInfo.h"
 #include "engine/core/Ref.h"
-#include "rewards/RewardPayout.h"
+#include "rewards/RewardMark.h"
 #include "rewards/TreasureBoxLevel.h"
 #include "ui/UIBasePanel.h"
 
@@ -64,7 +65,7 @@ class UIPanel_OpenReWrds : public GameCore::UIBasePanel {
   void WriteAmounts();
   void ShowReward();
   void PayOut(int times);
-  void PlaySound(int clip);
+  void PlaySound(AudioClipType clip);
 
   E_BaoxiangType _type = E_BaoxiangType::Baoxiang_None;
   int _level = 0;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/TrackRun.h"
 #include "game/Init.h"
 #include "support/GameHarness.h"

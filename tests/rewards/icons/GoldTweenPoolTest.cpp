@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "rewards/GoldTweenPool.h"
+#include "screens/UIPanel_Battle.h"
 #include "screens/menu/MenuFixture.h"
 
 using namespace GameCode;
@@ -38,7 +39,9 @@ TEST_P(GoldBurstTest, FliesOneIconAGoldUpToTenAndReturnsThemAll) {
   EXPECT_EQ(pool->InFlightCount(), c.icons);
   // The range flight takes 0.3 + 0.6 + 0.1 s, the last icon waiting 0.9 s more.
   Frames(static_cast<int>((1.0 + 0.1 * std::max(c.icons - 1, 0)) * 60) - 6);
-  if (c.icons > 0) EXPECT_GT(pool->InFlightCount(), 0) << "the last icon is still flying";
+  if (c.icons > 0) {
+    EXPECT_GT(pool->InFlightCount(), 0) << "the last icon is still flying";
+  }
   Frames(12);
   EXPECT_EQ(pool->InFlightCount(), 0);
   EXPECT_EQ(static_cast<int>(pool->IdleCount()), c.icons);
@@ -85,6 +88,28 @@ TEST_F(GoldFlightTest, TheListFlightFromAWorldPointTakesHalfASecond) {
   Frames(32);
   EXPECT_EQ(pool->InFlightCount(), 1);  // the second left 0.1 s later
   Frames(8);
+  EXPECT_EQ(pool->InFlightCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class HudGoldTest : public MenuTests::MenuTest {};
+
+TEST_F(HudGoldTest, TheHudFliesPickedUpGoldOneAfterAnotherIntoItsCounter) {
+  WithLevelScenes({"Level_01"});
+  StartAtMenu();
+  Tap(menu()->Btn_StartGame());
+  Settle();
+  auto* hud = ui()->GetPanel<UIPanel_Battle>();
+  ASSERT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());
+  auto* pool = hud->GetComponentInChildren<GoldTweenPool>();
+  ASSERT_NE(pool, nullptr);
+  Engine::GameObject* mascot = Engine::GameObject::Create("Mascot");
+  hud->PlayGetGoldAni(mascot->transform(), ui()->Camera(), 4);
+  EXPECT_EQ(pool->InFlightCount(), 4);
+  Frames(60);
   EXPECT_EQ(pool->InFlightCount(), 0);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rewards/TreasureBoxLevel.h"
+#include "screens/UIPanel_GameSucceeded.h"
 #include "rewards/timers/RewardFixture.h"
 
 using GameCode::GameRewardManager;
@@ -287,6 +288,29 @@ TEST_F(RewardTest, AGameStillRunningPastMidnightStartsTheNewDaysCounters) {
   EXPECT_LE(rewards()->ToDayOnlineTime, 3);
   EXPECT_EQ(PlayerPrefs::GetInt("ToDayDate"), 20260315);
   EXPECT_EQ(PlayerPrefs::GetInt("OnlineCurrentLevel"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardTest, ClearingANewLevelPutsAChestInTheQueueAndReplayingItDoesNot) {
+  RewardClock::Set(2026, 3, 14, 9);
+  WithLevelScenes({"Level_01", "Level_02"});
+  StartAtMenu();
+  Tap(menu()->Btn_StartGame());
+  Settle();
+  ui()->OpenPanel<GameCode::UIPanel_GameSucceeded>();
+  Frames(1);
+  EXPECT_EQ(PlayerPrefs::GetString("TreasureBox"), "0,-1,-1");
+  EXPECT_TRUE(rewards()->IsGetNewTreasureBoxs()[0]);
+  // The same level again unlocks nothing new: no chest.
+  ui()->ClosePanel<GameCode::UIPanel_GameSucceeded>();
+  GameCore::Game::StartLevel(0, {});
+  Settle();
+  ui()->OpenPanel<GameCode::UIPanel_GameSucceeded>();
+  Frames(1);
+  EXPECT_EQ(PlayerPrefs::GetString("TreasureBox"), "0,-1,-1");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "rewards/GameRewardManager.h"
 #include "rewards/GoldTweenPool.h"
 #include "rewards/RewardClock.h"
-#include "rewards/RewardPayout.h"
+#include "screens/UIPanel_OpenReWrdsPayout.h"
 #include "screens/OpenReWrdsChest.h"
 #include "screens/UIPanel_OpenReWrds.h"
 #include "screens/menu/MenuFixture.h"
@@ -106,7 +106,7 @@ TEST_F(ChestScreenTest, BackPaysOnceMarksTheRewardTakenAndAsksForAnInterstitial)
   EXPECT_EQ(Diamond(), 15);
   EXPECT_FALSE(ui()->IsActionPanel<UIPanel_OpenReWrds>());
   EXPECT_EQ(PlayerPrefs::GetInt("TimingReceiveLevel"), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey(RewardPayout::kJournalKey));
+  EXPECT_FALSE(PlayerPrefs::HasKey(UIPanel_OpenReWrdsPayout::kJournalKey));
   EXPECT_EQ(ads->interstitials, 1);
   EXPECT_EQ(menu()->GoldNum()->text, "1100");
   // The menu's gold flight starts from the chest.

@@ -2,18 +2,16 @@
 #include <string>
 
 #include "game/AwardType.h"
+#include "rewards/RewardMark.h"
 
 namespace GameCode {
-
-// What taking a reward marks as taken, besides paying it.
-enum class RewardMark { None = 0, OnlineBox = 1, TimingReceive = 2, LevelChest = 3, GatherMascot = 4 };
 
 // Pays a chest and marks it taken as one step that a kill cannot split. The mark lives
 // in the key-value store and the balances in the save file, so a note of the payout
 // (what was due, the balances before, the marked key's value before) is written first
 // and removed last; a start that finds the note finishes the payout: a reward is never
-// lost once marked and never paid twice.
-class RewardPayout {
+// lost once marked and never paid twice. The start-up finishes one left half done.
+class UIPanel_OpenReWrdsPayout {
  public:
   static constexpr const char* kJournalKey = "RewardPayout";
 

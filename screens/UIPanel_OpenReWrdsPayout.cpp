@@ -1,4 +1,4 @@
-#include "rewards/RewardPayout.h"
+#include "screens/UIPanel_OpenReWrdsPayout.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +14,7 @@ namespace GameCode {
 
 using Engine::PlayerPrefs;
 
-const char* RewardPayout::WatchedKey(RewardMark mark) {
+const char* UIPanel_OpenReWrdsPayout::WatchedKey(RewardMark mark) {
   switch (mark) {
     case RewardMark::OnlineBox: return GameRewardManager::kOnlineCurrentLevel;
     case RewardMark::TimingReceive: return GameRewardManager::kTimingReceiveLevel;
@@ -24,14 +24,14 @@ const char* RewardPayout::WatchedKey(RewardMark mark) {
   }
 }
 
-std::string RewardPayout::WatchedValue(RewardMark mark) {
+std::string UIPanel_OpenReWrdsPayout::WatchedValue(RewardMark mark) {
   const char* key = WatchedKey(mark);
   if (!key) return "";
   if (mark == RewardMark::LevelChest) return PlayerPrefs::GetString(key, "-1,-1,-1");
   return std::to_string(PlayerPrefs::GetInt(key, 0));
 }
 
-void RewardPayout::ApplyMark(RewardMark mark) {
+void UIPanel_OpenReWrdsPayout::ApplyMark(RewardMark mark) {
   GameRewardManager* rewards = GameRewardManager::Existing();
   switch (mark) {
     case RewardMark::OnlineBox:
@@ -53,10 +53,10 @@ void RewardPayout::ApplyMark(RewardMark mark) {
   }
 }
 
-void RewardPayout::Pay(int gold, int diamond, GameCore::AwardType awardType, RewardMark mark) {
+void UIPanel_OpenReWrdsPayout::Pay(int gold, int diamond, GameCore::AwardType awardType, RewardMark mark) {
   GameCore::GameGoldManager* money = GameCore::Game::GoldManager();
   if (!money) {
-    GameCore::Message::Error("RewardPayout: the game has no GameGoldManager; the reward stays unpaid and untaken");
+    GameCore::Message::Error("UIPanel_OpenReWrdsPayout: the game has no GameGoldManager; the reward stays unpaid and untaken");
     return;
   }
   nlohmann::json note = {{"mark", static_cast<int>(mark)},     {"before", WatchedValue(mark)},
@@ -72,14 +72,14 @@ void RewardPayout::Pay(int gold, int diamond, GameCore::AwardType awardType, Rew
   GameCore::Message::Log("Reward paid: " + std::to_string(gold) + " gold, " + std::to_string(diamond) + " diamonds");
 }
 
-bool RewardPayout::Recover() {
+bool UIPanel_OpenReWrdsPayout::Recover() {
   if (!PlayerPrefs::HasKey(kJournalKey)) return false;
   GameCore::GameGoldManager* money = GameCore::Game::GoldManager();
   if (!money) return false;
   const std::string text = PlayerPrefs::GetString(kJournalKey, "");
   nlohmann::json note = nlohmann::json::parse(text, nullptr, false);
   if (note.is_discarded() || !note.is_object()) {
-    GameCore::Message::Warning("RewardPayout: an unreadable payout note \"" + text + "\" was dropped");
+    GameCore::Message::Warning("UIPanel_OpenReWrdsPayout: an unreadable payout note \"" + text + "\" was dropped");
     PlayerPrefs::DeleteKey(kJournalKey);
     return false;
   }
