@@ -118,12 +118,14 @@ void BaseAdsManager::StopTime() {
   Engine::Time::SetTimeScale(0);
   Engine::AudioListener::SetPause(true);
   soundPaused_ = true;
+  Engine::AudioListener::SetPause(true);
 }
 
 void BaseAdsManager::ResetTime() {
   Engine::Time::SetTimeScale(originTimeScale);
   Engine::AudioListener::SetPause(false);
   soundPaused_ = false;
+  Engine::AudioListener::SetPause(false);
 }
 
 void BaseAdsManager::OnApplicationPauseOnAds(bool isPaused) {
