@@ -26,5 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Engine::SceneManager::LoadScene("Fuzz")) {
     for (int frame = 0; frame < 3; ++frame) Engine::Tick(1.0f / 60.0f);
   }
+  // Ends the run as the game does before it exits: a runtime still alive when the
+  // program's statics are destroyed would outlive what it uses.
+  Engine::Runtime::Reset();
   return 0;
 }

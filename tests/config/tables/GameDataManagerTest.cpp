@@ -232,6 +232,8 @@ TEST_F(GameDataManagerTest, BrokenTablesStopInitWithAMessageNamingTheProblem) {
       {"negative car price", "CarUnlockConfig",
        R"({"CarUnlockConfig": [{"CarID": 0, "UnlockGold": 0}, {"CarID": 1, "UnlockGold": -500}]})",
        "配置表Config/Json/CarUnlockConfig的第1条数据的UnlockGold有误: -500不能为负数", false},
+      {"negative online reward", "OnlineRewardConfig", R"({"OnlineReward": [{"Time": 60, "RewardGold": -100}]})",
+       "配置表Config/Json/OnlineRewardConfig的第0条数据的RewardGold有误: -100不能为负数", false},
       {"negative mascot count", "LevelConfig", R"({"LevelInfos": [{"LevelID": 0, "LevelMaxMascotCount": -3}]})",
        "配置表Config/Json/LevelConfig的第0条数据的LevelMaxMascotCount有误: -3不能为负数", false},
       {"count of 2^31", "LevelConfig", R"({"LevelInfos": [{"LevelID": 0, "LevelMaxMascotCount": 2147483648}]})",

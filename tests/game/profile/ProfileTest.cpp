@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -470,23 +471,46 @@ TEST_F(ProfileTest, AFolderThatRefusesSavesIsReportedOnceAndPlayGoesOnInMemory) 
 
 // The whole game on a data folder that refuses writes: it plays on and says so once,
 // where it used to log an exception every frame.
-using RefusedSaveGameTest = TestSupport::GameTest;
+// Both ways of writing: at once, and on the save writer's thread as the executables do.
+class RefusedSaveGameTest : public TestSupport::GameTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    Profile::wallClock = realClock_;
+    TestSupport::GameTest::TearDown();
+    Profile::writeInBackground = false;
+  }
+  std::function<double()> realClock_ = Profile::wallClock;
+};
 
-TEST_F(RefusedSaveGameTest, TheGamePlaysOnAndSaysItOnce) {
+TEST_P(RefusedSaveGameTest, TheGamePlaysOnAndSaysItOnce) {
+  // Real time runs with the game, as it does for a player, so the game saves every second.
+  Profile::wallClock = [] { return Engine::Time::unscaledTimeAsDouble(); };
   SkipFirstRun();
   Launch();
+  Profile::writeInBackground = GetParam();
   TestSupport::LogCapture log;
   {
     FileSizeLimit limit(16);
     Frames(600);
     ASSERT_NE(GameCore::Game::Profile(), nullptr);
-    EXPECT_GT(GameCore::Game::Profile()->userData().OnlineTime, 8.0);
+    // A write on the writer's thread is known to have failed only once it has run.
+    for (int wait = 0; wait < 200 && !GameCore::Game::Profile()->IsSaveFailing(); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Frames(60);
+    }
+    Frames(600);
+    EXPECT_GT(GameCore::Game::Profile()->userData().OnlineTime, 18.0);
   }
   int said = 0;
   for (const std::string& line : log.lines) said += line.find("cannot save the profile") != std::string::npos;
   EXPECT_EQ(said, 1);
   EXPECT_TRUE(GameCore::Game::Profile()->IsSaveFailing());
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, RefusedSaveGameTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "OnTheWriterThread" : "AtOnce");
+                         });
 
 TEST_F(ProfileTest, OnlineTimeIsSavedAtMostOnceASecondAndFlushWritesTheRest) {
   // Real time runs with the game here, as it does for a player.
