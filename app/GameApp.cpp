@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveWriter.h"
@@ -39,7 +40,8 @@ std::vector<CommandLine::Flag> GameApp::LaunchFlags() {
       {"--data-dir", 1, "DIR    where the save file and the key-value store live"},
       {"--assets", 1, "DIR    the asset folder (default: beside the executable, else the source tree's)"},
       {"--scene", 1, "NAME   start in this scene instead of the boot scene"},
-      {"--debug", 0, "       a development run: F12 shows the ad debug panel, test switches count"},
+      {"--verbose", 0, "       every log line on stderr (else warnings and errors; all go to tumbleroad.log)"},
+      {"--debug", 0, "       a development run: debug keys, F12 shows the ad debug panel, test switches count"},
   };
 }
 
@@ -50,6 +52,7 @@ GameLaunch GameApp::LaunchFrom(const CommandLine& cli, const char* executable) {
   launch.assetsDir = cli.Value("--assets");
   launch.scene = cli.Value("--scene").value_or("");
   launch.saveInBackground = true;
+  launch.verbose = cli.Has("--verbose");
   launch.debug = cli.Has("--debug");
   return launch;
 }
@@ -64,7 +67,13 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
     return false;
   }
   Engine::DataFolder::Set(data);
+  // Saves cut short by a kill leave temporary files; a start removes them even when it
+  // ends before the profile loads.
+  Engine::AtomicFile::RemoveStaleTemporaries(data, GameCode::Profile::kSaveName);
   GameCode::Profile::writeInBackground = launch.saveInBackground;
+  Engine::Debug::SetStderrLevel(launch.verbose ? Engine::Debug::StderrLevel::Everything
+                                               : Engine::Debug::StderrLevel::Warnings);
+  Engine::Debug::OpenLogFile(data / "tumbleroad.log");
   Engine::PlayerPrefs::Open(data);
 
   std::filesystem::path assets =
@@ -98,6 +107,7 @@ void GameApp::Stop() {
   // Quitting waits for the last save.
   Engine::SaveWriter::Get().Drain();
   GameCode::Profile::writeInBackground = false;
+  Engine::Debug::CloseLogFile();
 }
 
 std::optional<std::string> GameApp::StartupError() { return GameCore::Game::StartupError(); }

@@ -12,7 +12,8 @@ struct GameLaunch {
   std::optional<std::string> assetsDir;
   std::string scene;                   // empty: the boot scene
   bool saveInBackground = false;       // saves on the save writer's thread (the executables)
-  bool debug = false;                  // --debug: a development run (debug panel, test switches)
+  bool verbose = false;                // --verbose: every log line on stderr too
+  bool debug = false;                  // --debug: a development run (debug keys and panel, test switches)
 };
 
 // What both executables do around the frame loop: the data folder, the key-value

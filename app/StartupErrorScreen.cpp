@@ -1,32 +1,30 @@
 #include "app/StartupErrorScreen.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdio>
 
-namespace {
-const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
 
 void StartupErrorScreen::Show(const std::string& message, const Engine::HostOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return;
   SDL_Window* window = SDL_CreateWindow("Tumble Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                         options.height, SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  bool ttf = TTF_WasInit() || TTF_Init() == 0;
-  TTF_Font* font = ttf ? TTF_OpenFont(kFont, 26) : nullptr;
   SDL_Texture* text = nullptr;
   int tw = 0, th = 0;
-  if (renderer && font) {
-    std::string shown = "Tumble Road cannot start:\n\n" + message + "\n\nPress any key to quit.";
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(options.width - 120));
-    if (s) {
-      text = SDL_CreateTextureFromSurface(renderer, s);
-      tw = s->w;
-      th = s->h;
-      SDL_FreeSurface(s);
+  if (renderer) {
+    // The game's own text layout: the table messages are Chinese, and the UI font
+    // falls back to the CJK font for them glyph by glyph.
+    const std::string shown = "Tumble Road cannot start:\n\n" + message + "\n\nPress any key to quit.";
+    const auto runs = Engine::RichText::Parse(shown, false, Engine::Color::white(), Engine::FontStyle::Normal);
+    const Engine::TextLayout layout = Engine::TextLayout::Build(runs, 26, options.width - 120, 1.2f);
+    const auto pixels = layout.Rasterize(layout.lineCount(), 0, tw, th);
+    text = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, tw, th);
+    if (text) {
+      SDL_UpdateTexture(text, nullptr, pixels.data(), tw * 4);
+      SDL_SetTextureBlendMode(text, SDL_BLENDMODE_BLEND);
     }
   }
   // A scripted run (--frames) must never wait for a person.
@@ -47,7 +45,6 @@ void StartupErrorScreen::Show(const std::string& message, const Engine::HostOpti
     SDL_Delay(16);
   }
   if (text) SDL_DestroyTexture(text);
-  if (font) TTF_CloseFont(font);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

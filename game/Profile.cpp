@@ -112,9 +112,8 @@ void Profile::ClampLoaded(std::vector<std::string>& adjusted) {
   };
   clamp("GoldCount", data.GoldCount, 0, INT_MAX);
   clamp("DiamondCount", data.DiamondCount, 0, INT_MAX);
-  const auto& levels = tables->AllLevelDict();
-  const int lastLevel = levels.empty() ? 0 : std::min(MaxLevel - 1, levels.rbegin()->first);
-  clamp("UnLockLevel", data.UnLockLevel, 0, std::max(lastLevel, 0));
+  // Not to the level table: a shorter table is the menus' to clamp, and the progress stays.
+  clamp("UnLockLevel", data.UnLockLevel, 0, MaxLevel - 1);
   const auto& cars = tables->AllCarUnlockDict();
   if (!cars.empty() && !cars.count(data.CurSelectPlayerCarID)) {
     const int first = cars.begin()->first;
@@ -176,6 +175,7 @@ void Profile::Write() {
     _lastWriteWallTime = wallClock();
     _unsaved = failed.has_value();
     if (failed) throw std::runtime_error("cannot save the profile: " + *failed);
+    SaveSucceeded();
     return;
   }
   std::string error;
@@ -186,10 +186,13 @@ void Profile::Write() {
   _unsaved = false;
   _lastWriteTime = Engine::Time::unscaledTimeAsDouble();
   _lastWriteWallTime = wallClock();
-  if (_saveFailing) {
-    _saveFailing = false;
-    Message::Log("The profile is saved again");
-  }
+  SaveSucceeded();
+}
+
+void Profile::SaveSucceeded() {
+  if (!_saveFailing) return;
+  _saveFailing = false;
+  Message::Log("The profile is saved again");
 }
 
 void Profile::SaveData() {

@@ -109,6 +109,8 @@ class Profile {
   void Write();
   // SaveData that reports a refused save once instead of throwing.
   bool TrySave();
+  // A save went through (or, written in the background, the one before it did).
+  void SaveSucceeded();
 
   std::string SAVE_NAME;
   UserData data;

@@ -63,7 +63,7 @@ class BaseAdsManager : public Engine::Behaviour {
 
   // "IsCloseAD" switches ads off for testing, honoured only in development builds.
   static bool AdsClosedForTesting();
-  // Whether the ad layer holds game sound paused right now.
+  // Whether the ad layer holds game sound paused right now (the engine's global pause).
   static bool soundPaused() { return soundPaused_; }
 
  protected:

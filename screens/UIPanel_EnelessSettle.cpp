@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -207,6 +208,7 @@ void UIPanel_EnelessSettle::ShowBack() { SetShown(Btn_Return.get(), true); }
 
 void UIPanel_EnelessSettle::Close() {
   UIBasePanel::Close();
+  RecycleCompleteEffect();
   StopSequence();
   CancelInvoke();
   if (Btn_DoubleGold) Engine::Tweens::Kill(Btn_DoubleGold->transform());
@@ -225,6 +227,7 @@ void UIPanel_EnelessSettle::Update() {
 }
 
 void UIPanel_EnelessSettle::OnClick_Btn_Return() {
+  if (GameAudioManager* audio = Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
   if (BaseAdsManager::INSTANCE) BaseAdsManager::INSTANCE->ShowNormalInterstitial();
   if (GameCore::GameUIManager* ui = Game::UIManager()) ui->ClosePanel<UIPanel_EnelessSettle>();
   Game::ExitLevle();

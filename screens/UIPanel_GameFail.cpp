@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -160,12 +161,14 @@ void UIPanel_GameFail::Close() {
 }
 
 void UIPanel_GameFail::OnClickBtn_TryAgain() {
+  if (GameAudioManager* audio = Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
   if (BaseAdsManager::INSTANCE) BaseAdsManager::INSTANCE->ShowNormalInterstitial();
   if (GameCore::GameUIManager* ui = Game::UIManager()) ui->ClosePanel<UIPanel_GameFail>();
   Game::ReStartLevel();
 }
 
 void UIPanel_GameFail::OnClickBtn_Return() {
+  if (GameAudioManager* audio = Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
   if (GameCore::GameUIManager* ui = Game::UIManager()) ui->ClosePanel<UIPanel_GameFail>();
   if (BaseAdsManager::INSTANCE) BaseAdsManager::INSTANCE->ShowNormalInterstitial();
   Game::ExitLevle();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "audio/EffectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,7 @@
 #include "game/Game.h"
 #include "game/GameData.h"
 #include "screens/UIPanel_GameResultIcon.h"
+#include "ui/GameUIManager.h"
 
 namespace GameCode {
 
@@ -273,6 +275,28 @@ void UIPanel_GameResult::Update() {
   _watchSkip = false;
   StopSequence();
   Show();
+}
+
+void UIPanel_GameResult::PlayCompleteEffect() {
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  auto layer = ui ? ui->UILayerDict().find(GameCore::UILayer::Effect) : decltype(ui->UILayerDict().end()){};
+  if (!ui || layer == ui->UILayerDict().end() || !layer->second) return;
+  EffectController* fx = EffectManager::GetInstance()->Play(EffectMode::GameComplete, layer->second.get(), true);
+  if (!fx) return;
+  fx->transform()->SetLocalScale({1, 1, 1});
+  if (auto* rect = dynamic_cast<Engine::RectTransform*>(fx->transform())) {
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
+    rect->SetAnchoredPosition({0, 0});
+  }
+  _effectController = fx;
+}
+
+void UIPanel_GameResult::RecycleCompleteEffect() {
+  if (EffectController* fx = _effectController.get()) EffectManager::GetInstance()->Recycle(EffectMode::GameComplete, fx);
+  _effectController = nullptr;
 }
 
 }  // namespace GameCode

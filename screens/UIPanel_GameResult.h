@@ -18,6 +18,7 @@ class Transform;
 namespace GameCode {
 
 class UIPanel_GameResultIcon;
+class EffectController;
 
 // What the three result screens share: the six ranking rows, the counters, one icon per
 // mascot of the level lit in turn while 200 gold each is counted, and the skip on a tap.
@@ -72,6 +73,9 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   void StartPart(Engine::Routine routine) { _routines.push_back(StartCoroutine(std::move(routine))); }
   void StopSequence();
   virtual void OnButtonsWired() {}
+  // The full-screen celebration on the Effect layer, and its return.
+  void PlayCompleteEffect();
+  void RecycleCompleteEffect();
 
   Engine::Ref<Engine::GameObject> _mascotRoot;
   Engine::Ref<Engine::ScrollRect> _mascotScroll;
@@ -90,6 +94,7 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   float gameSucceedTime = 0;
   std::vector<Engine::Coroutine> _routines;
   bool _watchSkip = false;
+  Engine::Ref<EffectController> _effectController;
 };
 
 }  // namespace GameCode

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -153,6 +154,7 @@ void UIPanel_GameSucceeded::Open() {
   BeginSequence(Sequence(cur, max));
   _openedOnce = true;
   if (levels) levels->EndLevelTimer(id, true);
+  PlayCompleteEffect();
 }
 
 Engine::Routine UIPanel_GameSucceeded::Sequence(int cur, int max) {
@@ -265,6 +267,7 @@ void UIPanel_GameSucceeded::ShowBack() { SetShown(Btn_Return.get(), true); }
 
 void UIPanel_GameSucceeded::Close() {
   UIBasePanel::Close();
+  RecycleCompleteEffect();
   StopSequence();
   CancelInvoke();
   if (Btn_DoubleGold) Engine::Tweens::Kill(Btn_DoubleGold->transform());
@@ -284,6 +287,7 @@ void UIPanel_GameSucceeded::Update() {
 }
 
 void UIPanel_GameSucceeded::OnClick_Btn_Return() {
+  if (GameAudioManager* audio = Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
   if (BaseAdsManager::INSTANCE) BaseAdsManager::INSTANCE->ShowNormalInterstitial();
   if (GameCore::GameUIManager* ui = Game::UIManager()) ui->ClosePanel<UIPanel_GameSucceeded>();
   Game::ExitLevle();

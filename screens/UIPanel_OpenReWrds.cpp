@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "audio/GameAudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -72,9 +72,19 @@ int Host::RunWindow(const HostOptions& options) {
     return 1;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow("Tumble Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                        options.height, flags);
+  int width = options.width, height = options.height;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the desktop's size: a window made small and then stretched keeps drawing
+    // into its first size on some drivers.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
+  SDL_Window* window =
+      SDL_CreateWindow("Tumble Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) {
     std::fprintf(stderr, "could not open the window: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -142,6 +152,8 @@ int Host::RunWindow(const HostOptions& options) {
           break;
         }
         case SDL_WINDOWEVENT:
+          // A new size (full screen, a resize) is drawn whole, not in the old corner.
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_RenderSetViewport(renderer->sdl(), nullptr);
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt.SendApplicationPause(true);
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt.SendApplicationPause(false);
           break;

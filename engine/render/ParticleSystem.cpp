@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawBatch.h"
 #include "engine/render/WorldView.h"
 
@@ -71,13 +72,18 @@ Vector2 ParticleSystem::Origin() const {
 Vector2 ParticleSystem::ParticlePosition(int i) const {
   if (i < 0 || i >= alive_) return {};
   const Particle& p = particles_[static_cast<size_t>(i)];
+  if (viewportSpace) {
+    const Camera* cam = Camera::main();
+    const Vector3 a = cam ? cam->ViewportToWorldPoint({viewportAnchor.x, viewportAnchor.y, 0}) : Vector3{0, 0, 0};
+    return Vector2{a.x, a.y} + p.position;
+  }
   if (simulationSpace == ParticleSimulationSpace::World) return p.position;
   const Vector3 w = transform()->TransformPoint({p.position.x, p.position.y, 0});
   return {w.x, w.y};
 }
 
 void ParticleSystem::Spawn(int count) {
-  const bool world = simulationSpace == ParticleSimulationSpace::World;
+  const bool world = simulationSpace == ParticleSimulationSpace::World && !viewportSpace;
   const Vector2 origin = world ? Origin() : Vector2{0, 0};
   const float base = (direction + (world ? transform()->eulerZ() : 0.0f)) * kDegToRad;
   for (int n = 0; n < count && alive_ < static_cast<int>(particles_.size()); ++n) {
@@ -86,7 +92,7 @@ void ParticleSystem::Spawn(int count) {
     const Vector2 dir{std::cos(angle), std::sin(angle)};
     const float r = radius * std::sqrt(Random01());
     const float ra = Random01() * 2 * std::numbers::pi_v<float>;
-    p.position = origin + Vector2{std::cos(ra) * r, std::sin(ra) * r};
+    p.position = origin + Vector2{std::cos(ra) * r + (Random01() - 0.5f) * lineWidth, std::sin(ra) * r};
     p.velocity = dir * Range(startSpeedMin, startSpeedMax);
     p.age = 0;
     p.lifetime = std::max(0.01f, Range(startLifetimeMin, startLifetimeMax));
@@ -182,7 +188,7 @@ void ParticleSystem::Draw(const WorldView& view) {
                                       std::sin(k * 2 * std::numbers::pi_v<float> / kSides)};
     return ring;
   }();
-  const bool local = simulationSpace == ParticleSimulationSpace::Local;
+  const bool local = simulationSpace == ParticleSimulationSpace::Local && !viewportSpace;
   for (int i = 0; i < alive_; ++i) {
     const Particle& p = particles_[static_cast<size_t>(i)];
     const float t = p.age / p.lifetime;
@@ -199,7 +205,7 @@ void ParticleSystem::Draw(const WorldView& view) {
       const float len = dir.magnitude();
       dir = len > 1e-4f ? dir * (1.0f / len) : Vector2{1, 0};
       const Vector2 side{-dir.y * half * 0.5f, dir.x * half * 0.5f};
-      const Vector2 tail = dir * -(half + std::min(len * 0.05f, half * 6));
+      const Vector2 tail = dir * -(half + std::min(len * 0.04f, half * 10));
       const Vector2 head = dir * half;
       vertices_.push_back({at + head, c, {0, 0}});
       vertices_.push_back({at + side, c, {0, 0}});
@@ -239,7 +245,8 @@ void ParticleSystem::Describe(Fields& fields) {
       "startLifetimeMax", startLifetimeMax)("startSpeedMin", startSpeedMin)("startSpeedMax", startSpeedMax)(
       "startSizeMin", startSizeMin)("startSizeMax", startSizeMax)("gravityModifier", gravityModifier)("drag", drag)(
       "maxParticles", maxParticles)("simulationSpace", simulationSpace)("direction", direction)("spread", spread)(
-      "radius", radius)("shape", shape)("emissionEnabled", emissionEnabled)("rateOverTime", rateOverTime)(
+      "radius", radius)("lineWidth", lineWidth)("viewportSpace", viewportSpace)("viewportAnchor", viewportAnchor)(
+      "shape", shape)("emissionEnabled", emissionEnabled)("rateOverTime", rateOverTime)(
       "rateOverDistance", rateOverDistance)("bursts", bursts)("sizeOverLifetime", sizeOverLifetime)(
       "colorOverLifetime", colorOverLifetime);
 }

@@ -38,6 +38,11 @@ class ParticleSystem final : public WorldDrawable {
   float direction = 90;
   float spread = 30;
   float radius = 0;
+  float lineWidth = 0;  // particles leave from a line this wide (world units) instead
+  // Full-screen effects: the system lives in the main camera's view, emitting from
+  // `viewportAnchor` (0..1 across the view), wherever its object hangs (a UI layer).
+  bool viewportSpace = false;
+  Vector2 viewportAnchor{0.5f, 1.05f};
   ParticleShape shape = ParticleShape::Disc;
   // ---- emission ----
   bool emissionEnabled = true;

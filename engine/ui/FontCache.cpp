@@ -17,9 +17,13 @@ struct State {
   bool initialised = false;
   bool failed = false;
   bool reported = false;
+  std::map<int, TTF_Font*> fallback;
+  bool fallbackReported = false;
   // At exit: fonts hold FreeType memory that leak checkers would report.
   ~State() {
     for (auto& [key, font] : fonts)
+      if (font) TTF_CloseFont(font);
+    for (auto& [key, font] : fallback)
       if (font) TTF_CloseFont(font);
     if (initialised) TTF_Quit();
   }
@@ -73,12 +77,38 @@ TTF_Font* FontCache::Get(FontStyle style, int pixelSize) {
 
 bool FontCache::Available() { return Get(FontStyle::Normal, 16) != nullptr; }
 
+TTF_Font* FontCache::Fallback(int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 1000);
+  State& s = state();
+  if (auto it = s.fallback.find(pixelSize); it != s.fallback.end()) return it->second;
+  if (!Init()) return nullptr;
+  const auto path = FontLocator::FindFallback();
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.string().c_str(), pixelSize);
+  if (!font && !s.fallbackReported) {
+    Debug::LogWarning("No CJK fallback font (fonts-droid-fallback or fonts-wqy-microhei); Chinese text shows boxes");
+    s.fallbackReported = true;
+  }
+  if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  s.fallback[pixelSize] = font;
+  return font;
+}
+
+TTF_Font* FontCache::ForCodepoint(TTF_Font* primary, std::uint32_t codepoint, int pixelSize) {
+  if (codepoint < 0x80 || !primary || TTF_GlyphIsProvided32(primary, codepoint)) return primary;
+  TTF_Font* fallback = Fallback(pixelSize);
+  return fallback && TTF_GlyphIsProvided32(fallback, codepoint) ? fallback : primary;
+}
+
 void FontCache::Clear() {
   State& s = state();
   for (auto& [key, font] : s.fonts)
     if (font) TTF_CloseFont(font);
   s.fonts.clear();
   s.reported = false;
+  for (auto& [key, font] : s.fallback)
+    if (font) TTF_CloseFont(font);
+  s.fallback.clear();
+  s.fallbackReported = false;
 }
 
 }  // namespace Engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/ui/FontStyle.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -12,6 +14,11 @@ class FontCache {
   // Null when no font file can be found or opened (logged once).
   static TTF_Font* Get(FontStyle style, int pixelSize);
   static bool Available();
+  // The CJK fallback font at a pixel size; null when none is installed (logged once).
+  static TTF_Font* Fallback(int pixelSize);
+  // The font that draws `codepoint` best: `primary` when it has the glyph, else the
+  // fallback when that has it, else `primary` (which shows its missing-glyph box).
+  static TTF_Font* ForCodepoint(TTF_Font* primary, std::uint32_t codepoint, int pixelSize);
   // Closes every font; the next Get opens them again (after the search folders change).
   static void Clear();
 };

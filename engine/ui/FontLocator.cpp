@@ -52,6 +52,18 @@ void FontLocator::SetSearchDirectories(std::vector<std::filesystem::path> direct
   Custom() = std::move(directories);
 }
 
+std::filesystem::path FontLocator::FindFallback() {
+  std::vector<std::filesystem::path> dirs = SearchDirectories();
+  for (const char* d : {"/usr/share/fonts/truetype/droid", "/usr/share/fonts-droid-fallback/truetype",
+                        "/usr/share/fonts/truetype/wqy", "/usr/share/fonts/wenquanyi/wqy-microhei"})
+    dirs.emplace_back(d);
+  std::error_code ec;
+  for (const char* file : {"DroidSansFallbackFull.ttf", "DroidSansFallback.ttf", "wqy-microhei.ttc"})
+    for (const auto& dir : dirs)
+      if (std::filesystem::is_regular_file(dir / file, ec)) return dir / file;
+  return {};
+}
+
 bool FontLocator::HasOwnFace(FontStyle style) { return !FindFile(FileName(style)).empty(); }
 
 std::filesystem::path FontLocator::Find(FontStyle style) {

@@ -21,6 +21,9 @@ class FontLocator {
   // Replaces the folders searched (an empty list restores the defaults).
   static void SetSearchDirectories(std::vector<std::filesystem::path> directories);
   static const char* FileName(FontStyle style);
+  // The CJK font for the glyphs DejaVu Sans lacks (Droid Sans Fallback or WenQuanYi
+  // Micro Hei, from fonts-droid-fallback or fonts-wqy-microhei); empty when neither is here.
+  static std::filesystem::path FindFallback();
 };
 
 }  // namespace Engine

@@ -58,13 +58,55 @@ std::vector<Token> Tokenize(const std::vector<TextRun>& runs) {
   return tokens;
 }
 
+std::uint32_t DecodeCodepoint(const std::string& s, size_t i, size_t next) {
+  const auto byte = [&](size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[k])); };
+  const std::uint32_t first = byte(i);
+  const size_t n = next - i;
+  if (n == 1) return first;
+  std::uint32_t cp = first & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+  for (size_t k = i + 1; k < next; ++k) cp = (cp << 6) | (byte(k) & 0x3F);
+  return cp;
+}
+
+struct Segment {
+  TTF_Font* font;
+  std::string text;
+};
+
+// The text cut where the font changes: glyphs DejaVu Sans lacks come from the CJK
+// fallback, one glyph at a time, so mixed text never shows boxes.
+std::vector<Segment> Segments(TTF_Font* primary, int px, const std::string& text) {
+  std::vector<Segment> out;
+  for (size_t i = 0; i < text.size();) {
+    const size_t next = NextCodepoint(text, i);
+    TTF_Font* font = FontCache::ForCodepoint(primary, DecodeCodepoint(text, i, next), px);
+    if (out.empty() || out.back().font != font) out.push_back({font, {}});
+    out.back().text.append(text, i, next - i);
+    i = next;
+  }
+  return out;
+}
+
+bool IsAscii(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+int SegmentWidth(const Segment& segment) {
+  int w = 0, h = 0;
+  return TTF_SizeUTF8(segment.font, segment.text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
 }  // namespace
 
 int TextLayout::Measure(FontStyle style, int px, const std::string& text) {
   if (text.empty()) return 0;
   if (TTF_Font* font = FontCache::Get(style, px)) {
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0) return w;
+    if (IsAscii(text)) return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+    for (const Segment& segment : Segments(font, px, text)) w += SegmentWidth(segment);
+    return w;
   }
   return static_cast<int>(std::lround(static_cast<double>(CodepointCount(text)) * px * 0.55));
 }
@@ -195,34 +237,43 @@ std::vector<std::uint32_t> TextLayout::Rasterize(int lineCount, float align, int
     const int offset = static_cast<int>(std::lround((w - line.width) * align));
     const int top = li * lineStep_;
     for (const Piece& piece : line.pieces) {
-      TTF_Font* font = FontCache::Get(piece.style, pixelSize_);
-      if (!font || piece.text.find_first_not_of(' ') == std::string::npos) continue;
-      SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, piece.text.c_str(), SDL_Color{255, 255, 255, 255});
-      if (!rendered) continue;
-      SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-      SDL_FreeSurface(rendered);
-      if (!s) continue;
-      SDL_LockSurface(s);
-      for (int sy = 0; sy < s->h; ++sy) {
-        const int dy = top + sy;
-        if (dy < 0 || dy >= h) continue;
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + sy * s->pitch);
-        for (int sx = 0; sx < s->w; ++sx) {
-          const int dx = offset + piece.x + sx;
-          if (dx < 0 || dx >= w) continue;
-          const float coverage = static_cast<float>(row[sx] >> 24) / 255.0f;
-          const float sa = coverage * piece.color.a;
-          if (sa <= 0) continue;
-          float* d = &rgba[(static_cast<size_t>(dy) * w + dx) * 4];
-          const float da = d[3], oa = sa + da * (1 - sa);
-          d[0] = (piece.color.r * sa + d[0] * da * (1 - sa)) / oa;
-          d[1] = (piece.color.g * sa + d[1] * da * (1 - sa)) / oa;
-          d[2] = (piece.color.b * sa + d[2] * da * (1 - sa)) / oa;
-          d[3] = oa;
+      TTF_Font* primary = FontCache::Get(piece.style, pixelSize_);
+      if (!primary || piece.text.find_first_not_of(' ') == std::string::npos) continue;
+      int segmentX = 0;
+      for (const Segment& segment : Segments(primary, pixelSize_, piece.text)) {
+        TTF_Font* font = segment.font;
+        const int segmentLeft = segmentX;
+        segmentX += SegmentWidth(segment);
+        // Baselines line up whatever the font.
+        const int baseline = TTF_FontAscent(primary) - TTF_FontAscent(font);
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, segment.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) continue;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!s) continue;
+        SDL_LockSurface(s);
+        for (int sy = 0; sy < s->h; ++sy) {
+          const int dy = top + baseline + sy;
+          if (dy < 0 || dy >= h) continue;
+          const auto* row =
+              reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + sy * s->pitch);
+          for (int sx = 0; sx < s->w; ++sx) {
+            const int dx = offset + piece.x + segmentLeft + sx;
+            if (dx < 0 || dx >= w) continue;
+            const float coverage = static_cast<float>(row[sx] >> 24) / 255.0f;
+            const float sa = coverage * piece.color.a;
+            if (sa <= 0) continue;
+            float* d = &rgba[(static_cast<size_t>(dy) * w + dx) * 4];
+            const float da = d[3], oa = sa + da * (1 - sa);
+            d[0] = (piece.color.r * sa + d[0] * da * (1 - sa)) / oa;
+            d[1] = (piece.color.g * sa + d[1] * da * (1 - sa)) / oa;
+            d[2] = (piece.color.b * sa + d[2] * da * (1 - sa)) / oa;
+            d[3] = oa;
+          }
         }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
       }
-      SDL_UnlockSurface(s);
-      SDL_FreeSurface(s);
     }
   }
   std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * h);

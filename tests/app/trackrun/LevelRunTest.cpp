@@ -1,6 +1,7 @@
 // The runner on the first chapter's levels: the bot finishes each with the starting car
 // through the game's own flow, the same way every time, and a recorded tape plays back
 // to the same end.
+#include <nlohmann/json.hpp>
 #include <filesystem>
 #include <string>
 

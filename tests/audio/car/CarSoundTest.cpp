@@ -116,3 +116,44 @@ TEST_F(CarSoundTest, ACrashThrowsSparksAtTheHitPoint) {
 }
 
 }  // namespace
+
+#include "engine/render/Camera.h"
+#include "screens/UIPanel_GameSucceeded.h"
+#include "ui/GameUIManager.h"
+
+namespace {
+
+TEST_F(CarSoundTest, TheSuccessScreenCelebratesInViewAndGivesTheConfettiBackOnClose) {
+  StartTrack();
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  ui->OpenPanel<GameCode::UIPanel_GameSucceeded>();
+  GameCode::EffectController* confetti = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (auto& o : Engine::Runtime::Get().objects())
+          if (auto* c = o->GetComponent<GameCode::EffectController>();
+              c && c->Mode() == GameCode::EffectMode::GameComplete && o->activeInHierarchy())
+            confetti = c;
+        return confetti != nullptr;
+      },
+      120));
+  Frames(30);
+  Engine::ParticleSystem& ps = *confetti->_particle;
+  ASSERT_GT(ps.particleCount(), 20);
+  // Falling from the top of what the camera sees, across its width.
+  Engine::Camera* cam = Engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  int inView = 0;
+  for (int i = 0; i < ps.particleCount(); ++i) {
+    const Engine::Vector2 p = ps.ParticlePosition(i);
+    const Engine::Vector3 v = cam->WorldToViewportPoint({p.x, p.y, 0});
+    inView += v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1.1f;
+  }
+  EXPECT_GT(inView, ps.particleCount() / 2);
+  ui->ClosePanel<GameCode::UIPanel_GameSucceeded>();
+  Frames(60);
+  EXPECT_FALSE(confetti->gameObject()->activeSelf());
+  EXPECT_EQ(GameCode::EffectManager::GetInstance()->IdleCount(GameCode::EffectMode::GameComplete), 1u);
+}
+
+}  // namespace

@@ -132,3 +132,27 @@ TEST_F(AudioManagerTest, TheListenerRidesWithTheCarAndOneShotsStayWherePlayed) {
 }
 
 }  // namespace
+
+#include "monetization/BaseAdsManager.h"
+
+namespace {
+
+// A full-screen ad holds every sound where it is; closing it lets them go on.
+TEST_F(AudioManagerTest, AFullScreenAdPausesAllSound) {
+  StartMenu();
+  GameCode::BaseAdsManager* ads = GameCode::BaseAdsManager::INSTANCE.get();
+  ASSERT_NE(ads, nullptr);
+  Engine::AudioSource* music = Audio()->bgmSource();
+  Frames(10);
+  ads->OnApplicationPauseOnAds(true);
+  EXPECT_TRUE(Engine::AudioListener::pause());
+  const float at = music->time();
+  Frames(60);
+  EXPECT_FLOAT_EQ(music->time(), at);
+  ads->OnApplicationPauseOnAds(false);
+  EXPECT_FALSE(Engine::AudioListener::pause());
+  Frames(60);
+  EXPECT_NEAR(music->time(), at + 1.0f, 0.05f);
+}
+
+}  // namespace

@@ -208,7 +208,8 @@ TEST_F(LevelOnwardTest, AFirstRunPlaysTheFirstLevelAndItsSuccessLeadsOnToTheNext
   EXPECT_EQ(GameCore::Game::LevelManager()->CurLoadLevel(), 1);
   EXPECT_TRUE(IsOpen<UIPanel_Battle>());
   EXPECT_NEAR(CarX(), Level()->PlayerCarInitPos()->position().x, 0.5f);
-  EXPECT_EQ(Harm().CurHp(), Car()->CarInfo()->HP());
+  // A fresh car: full HP, less at most the first second's drain.
+  EXPECT_GE(Harm().CurHp(), Car()->CarInfo()->HP() - GameCore::Game::LevelManager()->CurLevelDeductBloodEverySecond());
 }
 
 TEST_F(LevelOnwardTest, ARetryAfterAFailureStartsTheSameLevelAfreshAndExitLeavesIt) {
@@ -220,7 +221,7 @@ TEST_F(LevelOnwardTest, ARetryAfterAFailureStartsTheSameLevelAfreshAndExitLeaves
   ASSERT_TRUE(RunUntil([&] { return Level() != failed && InBattle() && IsOpen<UIPanel_Battle>(); }, 600));
   Frames(2);
   EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Level_03");
-  EXPECT_EQ(Harm().CurHp(), Car()->CarInfo()->HP());
+  EXPECT_GE(Harm().CurHp(), Car()->CarInfo()->HP() - GameCore::Game::LevelManager()->CurLevelDeductBloodEverySecond());
   EXPECT_FALSE(Level()->IsFailing());
   EXPECT_TRUE(IsOpen<UIPanel_Battle>());
 

@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelCompleteReportTest,
 
 TEST_F(LevelManagerTest, AnUnfinishedLevelReportsAFailureByItsMode) {
   ASSERT_NO_FATAL_FAILURE(PlayLevel(0));
+  events.clear();  // the boot scene's launch reports
   TestSupport::LogCapture log;
+  events.clear();  // the ads report to Adjust too
   Levels().EndLevelTimer(3, false);
   State().LevelMode = GameCode::E_LevelMode::Endless;
   Levels().EndLevelTimer(1, false);

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "framework/GameSceneManager.h"
@@ -27,6 +28,7 @@ TEST_F(AdGameTest, ThreeLevelsShowPacedInterstitialsThatStopAndRestoreTimeAndSou
       Frames(2);  // the displayed callback comes back through the main-thread queue
       EXPECT_EQ(Engine::Time::timeScale(), 0.0f) << "level " << level;
       EXPECT_TRUE(BaseAdsManager::soundPaused()) << "level " << level;
+      EXPECT_TRUE(Engine::AudioListener::pause()) << "level " << level;
       float gameTime = Engine::Time::time();
       Frames(10);
       EXPECT_EQ(Engine::Time::time(), gameTime) << "game time ran under the ad";
@@ -35,6 +37,7 @@ TEST_F(AdGameTest, ThreeLevelsShowPacedInterstitialsThatStopAndRestoreTimeAndSou
       EXPECT_FALSE(Showing());
       EXPECT_EQ(Engine::Time::timeScale(), 1.0f) << "level " << level;
       EXPECT_FALSE(BaseAdsManager::soundPaused()) << "level " << level;
+      EXPECT_FALSE(Engine::AudioListener::pause()) << "level " << level;
     }
     Frames(20 * 60);  // the level is played for 20 s
   }

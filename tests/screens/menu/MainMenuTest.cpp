@@ -100,7 +100,6 @@ struct ClampCase {
   int unlock;
   const char* shown;
   const char* scene;
-  int stored;  // what the profile holds after loading: a level past the table is brought back
 };
 void PrintTo(const ClampCase& c, std::ostream* os) { *os << "UnLockLevel " << c.unlock; }
 class MenuLevelClampTest : public MenuTests::MenuTest, public ::testing::WithParamInterface<ClampCase> {};
@@ -118,13 +117,13 @@ TEST_P(MenuLevelClampTest, ShowsAndStartsALevelTheTableHas) {
   Settle();
   EXPECT_TRUE(SceneLoaded(c.scene));
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());
-  // Starting a level leaves the stored progress as it was loaded.
-  EXPECT_EQ(Game::Profile()->UnLockLevel(), c.stored);
+  // The stored progress is left as it was.
+  EXPECT_EQ(Game::Profile()->UnLockLevel(), c.unlock);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MenuLevelClampTest,
-                         ::testing::Values(ClampCase{0, "Level 1", "Level_01", 0}, ClampCase{1, "Level 2", "Level_02", 1},
-                                           ClampCase{5, "Level 2", "Level_02", 1}),
+                         ::testing::Values(ClampCase{0, "Level 1", "Level_01"}, ClampCase{1, "Level 2", "Level_02"},
+                                           ClampCase{5, "Level 2", "Level_02"}),
                          [](const auto& info) { return "UnLockLevel" + std::to_string(info.param.unlock); });
 
 }  // namespace

@@ -1,0 +1,152 @@
+// Figures of a level played through the game's flow: Level_05 with the bot at the wheel,
+// the battle HUD and the level camera, drawn into the null renderer.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/GameApp.h"
+#include "app/TrackRun.h"
+#include "bench/Bench.h"
+#include "bench/RawBox2D.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/NullRenderer.h"
+#include "game/Game.h"
+#include "game/GameManager.h"
+#include "game/GameTestAccess.h"
+#include "level/LevelController.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLevel = 5;
+constexpr int kMaxFrames = 60 * 120;
+
+// One bot run of the level from the boot scene, in a scratch data folder (a first run).
+class LevelRun {
+ public:
+  LevelRun() : data_(std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-level")) {
+    std::filesystem::remove_all(data_);
+    options_.bot = true;
+    options_.level = kLevel;
+    TrackRun::StartChosenLevel(options_);
+    GameLaunch launch;
+    launch.executable = "bench";
+    launch.dataDir = data_.string();
+    std::string error;
+    ok_ = GameApp::Start(launch, &error) && TrackRun::CheckLevel(options_, &error) && run_.Begin(options_, &error);
+    Engine::Runtime::Get().SetRenderer(&renderer_);
+  }
+  ~LevelRun() {
+    Engine::Runtime::Get().SetRenderer(nullptr);
+    GameApp::Stop();
+    GameCore::GameTestAccess::Clear();
+    TrackRun::ClearChosenLevel();
+    std::filesystem::remove_all(data_);
+  }
+  bool ok() const { return ok_; }
+  bool Over() const { return run_.LevelOver(); }
+  // The level is on: its car drives and the battle HUD counts.
+  static bool Playing() {
+    GameCode::LevelController* level = GameCode::LevelController::Instance();
+    const ::GameManager* manager = GameCore::Game::GameManager();
+    return level && level->PlayerCar() && manager &&
+           manager->GameState == GameCode::E_GameState::GameState_Battle;
+  }
+  void Frame() {
+    ++frame_;
+    run_.BeforeFrame(frame_);
+    renderer_.Clear(Engine::Color(0, 0, 0, 1));
+    Engine::Tick(1.0f / 60.0f);
+    run_.AfterFrame(frame_);
+  }
+  int frame() const { return frame_; }
+
+ private:
+  std::filesystem::path data_;
+  Engine::NullRenderer renderer_;
+  TrackRun::Options options_;
+  TrackRun run_;
+  bool ok_ = false;
+  int frame_ = 0;
+};
+
+struct Window {
+  int first = 0;  // the first frame of play
+  int last = 0;   // the frame the finish line was crossed
+};
+
+// The frames of play, up to the finish line, with every physics step on the tape.
+std::optional<Window> Record(Bench::StepTape& tape) {
+  LevelRun run;
+  if (!run.ok()) return std::nullopt;
+  Engine::PhysicsWorld* physics = nullptr;
+  Window window;
+  for (int frame = 1; frame <= kMaxFrames && !run.Over(); ++frame) {
+    if (!physics && LevelRun::Playing()) {
+      physics = Engine::PhysicsWorld::Find();
+      if (!physics) return std::nullopt;
+      physics->SetStepObserver(&tape);
+      window.first = frame;
+    }
+    run.Frame();
+    GameCode::LevelController* level = GameCode::LevelController::Instance();
+    if (physics && level && level->IsSucceeding()) {
+      window.last = frame;
+      break;
+    }
+  }
+  if (physics) physics->SetStepObserver(nullptr);
+  if (window.last == 0 || tape.steps() == 0) return std::nullopt;
+  return window;
+}
+
+double TimeWindow(const Window& window) {
+  LevelRun run;
+  if (!run.ok()) return -1;
+  for (int frame = 1; frame < window.first; ++frame) run.Frame();
+  auto start = Clock::now();
+  for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The level's frames of play against a raw Box2D world replaying what the game handed
+// Box2D each step, in turns; the median of the runs' ratios.
+double LevelFrameOverRawBox2D() {
+  Bench::StepTape tape;
+  auto window = Record(tape);
+  if (!window) return -1;
+  std::vector<double> ratios;
+  for (int i = 0; i < Bench::Repeats(); ++i) {
+    const double game = TimeWindow(*window);
+    const double raw = tape.Replay();
+    if (game > 0 && raw > 0) ratios.push_back(game / raw);
+  }
+  return Bench::Median(ratios);
+}
+
+// Simulated seconds per wall-clock second of the whole run: boot, the game scene, the
+// level's load, play to the finish and the success slow motion to the result screen.
+double LevelHeadlessRealtimeFactor() {
+  std::vector<double> factors;
+  for (int i = 0; i < Bench::Repeats(); ++i) {
+    LevelRun run;
+    if (!run.ok()) return -1;
+    auto start = Clock::now();
+    while (!run.Over() && run.frame() < kMaxFrames) run.Frame();
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!run.Over() || wall <= 0) return -1;
+    factors.push_back((run.frame() / 60.0) / wall);
+  }
+  return Bench::Median(factors);
+}
+
+Bench::Register levelFrame(40, "level_frame_vs_raw_box2d", LevelFrameOverRawBox2D);
+Bench::Register levelRealtime(41, "level_headless_realtime_factor", LevelHeadlessRealtimeFactor);
+
+}  // namespace

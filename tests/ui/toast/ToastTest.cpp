@@ -1,0 +1,91 @@
+// The toast as the game shows it: fade in 0.5 s, stay 1 s, fade out 0.5 s.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/Game.h"
+#include "support/GameHarness.h"
+#include "ui/GameUIManager.h"
+#include "ui/UIMsg.h"
+
+namespace {
+
+using GameCore::UIMsg;
+
+class ToastTest : public TestSupport::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    SkipFirstRun();
+    Launch("Game");
+    for (int i = 0; i < 20 && !GameCore::Game::IsReady(); ++i) Frames(1);
+    ASSERT_TRUE(GameCore::Game::IsReady());
+  }
+  static GameCore::GameUIManager* ui() { return GameCore::Game::UIManager(); }
+  static UIMsg* toast() { return ui()->GetPanel<UIMsg>(); }
+  static bool OnScreen() { return toast()->gameObject()->activeSelf(); }
+  static float Alpha() { return toast()->GetComponent<Engine::CanvasGroup>()->alpha; }
+  // Frames of 1/60 s for `seconds`.
+  static void Wait(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
+};
+
+TEST_F(ToastTest, FadesInStaysASecondAndFadesOut) {
+  UIMsg::ShowToast("Please open the front chest first");
+  EXPECT_EQ(toast()->MessageText(), "Please open the front chest first");
+  Wait(0.25f);
+  EXPECT_TRUE(OnScreen());
+  EXPECT_FALSE(toast()->IsOpen()) << "the countdown waits for the fade-in";
+  EXPECT_GT(Alpha(), 0.1f);
+  EXPECT_LT(Alpha(), 0.9f);
+  Wait(0.35f);
+  EXPECT_TRUE(toast()->IsOpen());
+  EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+  Wait(0.8f);
+  EXPECT_TRUE(toast()->IsOpen()) << "a second on screen";
+  Wait(0.35f);
+  EXPECT_FALSE(ui()->IsActionPanel<UIMsg>()) << "fading out";
+  EXPECT_TRUE(OnScreen());
+  Wait(0.6f);
+  EXPECT_FALSE(OnScreen());
+  EXPECT_FLOAT_EQ(Alpha(), 1.0f) << "ready for the next toast";
+}
+
+TEST_F(ToastTest, ASecondToastReplacesTheTextAndRestartsTheSecond) {
+  UIMsg::ShowToast("first");
+  Wait(1.2f);
+  ASSERT_TRUE(toast()->IsOpen());
+  UIMsg::ShowToast("second");
+  EXPECT_EQ(toast()->MessageText(), "second");
+  EXPECT_FLOAT_EQ(Alpha(), 1.0f) << "an open toast plays no new fade";
+  Wait(0.9f);
+  EXPECT_TRUE(toast()->IsOpen());
+  Wait(0.2f);
+  EXPECT_FALSE(toast()->IsOpen());
+}
+
+TEST_F(ToastTest, AToastAskedForWhileOneFadesOutEndsOpenWithTheNewText) {
+  UIMsg::ShowToast("first");
+  Wait(1.6f + 0.2f);
+  ASSERT_FALSE(ui()->IsActionPanel<UIMsg>()) << "the first is fading out";
+  UIMsg::ShowToast("second");
+  Wait(1.0f);
+  EXPECT_TRUE(OnScreen()) << "the first fade-out must not hide the second toast";
+  EXPECT_TRUE(toast()->IsOpen());
+  EXPECT_EQ(toast()->MessageText(), "second");
+  EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+}
+
+TEST_F(ToastTest, TheCountdownStandsStillWhileTheGameIsPaused) {
+  UIMsg::ShowToast("paused");
+  Wait(0.7f);
+  ASSERT_TRUE(toast()->IsOpen());
+  Engine::Time::SetTimeScale(0);
+  Wait(3);
+  EXPECT_TRUE(toast()->IsOpen());
+  Engine::Time::SetTimeScale(1);
+  Wait(1.5f);
+  EXPECT_FALSE(toast()->IsOpen());
+}
+
+}  // namespace
