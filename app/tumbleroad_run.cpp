@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "app/AdRunner.h"
@@ -13,6 +14,9 @@
 #include "engine/platform/Host.h"
 
 int main(int argc, char** argv) {
+  // A headless run is silent: no sound card is looked for unless a driver is asked for
+  // (SDL_AUDIODRIVER=disk records the mix).
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
   Program program("tumbleroad-run", "Runs Tumble Road headless and prints one JSON line with the outcome.",
                   {
                       {"--frames", 1, "N      frames of 1/60 s to run (default 600)"},

@@ -159,6 +159,20 @@ TEST(ProfileCrashTest, KillsMidWriteAndAfterQuitNeverDamageTheSaveAndAFinishedQu
 
 // Enable once Game creates the profile and saves its online time: until then the game
 // writes no "user.dat" and this proves nothing.
+// How long this machine takes from launch to the game's first save, within a factor of
+// two: the kills are spread over a window that grows with it, so a slow or busy machine
+// still kills the game mostly once it is up and saving, not only in its start-up.
+std::chrono::milliseconds TimeToFirstSave() {
+  std::filesystem::path probe = FreshFolder("first-save");
+  std::chrono::milliseconds wait(25);
+  for (; wait < std::chrono::seconds(20); wait *= 2) {
+    TestProcess::RunChild({kGame.string(), "--frames", "100000000", "--data-dir", probe.string(), "--quiet"}, wait);
+    if (std::filesystem::exists(probe / "user.dat")) break;
+  }
+  std::filesystem::remove_all(probe);
+  return wait;
+}
+
 TEST(ProfileCrashTest, HeadlessGameKilledAtRandomMomentsNeverDamagesItsSave) {
   ASSERT_TRUE(std::filesystem::exists(kGame)) << kGame;
   std::filesystem::path folder = FreshFolder("game-crash");
@@ -166,7 +180,9 @@ TEST(ProfileCrashTest, HeadlessGameKilledAtRandomMomentsNeverDamagesItsSave) {
   unsigned seed = device();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> lifetimeMs(20, 250);
+  const int firstSaveMs = static_cast<int>(TimeToFirstSave().count());
+  SCOPED_TRACE("first save within " + std::to_string(firstSaveMs) + " ms");
+  std::uniform_int_distribution<int> lifetimeMs(20, 2 * firstSaveMs + 250);
 
   int roundsWithSave = 0;
   float onlineTime = 0;
