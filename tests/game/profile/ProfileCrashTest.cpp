@@ -159,13 +159,15 @@ TEST(ProfileCrashTest, KillsMidWriteAndAfterQuitNeverDamageTheSaveAndAFinishedQu
 
 // Enable once Game creates the profile and saves its online time: until then the game
 // writes no "user.dat" and this proves nothing.
-// How long this machine takes from launch to the game's first save, within a factor of
-// two: the kills are spread over a window that grows with it, so a slow or busy machine
-// still kills the game mostly once it is up and saving, not only in its start-up.
+// How long this machine takes from launch to the game's first save, to within a quarter:
+// the kills are spread around it, so a slow or busy machine still kills the game mostly
+// once it is up and saving, not only during its start-up.
 std::chrono::milliseconds TimeToFirstSave() {
   std::filesystem::path probe = FreshFolder("first-save");
   std::chrono::milliseconds wait(25);
-  for (; wait < std::chrono::seconds(20); wait *= 2) {
+  for (; wait < std::chrono::seconds(20); wait = wait * 5 / 4) {
+    std::filesystem::remove_all(probe);
+    std::filesystem::create_directories(probe);
     TestProcess::RunChild({kGame.string(), "--frames", "100000000", "--data-dir", probe.string(), "--quiet"}, wait);
     if (std::filesystem::exists(probe / "user.dat")) break;
   }
@@ -182,7 +184,7 @@ TEST(ProfileCrashTest, HeadlessGameKilledAtRandomMomentsNeverDamagesItsSave) {
   std::mt19937 random(seed);
   const int firstSaveMs = static_cast<int>(TimeToFirstSave().count());
   SCOPED_TRACE("first save within " + std::to_string(firstSaveMs) + " ms");
-  std::uniform_int_distribution<int> lifetimeMs(20, 2 * firstSaveMs + 250);
+  std::uniform_int_distribution<int> lifetimeMs(std::max(20, firstSaveMs - 150), firstSaveMs + 250);
 
   int roundsWithSave = 0;
   float onlineTime = 0;
