@@ -31,29 +31,6 @@ using GameCore::Game;
 
 constexpr const char* kSuffix = "S";
 
-template <class T>
-Engine::Ref<T> Find(Engine::GameObject& root, const char* path) {
-  Engine::GameObject* child = root.FindChild(path);
-  return child ? Engine::Ref<T>(child->GetComponent<T>()) : Engine::Ref<T>();
-}
-
-void SetShown(Engine::Component* c, bool shown) {
-  if (c && c->gameObject()->activeSelf() != shown) c->gameObject()->SetActive(shown);
-}
-
-void SetShown(Engine::GameObject* o, bool shown) {
-  if (o && o->activeSelf() != shown) o->SetActive(shown);
-}
-
-int CurrentLevel() { return Game::LevelManager() ? Game::LevelManager()->CurLoadLevel() : 0; }
-
-const LevelInfo* LevelRecord(int level) {
-  GameDataManager* data = GameDataManager::GetInstance();
-  if (!data) return nullptr;
-  auto it = data->AllLevelDict().find(level);
-  return it == data->AllLevelDict().end() ? nullptr : &it->second;
-}
-
 }  // namespace
 
 void UIPanel_GameFail::Awake() {
@@ -134,12 +111,7 @@ void UIPanel_GameFail::RevealBadgeAndButtons(bool animate) {
     }
   }
   SetShown(Btn_SuperStart.get(), true);
-  if (Btn_SuperStart) {
-    Engine::Transform* t = Btn_SuperStart->transform();
-    Engine::Tweens::Kill(t);
-    t->SetLocalScale(Engine::Vector3::one());
-    Engine::Tweens::Scale(t, 1.1f, 0.8f).SetLoops(-1, Engine::LoopType::Yoyo);
-  }
+  Pulse(Btn_SuperStart.get());
   SetShown(Btn_Return.get(), true);
   SetShown(Btn_TryAgain.get(), true);
 }

@@ -6,18 +6,21 @@
 #include <sstream>
 
 #include "audio/EffectManager.h"
+#include "config/GameDataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/GameData.h"
+#include "level/LevelManager.h"
 #include "screens/UIPanel_GameResultIcon.h"
 #include "ui/GameUIManager.h"
 
@@ -32,6 +35,33 @@ constexpr float kGoldPerIconSeconds = 0.8f;
 constexpr int kIconsInView = 5;
 
 }  // namespace
+
+void UIPanel_GameResult::SetShown(Engine::Component* c, bool shown) {
+  if (c && c->gameObject()->activeSelf() != shown) c->gameObject()->SetActive(shown);
+}
+
+void UIPanel_GameResult::SetShown(Engine::GameObject* o, bool shown) {
+  if (o && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+int UIPanel_GameResult::CurrentLevel() {
+  return GameCore::Game::LevelManager() ? GameCore::Game::LevelManager()->CurLoadLevel() : 0;
+}
+
+const LevelInfo* UIPanel_GameResult::LevelRecord(int level) {
+  GameDataManager* data = GameDataManager::GetInstance();
+  if (!data) return nullptr;
+  auto it = data->AllLevelDict().find(level);
+  return it == data->AllLevelDict().end() ? nullptr : &it->second;
+}
+
+void UIPanel_GameResult::Pulse(Engine::Button* button) {
+  if (!button) return;
+  Engine::Transform* t = button->transform();
+  Engine::Tweens::Kill(t);
+  t->SetLocalScale(Engine::Vector3::one());
+  Engine::Tweens::Scale(t, 1.1f, 0.8f).SetLoops(-1, Engine::LoopType::Yoyo);
+}
 
 // ---- creation ----
 

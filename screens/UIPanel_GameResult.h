@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "ui/UIBasePanel.h"
@@ -17,6 +18,7 @@ class Transform;
 
 namespace GameCode {
 
+struct LevelInfo;
 class UIPanel_GameResultIcon;
 class EffectController;
 
@@ -48,6 +50,22 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   void OnDestroy() override;
 
  protected:
+  static constexpr const char* kNoAd = "No video available right now, try again later";
+
+  // The component on the child at `path` below `root`, or null.
+  template <class T>
+  static Engine::Ref<T> Find(Engine::GameObject& root, const char* path) {
+    Engine::GameObject* child = root.FindChild(path);
+    return child ? Engine::Ref<T>(child->GetComponent<T>()) : Engine::Ref<T>();
+  }
+  static void SetShown(Engine::Component* c, bool shown);
+  static void SetShown(Engine::GameObject* o, bool shown);
+  // The level being played (a numbered level, or the endless id in endless mode).
+  static int CurrentLevel();
+  static const LevelInfo* LevelRecord(int level);
+  // A pulsing button asks to be pressed.
+  static void Pulse(Engine::Button* button);
+
   struct RankEntry {
     float value = 0;
     int flag = 0;

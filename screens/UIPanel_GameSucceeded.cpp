@@ -38,38 +38,6 @@ namespace {
 using GameCore::Game;
 
 constexpr const char* kSuffix = "S";
-constexpr const char* kNoAd = "No video available right now, try again later";
-
-template <class T>
-Engine::Ref<T> Find(Engine::GameObject& root, const char* path) {
-  Engine::GameObject* child = root.FindChild(path);
-  return child ? Engine::Ref<T>(child->GetComponent<T>()) : Engine::Ref<T>();
-}
-
-void SetShown(Engine::Component* c, bool shown) {
-  if (c && c->gameObject()->activeSelf() != shown) c->gameObject()->SetActive(shown);
-}
-void SetShown(Engine::GameObject* o, bool shown) {
-  if (o && o->activeSelf() != shown) o->SetActive(shown);
-}
-
-int CurrentLevel() { return Game::LevelManager() ? Game::LevelManager()->CurLoadLevel() : 0; }
-
-const LevelInfo* LevelRecord(int level) {
-  GameDataManager* data = GameDataManager::GetInstance();
-  if (!data) return nullptr;
-  auto it = data->AllLevelDict().find(level);
-  return it == data->AllLevelDict().end() ? nullptr : &it->second;
-}
-
-// A pulsing button asks to be pressed.
-void Pulse(Engine::Button* button) {
-  if (!button) return;
-  Engine::Transform* t = button->transform();
-  Engine::Tweens::Kill(t);
-  t->SetLocalScale(Engine::Vector3::one());
-  Engine::Tweens::Scale(t, 1.1f, 0.8f).SetLoops(-1, Engine::LoopType::Yoyo);
-}
 
 }  // namespace
 
