@@ -65,7 +65,8 @@ void KyteGAManager::InitSDK() {
   LoggerW::Instance().Log("Kyte GA Init Success!");
 }
 
-void KyteGAManager::GameStart() {
+// Both messages open with who and where the game runs.
+Engine::AndroidJavaClass KyteGAManager::BeginMsg() const {
   Engine::AndroidJavaClass sdk(kSdkClass);
   using V = Engine::JavaValue;
   sdk.CallStatic("CreateMsg");
@@ -73,6 +74,12 @@ void KyteGAManager::GameStart() {
   sdk.CallStatic("SetMsg", {V(std::string("pack_name")), V(packName)});
   sdk.CallStatic("SetMsg", {V(std::string("gaid")), V(std::string())});
   sdk.CallStatic("SetMsg", {V(std::string("device_category")), V(GetDeviceCate())});
+  return sdk;
+}
+
+void KyteGAManager::GameStart() {
+  Engine::AndroidJavaClass sdk = BeginMsg();
+  using V = Engine::JavaValue;
   sdk.CallStatic("SetMsg", {V(std::string("enter_id")), V(std::string())});
   sdk.CallStatic("SetMsgInt", {V(std::string("client_time")), V(static_cast<int>(NowStamp()))});
   sdk.CallStatic("PostMsg", {V(std::string("10001")), V(std::string("101"))});
@@ -81,13 +88,8 @@ void KyteGAManager::GameStart() {
 }
 
 void KyteGAManager::GameQuit() {
-  Engine::AndroidJavaClass sdk(kSdkClass);
+  Engine::AndroidJavaClass sdk = BeginMsg();
   using V = Engine::JavaValue;
-  sdk.CallStatic("CreateMsg");
-  sdk.CallStatic("SetMsg", {V(std::string("game_id")), V(std::string())});
-  sdk.CallStatic("SetMsg", {V(std::string("pack_name")), V(packName)});
-  sdk.CallStatic("SetMsg", {V(std::string("gaid")), V(std::string())});
-  sdk.CallStatic("SetMsg", {V(std::string("device_category")), V(GetDeviceCate())});
   sdk.CallStatic("SetMsg", {V(std::string("uin")), V(std::string())});
   sdk.CallStatic("SetMsg", {V(std::string("role_name")), V(std::string())});
   sdk.CallStatic("SetMsg", {V(std::string("role_id")), V(std::string())});

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/sdk/AndroidBridge.h"
 
 namespace GameCode {
 
@@ -33,6 +34,7 @@ class KyteGAManager : public Engine::Behaviour {
   static std::string GetDeviceCate(bool handheld, const std::string& model);
 
  private:
+  Engine::AndroidJavaClass BeginMsg() const;
   bool _isInit = false;
   std::int64_t _startTime = 0;
   bool quitSent_ = false;

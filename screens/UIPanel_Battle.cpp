@@ -56,16 +56,6 @@ constexpr float kMascotEffectSeconds = 5;
 constexpr float kDamageRise = 100;
 constexpr float kDamageFade = 0.5f;
 
-template <class T>
-Engine::Ref<T> Child(Engine::GameObject& root, const char* path) {
-  Engine::GameObject* child = root.FindChild(path);
-  return child ? Engine::Ref<T>(child->GetComponent<T>()) : Engine::Ref<T>();
-}
-
-Engine::Ref<Engine::GameObject> ChildObject(Engine::GameObject& root, const char* path) {
-  return Engine::Ref<Engine::GameObject>(root.FindChild(path));
-}
-
 void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
@@ -102,31 +92,30 @@ Engine::Routine HideAfter(float seconds, Engine::Ref<Engine::GameObject> effect)
 // ---- creation ----
 
 void UIPanel_Battle::Awake() {
-  Engine::GameObject& root = *gameObject();
-  Btn_Setting = Child<Engine::Button>(root, "Btn_Setting");
-  _hpEffect = ChildObject(root, "HP/HpEffect");
-  Btn_BrakeTorque = Child<GameCore::SelfUIButton>(root, "BattleButtons/Btn_BrakeTorque");
-  Btn_MotorTorque = Child<GameCore::SelfUIButton>(root, "BattleButtons/Btn_MotorTorque");
-  Img_FloodLight = Child<Engine::Image>(root, "Img_FloodLight");
-  Txt_Gold = Child<Engine::Text>(root, "LeftUp/Txt_Gold");
-  if (Engine::GameObject* o = root.FindChild("LeftUp/Txt_Gold/Img_Gold")) Img_Gold = o->transform();
-  Txt_Diamond = Child<Engine::Text>(root, "LeftUp/Txt_Diamond");
-  if (Engine::GameObject* o = root.FindChild("LeftUp/Txt_Diamond/Img_Diamond")) Img_Diamond = o->transform();
-  if (Engine::GameObject* o = root.FindChild("MascotParent")) MascotParent = o->transform();
-  Img_Hp = Child<Engine::Image>(root, "HP/Img_Hp");
-  Txt_Hp = Child<Engine::Text>(root, "HP/Txt_HpHint");
-  Img_CarSlider = Child<Engine::Slider>(root, "Distance/Img_CarSlider");
-  Img_Car = Child<Engine::Image>(root, "Distance/Img_Car");
-  Txt_Distance = Child<Engine::Text>(root, "Distance/Txt_Distance");
-  Img_OverturnCount[0] = ChildObject(root, "BattleButtons/Img_OverturnCount_01");
-  Img_OverturnCount[1] = ChildObject(root, "BattleButtons/Img_OverturnCount_02");
-  Img_OverturnCount[2] = ChildObject(root, "BattleButtons/Img_OverturnCount_03");
-  Img_Wheelbarrow = ChildObject(root, "BattleButtons/Img_Wheelbarrow");
-  Img_JetProgress = Child<Engine::Image>(root, "BattleButtons/Img_JetProgress");
-  Img_NitrogenProgress = Child<Engine::Image>(root, "BattleButtons/Img_NitrogenProgress");
-  Img_JetEffect = ChildObject(root, "BattleButtons/Img_JetEffect");
-  Img_NitrogenEffect = ChildObject(root, "BattleButtons/Img_NitrogenEffect");
-  _mask = ChildObject(root, "Mask");
+  Btn_Setting = Child<Engine::Button>("Btn_Setting");
+  _hpEffect = Child<Engine::GameObject>("HP/HpEffect");
+  Btn_BrakeTorque = Child<GameCore::SelfUIButton>("BattleButtons/Btn_BrakeTorque");
+  Btn_MotorTorque = Child<GameCore::SelfUIButton>("BattleButtons/Btn_MotorTorque");
+  Img_FloodLight = Child<Engine::Image>("Img_FloodLight");
+  Txt_Gold = Child<Engine::Text>("LeftUp/Txt_Gold");
+  Img_Gold = Child<Engine::Transform>("LeftUp/Txt_Gold/Img_Gold");
+  Txt_Diamond = Child<Engine::Text>("LeftUp/Txt_Diamond");
+  Img_Diamond = Child<Engine::Transform>("LeftUp/Txt_Diamond/Img_Diamond");
+  MascotParent = Child<Engine::Transform>("MascotParent");
+  Img_Hp = Child<Engine::Image>("HP/Img_Hp");
+  Txt_Hp = Child<Engine::Text>("HP/Txt_HpHint");
+  Img_CarSlider = Child<Engine::Slider>("Distance/Img_CarSlider");
+  Img_Car = Child<Engine::Image>("Distance/Img_Car");
+  Txt_Distance = Child<Engine::Text>("Distance/Txt_Distance");
+  Img_OverturnCount[0] = Child<Engine::GameObject>("BattleButtons/Img_OverturnCount_01");
+  Img_OverturnCount[1] = Child<Engine::GameObject>("BattleButtons/Img_OverturnCount_02");
+  Img_OverturnCount[2] = Child<Engine::GameObject>("BattleButtons/Img_OverturnCount_03");
+  Img_Wheelbarrow = Child<Engine::GameObject>("BattleButtons/Img_Wheelbarrow");
+  Img_JetProgress = Child<Engine::Image>("BattleButtons/Img_JetProgress");
+  Img_NitrogenProgress = Child<Engine::Image>("BattleButtons/Img_NitrogenProgress");
+  Img_JetEffect = Child<Engine::GameObject>("BattleButtons/Img_JetEffect");
+  Img_NitrogenEffect = Child<Engine::GameObject>("BattleButtons/Img_NitrogenEffect");
+  _mask = Child<Engine::GameObject>("Mask");
   // Empty HP floods the screen red; full HP leaves it clear.
   _hpHintColor = {{0.0f, Engine::Color(0.85f, 0.0f, 0.0f, 0.45f)},
                   {0.5f, Engine::Color(0.95f, 0.2f, 0.0f, 0.22f)},

@@ -44,22 +44,6 @@ REGISTER_UI_PANEL(UIPanel_Main, "GameCode.UIPanel_Main", GameCore::UILayer::Low)
 
 namespace {
 
-template <class T>
-T* Child(Engine::GameObject* root, std::string_view path) {
-  Engine::GameObject* go = root->FindChild(path);
-  if (!go) {
-    GameCore::Message::Warning("UIPanel_Main: the template has no \"" + std::string(path) + "\"");
-    return nullptr;
-  }
-  if constexpr (std::is_same_v<T, Engine::GameObject>) {
-    return go;
-  } else if constexpr (std::is_same_v<T, Engine::Transform>) {
-    return go->transform();
-  } else {
-    return go->GetComponent<T>();
-  }
-}
-
 // Texts are laid out again only when their string changes, so the per-frame refresh
 // costs a comparison.
 void SetText(Engine::Text* text, const std::string& value) {
@@ -111,43 +95,42 @@ void UIPanel_Main::Awake() {
 }
 
 void UIPanel_Main::FindChildren() {
-  Engine::GameObject* root = gameObject();
-  _btnStartGame = Child<Engine::Button>(root, "Btn_StartGame");
-  _txtLevel = Child<Engine::Text>(root, "Btn_StartGame/Txt_Level");
-  _btnFlushed = Child<Engine::Button>(root, "Btn_Flushed");
-  _btnHome = Child<Engine::Button>(root, "bg_Menu/bg/Btn_Home");
-  _btnCar = Child<Engine::Button>(root, "bg_Menu/bg/Btn_Car");
-  _btnAdventure = Child<Engine::Button>(root, "bg_Menu/bg/Btn_Adventure");
-  _btnHead = Child<Engine::Button>(root, "left_Up/Btn_Head");
-  _goldNum = Child<Engine::Text>(root, "left_Up/Gold/Num");
-  _imgGold = Child<Engine::Transform>(root, "left_Up/Gold/Img_Gold");
-  _diamondNum = Child<Engine::Text>(root, "left_Up/Diamond/Num");
-  _btnTranslation = Child<Engine::Button>(root, "left_Up/Btn_Translation");
-  _btnTranslationTime = Child<Engine::Text>(root, "left_Up/Btn_Translation/Text_Time");
-  _translationHint = Child<Engine::GameObject>(root, "left_Up/Btn_Translation/Hint");
-  _btnWelfare = Child<Engine::Button>(root, "left_Up/Btn_Welfare");
-  _textWelfareTimeLeftUp = Child<Engine::Text>(root, "left_Up/Btn_Welfare/Text_Msg");
-  _welfareHintUp = Child<Engine::GameObject>(root, "left_Up/Btn_Welfare/Hint");
+  _btnStartGame = Child<Engine::Button>("Btn_StartGame");
+  _txtLevel = Child<Engine::Text>("Btn_StartGame/Txt_Level");
+  _btnFlushed = Child<Engine::Button>("Btn_Flushed");
+  _btnHome = Child<Engine::Button>("bg_Menu/bg/Btn_Home");
+  _btnCar = Child<Engine::Button>("bg_Menu/bg/Btn_Car");
+  _btnAdventure = Child<Engine::Button>("bg_Menu/bg/Btn_Adventure");
+  _btnHead = Child<Engine::Button>("left_Up/Btn_Head");
+  _goldNum = Child<Engine::Text>("left_Up/Gold/Num");
+  _imgGold = Child<Engine::Transform>("left_Up/Gold/Img_Gold");
+  _diamondNum = Child<Engine::Text>("left_Up/Diamond/Num");
+  _btnTranslation = Child<Engine::Button>("left_Up/Btn_Translation");
+  _btnTranslationTime = Child<Engine::Text>("left_Up/Btn_Translation/Text_Time");
+  _translationHint = Child<Engine::GameObject>("left_Up/Btn_Translation/Hint");
+  _btnWelfare = Child<Engine::Button>("left_Up/Btn_Welfare");
+  _textWelfareTimeLeftUp = Child<Engine::Text>("left_Up/Btn_Welfare/Text_Msg");
+  _welfareHintUp = Child<Engine::GameObject>("left_Up/Btn_Welfare/Hint");
   const char* slots[3] = {"left_Down/Btn_WelfareTime", "left_Down/Btn_WelfareTime_1", "left_Down/Btn_WelfareTime_2"};
   for (int i = 0; i < 3; ++i) {
-    _btnWelfareTime[i] = Child<Engine::Button>(root, slots[i]);
-    _imgLvBaoxiang[i] = Child<Engine::Image>(root, std::string(slots[i]) + "/Img_BaoXiang");
+    _btnWelfareTime[i] = Child<Engine::Button>(slots[i]);
+    _imgLvBaoxiang[i] = Child<Engine::Image>(std::string(slots[i]) + "/Img_BaoXiang");
   }
-  _textWelfareTime = Child<Engine::Text>(root, "left_Down/Btn_WelfareTime/Text_Time");
-  _welfareHint = Child<Engine::GameObject>(root, "left_Down/Btn_WelfareTime/Img_BaoXiang/Hint");
-  _imgWelfareOpenNow = Child<Engine::GameObject>(root, "left_Down/Btn_WelfareTime/Img_Open_One");
-  _imaPlayOne = Child<Engine::GameObject>(root, "left_Down/Btn_WelfareTime/Ima_Play_One");
+  _textWelfareTime = Child<Engine::Text>("left_Down/Btn_WelfareTime/Text_Time");
+  _welfareHint = Child<Engine::GameObject>("left_Down/Btn_WelfareTime/Img_BaoXiang/Hint");
+  _imgWelfareOpenNow = Child<Engine::GameObject>("left_Down/Btn_WelfareTime/Img_Open_One");
+  _imaPlayOne = Child<Engine::GameObject>("left_Down/Btn_WelfareTime/Ima_Play_One");
   const char* tiles[3] = {"BG/Bg1", "BG/Bg2", "BG/Bg3"};
-  for (int i = 0; i < 3; ++i) _bg[i] = Child<Engine::RectTransform>(root, tiles[i]);
-  _btnSet = Child<Engine::Button>(root, "Btn_Set");
-  _btnZhangjie = Child<Engine::Button>(root, "Btn_Zhangjie");
-  _zhangjieHint = Child<Engine::GameObject>(root, "Btn_Zhangjie/Hint");
-  _obtainLvBox = Child<Engine::GameObject>(root, "obtainLvBox");
-  _obtainLvBoxBg = Child<Engine::GameObject>(root, "obtainLvBox/bg");
+  for (int i = 0; i < 3; ++i) _bg[i] = Child<Engine::RectTransform>(tiles[i]);
+  _btnSet = Child<Engine::Button>("Btn_Set");
+  _btnZhangjie = Child<Engine::Button>("Btn_Zhangjie");
+  _zhangjieHint = Child<Engine::GameObject>("Btn_Zhangjie/Hint");
+  _obtainLvBox = Child<Engine::GameObject>("obtainLvBox");
+  _obtainLvBoxBg = Child<Engine::GameObject>("obtainLvBox/bg");
   const char* boxes[3] = {"obtainLvBox/mask/BoxPool/Box1", "obtainLvBox/mask/BoxPool/Box2",
                           "obtainLvBox/mask/BoxPool/Box3"};
-  for (int i = 0; i < 3; ++i) _imgLvBaoxiangShow[i] = Child<Engine::Image>(root, boxes[i]);
-  if (!img_Car) img_Car = Child<Engine::Transform>(root, "Img_Car");
+  for (int i = 0; i < 3; ++i) _imgLvBaoxiangShow[i] = Child<Engine::Image>(boxes[i]);
+  if (!img_Car) img_Car = Child<Engine::Transform>("Img_Car");
   _imgWheels.clear();
   if (Engine::Transform* cars = img_Car.get())
     for (int i = 0; i < cars->childCount(); ++i) _imgWheels[i] = cars->GetChild(i)->gameObject();

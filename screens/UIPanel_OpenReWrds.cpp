@@ -30,22 +30,6 @@ REGISTER_UI_PANEL(UIPanel_OpenReWrds, "GameCode.UIPanel_OpenReWrds", GameCore::U
 
 namespace {
 
-template <class T>
-T* Child(Engine::GameObject* root, std::string_view path) {
-  Engine::GameObject* go = root->FindChild(path);
-  if (!go) {
-    GameCore::Message::Warning("UIPanel_OpenReWrds: the template has no \"" + std::string(path) + "\"");
-    return nullptr;
-  }
-  if constexpr (std::is_same_v<T, Engine::GameObject>) {
-    return go;
-  } else if constexpr (std::is_same_v<T, Engine::Transform>) {
-    return go->transform();
-  } else {
-    return go->GetComponent<T>();
-  }
-}
-
 void SetActive(Engine::GameObject* go, bool active) {
   if (go && go->activeSelf() != active) go->SetActive(active);
 }
@@ -62,13 +46,13 @@ void UIPanel_OpenReWrds::Describe(Engine::Fields& fields) {
 
 void UIPanel_OpenReWrds::Awake() {
   Engine::GameObject* root = gameObject();
-  _imgOpen = Child<Engine::Transform>(root, "Img_Open");
-  _goldNum = Child<Engine::Text>(root, "Img_Gold/bg/Gold_Num");
-  _diamondNum = Child<Engine::Text>(root, "Img_Diamond/bg/Diamond_Num");
-  _btnBack = Child<Engine::Button>(root, "Btn_Back");
-  _btnDouble = Child<Engine::Button>(root, "Btn_Double");
-  _imgGold = Child<Engine::GameObject>(root, "Img_Gold");
-  _imgDiamond = Child<Engine::GameObject>(root, "Img_Diamond");
+  _imgOpen = Child<Engine::Transform>("Img_Open");
+  _goldNum = Child<Engine::Text>("Img_Gold/bg/Gold_Num");
+  _diamondNum = Child<Engine::Text>("Img_Diamond/bg/Diamond_Num");
+  _btnBack = Child<Engine::Button>("Btn_Back");
+  _btnDouble = Child<Engine::Button>("Btn_Double");
+  _imgGold = Child<Engine::GameObject>("Img_Gold");
+  _imgDiamond = Child<Engine::GameObject>("Img_Diamond");
   _test = root->FindChild("Test");
   if (_btnBack) _btnBack->onClick.AddListener([this] { OnClickBtn_Back(); });
   if (_btnDouble) _btnDouble->onClick.AddListener([this] { OnClickBtn_Double(); });

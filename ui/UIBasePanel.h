@@ -1,5 +1,10 @@
 #pragma once
+#include <string_view>
+#include <type_traits>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "ui/IUIPanel.h"
 
 namespace GameCore {
@@ -24,7 +29,23 @@ class UIBasePanel : public Engine::Behaviour, public IUIPanel {
  protected:
   UIBasePanel() = default;
 
+  // The object at `path` below the panel, its transform or its component of type T; null,
+  // with a warning naming the panel and the path, when the template lacks it.
+  template <class T>
+  T* Child(std::string_view path) {
+    Engine::GameObject* go = ChildObject(path);
+    if constexpr (std::is_same_v<T, Engine::GameObject>) {
+      return go;
+    } else if constexpr (std::is_same_v<T, Engine::Transform>) {
+      return go ? go->transform() : nullptr;
+    } else {
+      return go ? go->GetComponent<T>() : nullptr;
+    }
+  }
+
  private:
+  Engine::GameObject* ChildObject(std::string_view path);
+
   int _closeSerial = 0;
 };
 
