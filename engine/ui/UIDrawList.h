@@ -7,7 +7,9 @@
 namespace Engine {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class RectTransform;
 class Transform;
 
 // One graphic in draw order, with what the tree above it says about it.
@@ -21,9 +23,14 @@ struct UIDrawItem {
 
 // The graphics of the root canvases in draw order (canvases by sortingOrder; within a
 // canvas, parents before children and siblings in order). Pointers hit the last first.
+// Which graphics there are, and under which groups and masks, is kept until a canvas's
+// tree changes (Transform::treeVersion); opacities, clips and scales are read afresh
+// each time, since they change without the tree.
 class UIDrawList {
  public:
-  static void Collect(const std::vector<Canvas*>& canvasesInOrder, std::vector<UIDrawItem>& out);
+  void Collect(const std::vector<Canvas*>& canvasesInOrder, std::vector<UIDrawItem>& out);
+  // Walks of the trees so far; tests watch that a tree at rest is not walked again.
+  int walks() const { return walks_; }
 
  private:
   struct State {
@@ -32,7 +39,31 @@ class UIDrawList {
     std::optional<Rect> clip;
     float canvasScale = 1;
   };
-  static void Visit(Transform* t, State state, bool isRoot, std::vector<UIDrawItem>& out);
+  // Where the state changes: a root canvas, or an object with groups or a mask.
+  struct Node {
+    int parent = -1;
+    Canvas* canvas = nullptr;  // roots only
+    std::vector<CanvasGroup*> groups;
+    RectTransform* maskRect = nullptr;  // of an enabled mask
+  };
+  struct Entry {
+    Graphic* graphic;
+    int node;
+  };
+  struct Root {
+    Canvas* canvas;
+    unsigned long long tree;
+  };
+  bool Current(const std::vector<Canvas*>& canvases) const;
+  void Build(const std::vector<Canvas*>& canvases);
+  void Visit(Transform* t, int node, bool isRoot);
+
+  std::vector<Root> roots_;
+  std::vector<Node> nodes_;
+  std::vector<Entry> entries_;
+  std::vector<State> states_;
+  bool built_ = false;
+  int walks_ = 0;
 };
 
 }  // namespace Engine
