@@ -30,6 +30,9 @@ Vector3 RotateVector(Vector3 v, float degrees) {
 
 void Transform::Touch() {
   version_ = ++g_transformClock;
+  Transform* root = this;
+  while (root->parent_) root = root->parent_;
+  root->treeTouched_ = version_;
   if (g_listenForTouches && !isRect_ && !touchListed_) {
     touchListed_ = true;
     Touched().push_back(this);
@@ -63,6 +66,12 @@ unsigned long long Transform::treeVersion() const {
   const Transform* t = this;
   while (t->parent_) t = t->parent_;
   return t->treeVersion_;
+}
+
+unsigned long long Transform::treeTouched() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t->treeTouched_;
 }
 
 void Transform::TreeChanged(const Transform* t) {

@@ -69,6 +69,8 @@ class Transform : public Component {
   unsigned long long treeVersion() const;
   // Engine use: something of the above changed for the object of `t`.
   static void TreeChanged(const Transform* t);
+  // The version() of the transform of this tree that changed last.
+  unsigned long long treeTouched() const;
   // Whether it is a UI rect (RectTransform), known without a cast.
   bool isRect() const { return isRect_; }
 
@@ -100,6 +102,7 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   unsigned long long version_ = 0;
   mutable unsigned long long treeVersion_ = 0;  // kept on the root
+  unsigned long long treeTouched_ = 0;          // likewise
   bool touchListed_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SignatureHash.h"
 
 namespace Engine {
 
@@ -49,6 +50,15 @@ void UIDrawList::Build(const std::vector<Canvas*>& canvases) {
 
 void UIDrawList::Collect(const std::vector<Canvas*>& canvases, std::vector<UIDrawItem>& out) {
   if (!Current(canvases)) Build(canvases);
+  SignatureHash stamp;
+  stamp.AddBits(RectTransform::rectClock());
+  for (const Root& root : roots_) {
+    stamp.AddPointer(root.canvas);
+    stamp.AddBits(root.tree);
+    stamp.AddBits(root.canvas->transform()->treeTouched());
+    stamp.AddFloat(root.canvas->scaleFactor());
+  }
+  stamp_ = stamp.value;
   // Nodes come parents first.
   states_.resize(nodes_.size());
   for (size_t i = 0; i < nodes_.size(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,9 @@ class UIDrawList {
   void Collect(const std::vector<Canvas*>& canvasesInOrder, std::vector<UIDrawItem>& out);
   // Walks of the trees so far; tests watch that a tree at rest is not walked again.
   int walks() const { return walks_; }
+  // Of the last Collect: moves on when a canvas's tree changed or moved, a rect's size
+  // changed or a canvas was scaled. Equal stamps: every rect is where it was.
+  std::uint64_t stamp() const { return stamp_; }
 
  private:
   struct State {
@@ -62,6 +66,7 @@ class UIDrawList {
   std::vector<Node> nodes_;
   std::vector<Entry> entries_;
   std::vector<State> states_;
+  std::uint64_t stamp_ = 0;
   bool built_ = false;
   int walks_ = 0;
 };

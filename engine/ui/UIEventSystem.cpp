@@ -126,7 +126,7 @@ void UIEventSystem::FrameStart() {
 void UIEventSystem::Render(Renderer& renderer) {
   UpdateCanvases();
   drawList_.Collect(canvases(), items_);
-  renderer_.Draw(renderer, items_);
+  renderer_.Draw(renderer, items_, drawList_.stamp());
 }
 
 // ---------------------------------------------------------------- hit tests

@@ -63,6 +63,8 @@ class UIEventSystem final : public Subsystem {
   int layoutRebuilds() const { return layoutRebuilds_; }
   // Walks of the canvases' trees for the draw list so far, likewise.
   int drawListWalks() const { return drawList_.walks(); }
+  // Frames drawn again whole from the last one's batches, likewise.
+  int drawReplays() const { return renderer_.replays(); }
 
   // ---- hit tests (window pixels, origin bottom left) ----
   std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);

@@ -102,9 +102,11 @@ TEST_F(DrawCacheTest, AScreenAtRestDrawsTheSameWithoutBuildingAgain) {
   const int builds = box->builds;
   const int textures = static_cast<int>(recorder.sizes.size());
   const int walks = UIEventSystem::Get().drawListWalks();
+  const int replays = UIEventSystem::Get().drawReplays();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Same(Draw(), first)) << "frame " << i;
   EXPECT_EQ(box->builds, builds);
   EXPECT_EQ(UIEventSystem::Get().drawListWalks(), walks);
+  EXPECT_EQ(UIEventSystem::Get().drawReplays(), replays + 3);
   EXPECT_EQ(static_cast<int>(recorder.sizes.size()), textures);
   EXPECT_EQ(recorder.destroyed, 0);
 }
