@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/ExplosionForce.h"
 #include "framework/CommonTriggerEnter2D.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
@@ -77,7 +78,8 @@ Engine::Transform* LevelController::Terminus() const { return _terminus ? _termi
 void LevelController::Awake() {
   _instance = this;
   _cameraController = GetComponentInChildren<CameraController>();
-  // The mascots and the shatter kit register here once the creatures and props exist.
+  _explosionForceController = GetComponentInChildren<Engine::ExplosionForce>();
+  // The mascots register here once the creatures exist.
 }
 
 void LevelController::OnEnable() {
