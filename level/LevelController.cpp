@@ -1,8 +1,10 @@
 #include "level/LevelController.h"
 
+#include "creatures/MascotController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -79,7 +81,12 @@ void LevelController::Awake() {
   _instance = this;
   _cameraController = GetComponentInChildren<CameraController>();
   _explosionForceController = GetComponentInChildren<Engine::ExplosionForce>();
-  // The mascots register here once the creatures exist.
+  // Every mascot of the level's scene, placed anywhere in it.
+  _levelAllMascotController.clear();
+  if (Engine::Scene* scene = gameObject()->scene())
+    for (Engine::GameObject* root : scene->GetRootGameObjects())
+      for (MascotController* mascot : root->GetComponentsInChildren<MascotController>(true))
+        _levelAllMascotController.emplace_back(mascot);
 }
 
 void LevelController::OnEnable() {
