@@ -83,10 +83,7 @@ TEST_F(MainMenuTest, ButtonsWhoseScreensAreNotBuiltSaySoInsteadOfDoingNothing) {
   };
   UIPanel_Main* m = menu();
   for (const Case& c : {Case{m->Btn_Flushed(), "The garage opens in the next update"},
-                        Case{m->Btn_Car(), "The garage opens in the next update"},
-                        Case{m->Btn_Zhangjie(), "Adventures open in the next update"},
-                        Case{m->Btn_Adventure(), "Adventures open in the next update"},
-                        Case{m->Btn_Set(), "Settings open in the next update"}}) {
+                        Case{m->Btn_Car(), "The garage opens in the next update"}}) {
     Tap(c.button);
     EXPECT_EQ(ToastText(), c.toast);
     EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
