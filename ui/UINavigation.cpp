@@ -239,11 +239,18 @@ Engine::Selectable* UINavigation::FirstInReadingOrder() const {
   return best;
 }
 
+// The highlight is always somewhere: where it was, else the screen's first button.
+void UINavigation::EnsureCurrent() {
+  if (Usable(_current.get()) || _pendingList) return;
+  _current = Usable(firstSelected.get()) ? firstSelected.get() : FirstInReadingOrder();
+}
+
 void UINavigation::Update() {
   if (Top() != this) {
     _heldDirection = {};
     return;
   }
+  EnsureCurrent();
   // The key that opened this screen must not press a button on it in the same frame.
   if (Engine::Time::frameCount() == _enabledFrame) return;
   ReadInput();
@@ -260,7 +267,6 @@ void UINavigation::ReadInput() {
   }
   if (typingFrame == frame - 1) return;
 
-  if (!Usable(_current.get()) && !_pendingList) _current = Usable(firstSelected.get()) ? firstSelected.get() : FirstInReadingOrder();
 
   const bool confirm = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
                        Input::GetControllerButtonDown(ControllerButton::A);
@@ -337,10 +343,7 @@ bool UINavigation::MoveInList(Vector2 direction) {
 }
 
 void UINavigation::Move(Vector2 direction) {
-  if (!Usable(_current.get())) {
-    _current = Usable(firstSelected.get()) ? firstSelected.get() : FirstInReadingOrder();
-    return;
-  }
+  if (!Usable(_current.get())) return;
   if (MoveSlider(direction) || MoveInList(direction)) return;
   int ownIndex = -1;
   Engine::ScrollList* ownList = ListOf(*_current, &ownIndex);
@@ -380,6 +383,7 @@ void UINavigation::LateUpdate() {
       }
     }
   }
+  if (Top() == this) EnsureCurrent();
   PlaceHighlight();
 }
 

@@ -55,6 +55,7 @@ class UINavigation : public Engine::Behaviour {
 
  private:
   void ReadInput();
+  void EnsureCurrent();
   void Move(Engine::Vector2 direction);
   bool MoveInList(Engine::Vector2 direction);
   bool MoveSlider(Engine::Vector2 direction);
