@@ -31,8 +31,10 @@
 #include "monetization/BaseAdsManager.h"
 #include "ui/UIShow_FadeToOne.h"
 #include "rewards/GameRewardManager.h"
+#include "screens/UIPanel_Adventure.h"
 #include "screens/UIPanel_OpenReWrds.h"
 #include "screens/UIPanel_SelectCar.h"
+#include "screens/UIPanel_Seting.h"
 #include "engine/core/Routine.h"
 #include "framework/TimeTool.h"
 #include "rewards/GoldTweenPool.h"
@@ -207,10 +209,6 @@ void UIPanel_Main::Update() {
   RefreshFrontChest();
   RefreshOnlineChest();
   RefreshTimedChest();
-  // Keys and controller reach the same buttons the pointer does.
-  if (Engine::Input::GetKeyDown(Engine::KeyCode::Return) || Engine::Input::GetKeyDown(Engine::KeyCode::Space)) {
-    if (_btnStartGame) _btnStartGame->Press();
-  }
 }
 
 void UIPanel_Main::ScrollBackground(float dt) {
@@ -285,12 +283,15 @@ void UIPanel_Main::OnClickCar() {
 
 void UIPanel_Main::OnClickAdventure() {
   PlayButtonSound();
-  Toast("Adventures open in the next update");
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  ui->OpenPanel<UIPanel_Adventure>();
+  ui->ClosePanel<UIPanel_Main>();
 }
 
 void UIPanel_Main::OnClickSet() {
   PlayButtonSound();
-  Toast("Settings open in the next update");
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Seting>();
 }
 
 void UIPanel_Main::Toast(const std::string& message) { GameCore::UIMsg::ShowToast(message, 1); }
