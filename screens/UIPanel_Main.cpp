@@ -26,6 +26,7 @@
 #include "game/GameGoldManager.h"
 #include "game/GameManager.h"
 #include "game/Profile.h"
+#include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIMsg.h"
 #include "monetization/BaseAdsManager.h"
@@ -197,6 +198,9 @@ void UIPanel_Main::Open() {
   SetText(_txtLevel.get(), "Level " + std::to_string(LevelToStart() + 1));
   // Chests won since the menu last looked fly into their slots.
   CheckIsNewTreasureBox();
+  // A new player is walked through the menu once.
+  if (Profile* profile = GameCore::Game::Profile(); profile && profile->IsShowMainMenuGuid())
+    if (GuidanceManager* guidance = GameCore::Game::GuidanceManager()) guidance->ShowGameGuidPanel(GuidType::MainMenu);
 }
 
 void UIPanel_Main::Update() {
@@ -206,7 +210,10 @@ void UIPanel_Main::Update() {
   RefreshFrontChest();
   RefreshOnlineChest();
   RefreshTimedChest();
-  // Keys and controller reach the same buttons the pointer does.
+  // Keys and controller reach the same buttons the pointer does; a guide step showing
+  // over the menu takes them itself.
+  const GuidanceManager* guidance = GameCore::Game::GuidanceManager();
+  if (guidance && guidance->CurrentGuid()) return;
   if (Engine::Input::GetKeyDown(Engine::KeyCode::Return) || Engine::Input::GetKeyDown(Engine::KeyCode::Space)) {
     if (_btnStartGame) _btnStartGame->Press();
   }
