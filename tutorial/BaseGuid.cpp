@@ -175,12 +175,21 @@ void BaseGuid::PlaceFocus() {
     _mask->SetSizeDelta({std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
     _mask->SetAnchoredPosition((a + b) * 0.5f - pr.center());
   }
-  PlaceHint();
-  if (_mask)
-    if (Engine::GameObject* hand = _mask->gameObject()->FindChild("Hand")) {
-      const Engine::Rect screen = _mask->parentRectTransform() ? _mask->parentRectTransform()->worldRect() : Engine::Rect{};
-      AimHand(dynamic_cast<Engine::RectTransform*>(hand->transform()), _focusRect.center().y < screen.center().y);
-    }
+  // The hand points in from the side that faces the middle of the screen; a hint on
+  // that side keeps clear of it.
+  const Engine::Rect screen = parent ? parent->worldRect() : Engine::Rect{};
+  const bool fromAbove = _focusRect.center().y < screen.center().y;
+  float handPixels = 0;
+  if (Engine::RectTransform* hand = Hand()) {
+    AimHand(hand, fromAbove);
+    handPixels = hand->worldRect().height;
+  }
+  PlaceHint(fromAbove ? HintSide::Above : HintSide::Below, handPixels);
+}
+
+Engine::RectTransform* BaseGuid::Hand() const {
+  Engine::GameObject* hand = _mask ? _mask->gameObject()->FindChild("Hand") : nullptr;
+  return hand ? dynamic_cast<Engine::RectTransform*>(hand->transform()) : nullptr;
 }
 
 void BaseGuid::AimHand(Engine::RectTransform* hand, bool fromAbove) {
@@ -198,7 +207,7 @@ void BaseGuid::AimHand(Engine::RectTransform* hand, bool fromAbove) {
   }
 }
 
-void BaseGuid::PlaceHint() {
+void BaseGuid::PlaceHint(HintSide handSide, float handPixels) {
   auto* parent = _hint ? _hint->parentRectTransform() : nullptr;
   if (!_hint || !parent) return;
   const Engine::Affine2 toWorld = parent->localToWorld();
@@ -210,14 +219,16 @@ void BaseGuid::PlaceHint() {
   Engine::Vector2 c = _focusRect.center();
   const float halfW = _focusRect.width / 2, halfH = _focusRect.height / 2;
   HintSide side = HintPlacement();
+  float gapAbove = kHintGap, gapBelow = kHintGap;
+  (handSide == HintSide::Above ? gapAbove : gapBelow) += handPixels;
   // A side with no room flips to the other one.
-  if (side == HintSide::Above && c.y + halfH + kHintGap + h > screen.yMax()) side = HintSide::Below;
-  if (side == HintSide::Below && c.y - halfH - kHintGap - h < screen.yMin()) side = HintSide::Above;
+  if (side == HintSide::Above && c.y + halfH + gapAbove + h > screen.yMax()) side = HintSide::Below;
+  if (side == HintSide::Below && c.y - halfH - gapBelow - h < screen.yMin()) side = HintSide::Above;
   if (side == HintSide::Left && c.x - halfW - kHintGap - w < screen.xMin()) side = HintSide::Right;
   if (side == HintSide::Right && c.x + halfW + kHintGap + w > screen.xMax()) side = HintSide::Left;
   switch (side) {
-    case HintSide::Above: c.y += halfH + kHintGap + h / 2; break;
-    case HintSide::Below: c.y -= halfH + kHintGap + h / 2; break;
+    case HintSide::Above: c.y += halfH + gapAbove + h / 2; break;
+    case HintSide::Below: c.y -= halfH + gapBelow + h / 2; break;
     case HintSide::Left: c.x -= halfW + kHintGap + w / 2; break;
     case HintSide::Right: c.x += halfW + kHintGap + w / 2; break;
   }

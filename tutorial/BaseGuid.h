@@ -122,8 +122,12 @@ class BaseGuid : public GameCore::UIBasePanel {
   bool _registered = false;
   bool _pedalHeld = false;
 
+ protected:
+  // The pointing hand of the highlight, if the template has one.
+  virtual Engine::RectTransform* Hand() const;
+
  private:
-  void PlaceHint();
+  void PlaceHint(HintSide handSide, float handPixels);
 };
 
 }  // namespace GameCode

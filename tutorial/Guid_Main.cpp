@@ -41,7 +41,7 @@ Engine::Button* Guid_Main::Target(int i) {
   if (!menu) return nullptr;
   switch (i) {
     case 0: return menu->Btn_WelfareTime(0);
-    case 1: return menu->Btn_Car();
+    case 1: return menu->Btn_Flushed();
     default: return menu->Btn_StartGame();
   }
 }
@@ -56,10 +56,15 @@ bool Guid_Main::TargetRect(Engine::Rect& screenRect) const {
 
 Guid_Main::HintSide Guid_Main::HintPlacement() const {
   switch (_step) {
-    case 0: return HintSide::Right;
+    case 0: return HintSide::Above;
     case 1: return HintSide::Above;
     default: return HintSide::Left;
   }
+}
+
+Engine::RectTransform* Guid_Main::Hand() const {
+  Engine::GameObject* hand = _buttons[_step] ? _buttons[_step]->gameObject()->FindChild("Hand") : nullptr;
+  return hand ? dynamic_cast<Engine::RectTransform*>(hand->transform()) : nullptr;
 }
 
 void Guid_Main::StartGuid() {
@@ -92,11 +97,6 @@ void Guid_Main::ProceedUpdate() {
       rt->SetPivot(_mask->pivot());
       rt->SetSizeDelta(_mask->sizeDelta());
       rt->SetAnchoredPosition(_mask->anchoredPosition());
-      if (Engine::GameObject* hand = rt->gameObject()->FindChild("Hand")) {
-        auto* parent = rt->parentRectTransform();
-        const float middle = parent ? parent->worldRect().center().y : 0;
-        AimHand(dynamic_cast<Engine::RectTransform*>(hand->transform()), FocusRect().center().y < middle);
-      }
     }
   }
 }

@@ -22,6 +22,7 @@ class Guid_Main : public BaseGuid {
   void StartGuid() override;
   void CompleteGuid() override;
   bool CanStart() const override { return true; }
+  bool IsInLevel() const override { return false; }
   // Which of the three buttons shows (0..2).
   int CurStep() const { return _step; }
 
@@ -32,6 +33,7 @@ class Guid_Main : public BaseGuid {
   HintSide HintPlacement() const override;
   void OnWaitBegins() override { Ready(); }
   void ProceedUpdate() override;
+  Engine::RectTransform* Hand() const override;
   void ClearFlag() override;
   void ClosePanelSelf() override;
 
