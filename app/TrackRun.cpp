@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "creatures/MascotController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -290,6 +291,12 @@ nlohmann::json TrackRun::Outcome() const {
     out["time"] = hud ? hud->CompletionTime() : 0;
     out["mascots"] = level->LevelGatherMascotCount();
     out["gold"] = level->LevelGatherGoldCount();
+    out["diamonds"] = level->LevelGatherDiamondCount();
+    // The level's mascots the run left alive, by name: where a designer looks first.
+    nlohmann::json left = nlohmann::json::array();
+    for (const Engine::Ref<GameCode::MascotController>& mascot : level->LevelAllMascotController())
+      if (mascot && !mascot->IsDead()) left.push_back(mascot->gameObject()->name());
+    out["mascotsLeft"] = std::move(left);
     Engine::Transform* terminus = level->Terminus();
     out["distanceLeft"] = car && terminus ? std::max(0.0f, terminus->position().x - car->transform()->position().x) : 0.0f;
     out["failType"] = level->IsFailing() ? nlohmann::json(GameCode::ToString(level->FailType())) : nlohmann::json();

@@ -55,7 +55,7 @@ class TrackRun {
   // result ("finish", "fail" or "running" on the test track; "success", "fail" or
   // "running" in a level), car, x, maxX, carState, hp, flips, and the frame the car
   // passed the end (finishFrame, null until then). A level adds level, time, mascots,
-  // gold, distanceLeft and failType.
+  // gold, diamonds, mascotsLeft (the names of the mascots still alive), distanceLeft and failType.
   nlohmann::json Outcome() const;
 
   static int CarCount();

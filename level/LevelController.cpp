@@ -1,11 +1,14 @@
 #include "level/LevelController.h"
 
+#include "creatures/MascotController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/ExplosionForce.h"
 #include "framework/CommonTriggerEnter2D.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
@@ -79,7 +82,13 @@ Engine::Transform* LevelController::Terminus() const { return _terminus ? _termi
 void LevelController::Awake() {
   _instance = this;
   _cameraController = GetComponentInChildren<CameraController>();
-  // The mascots and the shatter kit register here once the creatures and props exist.
+  _explosionForceController = GetComponentInChildren<Engine::ExplosionForce>();
+  // Every mascot of the level's scene, placed anywhere in it.
+  _levelAllMascotController.clear();
+  if (Engine::Scene* scene = gameObject()->scene())
+    for (Engine::GameObject* root : scene->GetRootGameObjects())
+      for (MascotController* mascot : root->GetComponentsInChildren<MascotController>(true))
+        _levelAllMascotController.emplace_back(mascot);
 }
 
 void LevelController::OnEnable() {
