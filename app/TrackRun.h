@@ -7,6 +7,7 @@
 #include "app/PedalTape.h"
 #include "app/TrackBot.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
 
 namespace GameCode {
 class EndlessMapController;
@@ -67,6 +68,9 @@ class TrackRun {
   // Found once, when the scene is in: a scan of every object is too dear for each frame.
   GameCode::TestTrackController* Track() const;
   PedalFrame PedalsFor(int frame);
+  // A guide step waiting for a tap gets one where a player would tap: on its highlight,
+  // through the UI's own pointer handling, after a moment to read it.
+  void TapGuide();
   GameCode::LevelController* Level() const;
   GameCode::EndlessMapController* EndlessMap() const;
 
@@ -86,4 +90,7 @@ class TrackRun {
   std::string result_ = "running";
   int finishFrame_ = 0;  // the frame the car passed the end marker, 0 before
   bool levelOver_ = false;
+  int guideFrames_ = 0;  // frames the current guide step has shown
+  bool tapDown_ = false;
+  Engine::Vector2 tapAt_;
 };
