@@ -413,6 +413,7 @@ void Runtime::DestroyImmediate(GameObject* object) {
   std::vector<GameObject*> doomed;
   DestroyTree(object, doomed);
   for (GameObject* go : doomed) go->destroyQueued_ = true;
+  Transform::TreeChanged(object->transform());
   TearDown(doomed, nullptr);
   object->transform()->DetachFromParent();
   // An OnDestroy may have moved a doomed child under a living parent (an effect going back
