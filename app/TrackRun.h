@@ -7,6 +7,7 @@
 #include "app/PedalTape.h"
 #include "app/TrackBot.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
 
 namespace GameCode {
 class EndlessMapController;
@@ -61,10 +62,10 @@ class TrackRun {
   // result ("finish", "fail" or "running" on the test track; "success", "fail" or
   // "running" in a level), car, x, maxX, carState, hp, flips, and the frame the car
   // passed the end (finishFrame, null until then). A level adds level, time, mascots,
-  // gold, distanceLeft and failType; an endless map adds distance (as its result screen
-  // counts it), pieces (live road pieces), piecesMade and road (the template index of
-  // each live piece, left to right); a soak adds runs (started) and piecesMax (the most
-  // live pieces seen in any frame).
+  // gold, diamonds, mascotsLeft (the names of the mascots still alive), distanceLeft and
+  // failType; an endless map adds distance (as its result screen counts it), pieces (live
+  // road pieces), piecesMade and road (the template index of each live piece, left to right);
+  // a soak adds runs (started) and piecesMax (the most live pieces seen in any frame).
   nlohmann::json Outcome() const;
 
   static int CarCount();
@@ -74,6 +75,9 @@ class TrackRun {
   // Found once, when the scene is in: a scan of every object is too dear for each frame.
   GameCode::TestTrackController* Track() const;
   PedalFrame PedalsFor(int frame);
+  // A guide step waiting for a tap gets one where a player would tap: on its highlight,
+  // through the UI's own pointer handling, after a moment to read it.
+  void TapGuide();
   GameCode::LevelController* Level() const;
   GameCode::EndlessMapController* EndlessMap() const;
 
@@ -95,4 +99,7 @@ class TrackRun {
   bool levelOver_ = false;
   int runs_ = 1;
   int piecesMax_ = 0;
+  int guideFrames_ = 0;  // frames the current guide step has shown
+  bool tapDown_ = false;
+  Engine::Vector2 tapAt_;
 };

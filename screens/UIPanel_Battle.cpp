@@ -537,6 +537,13 @@ void UIPanel_Battle::OnClickController(bool isForward) {
   button->OnPointerDown(data);
 }
 
+void UIPanel_Battle::ReleaseController(bool isForward) {
+  GameCore::SelfUIButton* button = isForward ? Btn_MotorTorque.get() : Btn_BrakeTorque.get();
+  if (!button) return;
+  Engine::PointerEventData data(-1, Engine::Input::mousePosition());
+  button->OnPointerUp(data);
+}
+
 void UIPanel_Battle::PlayGetGoldAni(Engine::Transform* origin, Engine::Camera* camera, int goldCount) {
   if (auto* pool = GetComponentInChildren<GoldTweenPool>())
     pool->PlayGetGoldTween(origin, Img_Gold.get(), camera, goldCount, GetType::List);

@@ -41,6 +41,8 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
 
   // Presses the accelerator (true) or brake as a pointer would.
   void OnClickController(bool isForward);
+  // Lets go of what OnClickController pressed.
+  void ReleaseController(bool isForward);
   // Flying gold from a world object to the gold counter.
   void PlayGetGoldAni(Engine::Transform* origin, Engine::Camera* camera, int goldCount);
   void PlayGetDiamondAni(Engine::Transform* origin, Engine::Camera* camera, int goldCount) {}
