@@ -129,6 +129,7 @@ void UIPanel_SelectCar::FindChildren() {
   _btnRev = Child<Engine::Button>("Btn_Rev");
   _btnNext = Child<Engine::Button>("Btn_Next");
   _playGold = Child<Engine::Text>("Btn_Play/Txt_Gold");
+  _selectLabel = Child<Engine::Text>("Btn_Select/Label");
   _imgSelect = Child<Engine::GameObject>("Img_Select");
   const char* sliders[5] = {"Slider/Slider_Speed", "Slider/Slider_Acc", "Slider/Slider_Sta", "Slider/Slider_Flex",
                             "Slider/Slider _Hp"};
@@ -215,6 +216,7 @@ void UIPanel_SelectCar::Close() {
   _isEnterGame = false;
   isTryAgain = false;
   _isEnterEndless = false;
+  SetText(_selectLabel.get(), "SELECT");
   SetActive(upgradeEffect.get(), false);
 }
 
@@ -222,9 +224,14 @@ void UIPanel_SelectCar::BeginEnterGame(int level, bool isEnterEndless) {
   _isEnterGame = true;
   _isEnterEndless = isEnterEndless;
   _level = level;
+  // On the way into a level the button drives off.
+  SetText(_selectLabel.get(), "DRIVE");
 }
 
-void UIPanel_SelectCar::CancleEnterGame() { _isEnterGame = false; }
+void UIPanel_SelectCar::CancleEnterGame() {
+  _isEnterGame = false;
+  SetText(_selectLabel.get(), "SELECT");
+}
 
 void UIPanel_SelectCar::SetOwnKeysEnabled(bool enabled) {
   Engine::Transform* sheet = _upgradePanel ? _upgradePanel->transform() : nullptr;

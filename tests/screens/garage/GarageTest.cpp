@@ -82,7 +82,8 @@ TEST_F(GarageTest, EveryWayOfMovingTheListRefreshesTheButtons) {
   OpenGarage(900);
   Engine::ScrollList* list = garage()->scrollView.get();
   ASSERT_NE(list, nullptr);
-  const Engine::Vector2 middle = ScreenPoint(*list);
+  // The list hangs from its top edge: its middle is half its 390 height lower.
+  const Engine::Vector2 middle = ScreenPoint(*list) - Engine::Vector2{0, 195 * (720.0f / 1080.0f)};
   // A drag to the left by one cell and a bit.
   const float cell = 510 * (720.0f / 1080.0f) * 1.0f;
   Engine::Input::QueuePointerDown(0, middle);
@@ -112,6 +113,19 @@ TEST_F(GarageTest, EveryWayOfMovingTheListRefreshesTheButtons) {
   EXPECT_EQ(garage()->CurSelectCarID(), 2);
   EXPECT_EQ(garage()->PlayPrice()->text, "15000");
   EXPECT_EQ(garage()->PartLevel(UpgradeType::Engine)->text, "1/10");
+  // A tap on the car to the left, and the d-pad on from there.
+  Frames(60);
+  Engine::Input::QueuePointerDown(1, {middle.x - cell, middle.y});
+  Frames(1);
+  Engine::Input::QueuePointerUp(1, {middle.x - cell, middle.y});
+  Frames(1);
+  EXPECT_EQ(garage()->CurSelectCarID(), 1);
+  EXPECT_EQ(garage()->PlayPrice()->text, "5000");
+  Engine::Input::QueueControllerButton(Engine::ControllerButton::DpadRight, true);
+  Frames(1);
+  Engine::Input::QueueControllerButton(Engine::ControllerButton::DpadRight, false);
+  Frames(1);
+  EXPECT_EQ(garage()->CurSelectCarID(), 2);
 }
 
 TEST_F(GarageTest, BackFromTheWayIntoALevelUnloadsTheLevelKeptLoadedAndReturnsToTheMenu) {
@@ -170,6 +184,38 @@ TEST_F(GarageTest, TheEngineSheetShowsNowAndNextSpendsOnceDuringTheBumpAndRaises
   EXPECT_FALSE(sheet()->IsOpen());
   EXPECT_EQ(garage()->PartLevel(UpgradeType::Engine)->text, "3/10");
   EXPECT_EQ(garage()->PartPrice(UpgradeType::Engine)->text, "350");
+}
+
+// Over the sheet, Enter and Escape belong to the sheet alone: the garage's Select and
+// Back under it wait until it closes.
+TEST_F(GarageTest, KeysReachTheSheetWithoutPressingTheGarageUnderIt) {
+  OpenGarage(1000);
+  PressKey(Engine::KeyCode::E);
+  ASSERT_TRUE(sheet()->IsOpen());
+  EXPECT_EQ(sheet()->CurOpenType(), UpgradeType::Engine);
+  PressKey(Engine::KeyCode::Return);
+  EXPECT_EQ(Gold(), 800);
+  EXPECT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>()) << "Enter did not also press Select";
+  PressKey(Engine::KeyCode::RightArrow);
+  EXPECT_EQ(garage()->CurSelectCarID(), 0) << "the list rests under the sheet";
+  PressKey(Engine::KeyCode::Escape);
+  EXPECT_FALSE(sheet()->IsOpen());
+  EXPECT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>()) << "Escape did not also press Back";
+  EXPECT_EQ(garage()->PartLevel(UpgradeType::Engine)->text, "2/10");
+  // The controller's shoulder opens the turbine's sheet; B closes it, B again leaves.
+  Engine::Input::QueueControllerButton(Engine::ControllerButton::RightShoulder, true);
+  Frames(1);
+  Engine::Input::QueueControllerButton(Engine::ControllerButton::RightShoulder, false);
+  Frames(1);
+  ASSERT_TRUE(sheet()->IsOpen());
+  EXPECT_EQ(sheet()->CurOpenType(), UpgradeType::Turbine);
+  for (int i = 0; i < 2; ++i) {
+    Engine::Input::QueueControllerButton(Engine::ControllerButton::B, true);
+    Frames(1);
+    Engine::Input::QueueControllerButton(Engine::ControllerButton::B, false);
+    Frames(1);
+  }
+  EXPECT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_Main>());
 }
 
 TEST_F(GarageTest, APartAtItsTopLevelShowsMaxAndCannotBeBought) {
