@@ -153,6 +153,24 @@ TEST_F(GarageTest, BackFromTheWayIntoALevelUnloadsTheLevelKeptLoadedAndReturnsTo
   EXPECT_FALSE(garage()->IsEnterGame());
 }
 
+TEST_F(GarageTest, OnTheWayIntoAnEndlessMapSelectStartsThatMapWithTheChosenCar) {
+  WithLevelScenes({"Level_01", "Endless_01"});
+  StartAtMenu(R"({"IsShowMainGuid": false, "GoldCount": 5000})");
+  // As an endless card does.
+  ui()->ClosePanel<GameCode::UIPanel_Main>();
+  auto* g = ui()->OpenPanel<GameCode::UIPanel_SelectCar>();
+  g->BeginEnterGame(0, true);
+  Frames(1);
+  Tap(g->Btn_Next());
+  Tap(g->Btn_Play());
+  Tap(g->Btn_Select());
+  Settle();
+  EXPECT_NE(Engine::SceneManager::GetSceneByName("Endless_01"), nullptr);
+  EXPECT_EQ(GameCore::Game::GameManager()->LevelMode, GameCode::E_LevelMode::Endless);
+  EXPECT_EQ(CarInUse(), 1);
+  EXPECT_FALSE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>());
+}
+
 TEST_F(GarageTest, TheEngineSheetShowsNowAndNextSpendsOnceDuringTheBumpAndRaisesTheLevel) {
   OpenGarage(1000);
   EXPECT_EQ(garage()->PartPrice(UpgradeType::Engine)->text, "200");
