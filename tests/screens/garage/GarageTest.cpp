@@ -44,6 +44,11 @@ TEST_F(GarageTest, BrowsingShowsTheCarInUseAndPreviousAndNextWrapAround) {
   EXPECT_EQ(garage()->PlayPrice()->text, "30000");
   EXPECT_FALSE(garage()->Btn_Play()->interactable());
   EXPECT_FALSE(garage()->PartButton(UpgradeType::Engine)->interactable());
+  // Gold that arrives while the car shows makes it buyable at once.
+  GameCore::Game::GoldManager()->AddGold(29100, GameCore::AwardType::Debug);
+  EXPECT_TRUE(garage()->Btn_Play()->interactable());
+  GameCore::Game::GoldManager()->UseCoin(29100);
+  EXPECT_FALSE(garage()->Btn_Play()->interactable());
   Tap(garage()->Btn_Play());
   EXPECT_EQ(Gold(), 900);
   EXPECT_FALSE(Unlocked(3));
