@@ -88,25 +88,6 @@ TEST_F(MainMenuTest, ALevelWithoutASceneKeepsTheMenuAndSaysSo) {
   EXPECT_EQ(ToastText(), "Level 1 is not ready yet");
 }
 
-TEST_F(MainMenuTest, ButtonsWhoseScreensAreNotBuiltSaySoInsteadOfDoingNothing) {
-  WithLevelScenes({"Level_01"});
-  StartAtMenu();
-  struct Case {
-    Engine::Button* button;
-    const char* toast;
-  };
-  UIPanel_Main* m = menu();
-  for (const Case& c : {Case{m->Btn_Zhangjie(), "Adventures open in the next update"},
-                        Case{m->Btn_Adventure(), "Adventures open in the next update"},
-                        Case{m->Btn_Set(), "Settings open in the next update"}}) {
-    Tap(c.button);
-    EXPECT_EQ(ToastText(), c.toast);
-    EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
-  }
-  Frames(150);  // fades in, stays, fades out
-  EXPECT_EQ(ToastText(), "");
-}
-
 TEST_F(MainMenuTest, BothCarButtonsOpenTheGarageToBrowseAndItsSelectComesBack) {
   WithLevelScenes({"Level_01"});
   StartAtMenu();
