@@ -33,6 +33,7 @@
 #include "rewards/GameRewardManager.h"
 #include "screens/UIPanel_Adventure.h"
 #include "screens/UIPanel_OpenReWrds.h"
+#include "screens/UIPanel_SelectCar.h"
 #include "screens/UIPanel_Seting.h"
 #include "engine/core/Routine.h"
 #include "framework/TimeTool.h"
@@ -265,14 +266,19 @@ void UIPanel_Main::OnClickStartGame() {
     Toast("Level " + std::to_string(level + 1) + " is not ready yet");
     return;
   }
-  // The garage's enter-game mode comes later; until then the button starts the level.
-  GameCore::Game::StartLevel(level, {});
-  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<UIPanel_Main>();
+  // The level starts from the garage, with the car picked there.
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  ui->ClosePanel<UIPanel_Main>();
+  if (UIPanel_SelectCar* garage = ui->OpenPanel<UIPanel_SelectCar>()) garage->BeginEnterGame(level, false);
 }
 
 void UIPanel_Main::OnClickCar() {
   PlayButtonSound();
-  Toast("The garage opens in the next update");
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  if (UIPanel_SelectCar* garage = ui->OpenPanel<UIPanel_SelectCar>()) garage->CancleEnterGame();
+  ui->ClosePanel<UIPanel_Main>();
 }
 
 void UIPanel_Main::OnClickAdventure() {
