@@ -20,6 +20,7 @@
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "level/LevelManager.h"
+#include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
@@ -111,6 +112,7 @@ void Game::InitProperty() {
   s_gameManager = FindComponent<::GameManager>("GameManager");
   s_treasureBoxManager = FindComponent<GameCore::TreasureBoxManager>("TreasureBoxManager");
   s_audioManager = FindComponent<GameCode::GameAudioManager>("GameAudioManager");
+  s_guidanceManager = FindComponent<GameCode::GuidanceManager>("GuidanceManager");
   s_ieManager = FindComponent<IEnumeratorManager>("IEnumeratorManager");
   GameCode::EffectManager::GetInstance()->Init();
   // A chest payout that a kill cut short is finished now that the balances are here.

@@ -26,6 +26,7 @@
 #include "game/GameGoldManager.h"
 #include "game/GameManager.h"
 #include "game/Profile.h"
+#include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIMsg.h"
 #include "monetization/BaseAdsManager.h"
@@ -200,6 +201,9 @@ void UIPanel_Main::Open() {
   SetText(_txtLevel.get(), "Level " + std::to_string(LevelToStart() + 1));
   // Chests won since the menu last looked fly into their slots.
   CheckIsNewTreasureBox();
+  // A new player is walked through the menu once.
+  if (Profile* profile = GameCore::Game::Profile(); profile && profile->IsShowMainMenuGuid())
+    if (GuidanceManager* guidance = GameCore::Game::GuidanceManager()) guidance->ShowGameGuidPanel(GuidType::MainMenu);
 }
 
 void UIPanel_Main::Update() {
