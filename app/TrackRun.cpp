@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "game/GameManager.h"
 #include "game/Init.h"
+#include "level/EndlessMapController.h"
 #include "level/LevelController.h"
 #include "level/LevelManager.h"
 #include "screens/UIPanel_Battle.h"
@@ -105,6 +106,18 @@ void TrackRun::StartChosenLevel(const Options& options) {
 void TrackRun::ClearChosenLevel() { GameCode::Init::SetEnterOverride({}); }
 
 GameCode::LevelController* TrackRun::Level() const { return GameCode::LevelController::Instance(); }
+
+GameCode::EndlessMapController* TrackRun::EndlessMap() const {
+  // Looked for until found: the map's scene loads some frames into the run.
+  if (!endlessMap_)
+    for (const auto& object : Engine::Runtime::Get().objects())
+      if (object && object->IsLive())
+        if (auto* map = object->GetComponent<GameCode::EndlessMapController>()) {
+          endlessMap_ = map;
+          break;
+        }
+  return endlessMap_.get();
+}
 
 GameCode::TestTrackController* TrackRun::Track() const {
   if (!trackSearched_) {
@@ -300,6 +313,13 @@ nlohmann::json TrackRun::Outcome() const {
     Engine::Transform* terminus = level->Terminus();
     out["distanceLeft"] = car && terminus ? std::max(0.0f, terminus->position().x - car->transform()->position().x) : 0.0f;
     out["failType"] = level->IsFailing() ? nlohmann::json(GameCode::ToString(level->FailType())) : nlohmann::json();
+    if (endless) {
+      out["distance"] = car ? static_cast<int>(car->transform()->position().x) : 0;
+      GameCode::EndlessMapController* map = EndlessMap();
+      out["pieces"] = map ? static_cast<int>(map->actionMapList().size()) : 0;
+      out["piecesMade"] = map ? map->PiecesCreated() : 0;
+      if (map) out["road"] = map->LiveTemplateIndexes();
+    }
   }
   return out;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Vector2.h"
 
 namespace GameCode {
+class EndlessMapController;
 class LevelController;
 class PlayerCarController;
 class TestTrackController;
@@ -55,7 +56,9 @@ class TrackRun {
   // result ("finish", "fail" or "running" on the test track; "success", "fail" or
   // "running" in a level), car, x, maxX, carState, hp, flips, and the frame the car
   // passed the end (finishFrame, null until then). A level adds level, time, mascots,
-  // gold, diamonds, mascotsLeft (the names of the mascots still alive), distanceLeft and failType.
+  // gold, diamonds, mascotsLeft (the names of the mascots still alive), distanceLeft and
+  // failType; an endless map adds distance (as its result screen counts it), pieces (live
+  // road pieces), piecesMade and road (the template index of each live piece, left to right).
   nlohmann::json Outcome() const;
 
   static int CarCount();
@@ -69,9 +72,11 @@ class TrackRun {
   // through the UI's own pointer handling, after a moment to read it.
   void TapGuide();
   GameCode::LevelController* Level() const;
+  GameCode::EndlessMapController* EndlessMap() const;
 
   mutable Engine::Ref<GameCode::TestTrackController> track_;
   mutable bool trackSearched_ = false;
+  mutable Engine::Ref<GameCode::EndlessMapController> endlessMap_;
   Options options_;
   std::optional<PedalTape> playing_;
   PedalTape recorded_;

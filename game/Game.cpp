@@ -15,6 +15,7 @@
 #include "game/Profile.h"
 #include "game/TreasureBoxManager.h"
 #include "rewards/GameRewardManager.h"
+#include "screens/SelectCarPurchase.h"
 #include "screens/UIPanel_OpenReWrdsPayout.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
@@ -116,6 +117,7 @@ void Game::InitProperty() {
   GameCode::EffectManager::GetInstance()->Init();
   // A chest payout that a kill cut short is finished now that the balances are here.
   GameCode::UIPanel_OpenReWrdsPayout::Recover();
+  GameCode::SelectCarPurchase::Recover();
 }
 
 void Game::Update() {

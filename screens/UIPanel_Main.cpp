@@ -32,7 +32,10 @@
 #include "monetization/BaseAdsManager.h"
 #include "ui/UIShow_FadeToOne.h"
 #include "rewards/GameRewardManager.h"
+#include "screens/UIPanel_Adventure.h"
 #include "screens/UIPanel_OpenReWrds.h"
+#include "screens/UIPanel_SelectCar.h"
+#include "screens/UIPanel_Seting.h"
 #include "engine/core/Routine.h"
 #include "framework/TimeTool.h"
 #include "rewards/GoldTweenPool.h"
@@ -210,13 +213,6 @@ void UIPanel_Main::Update() {
   RefreshFrontChest();
   RefreshOnlineChest();
   RefreshTimedChest();
-  // Keys and controller reach the same buttons the pointer does; a guide step showing
-  // over the menu takes them itself.
-  const GuidanceManager* guidance = GameCore::Game::GuidanceManager();
-  if (guidance && guidance->CurrentGuid()) return;
-  if (Engine::Input::GetKeyDown(Engine::KeyCode::Return) || Engine::Input::GetKeyDown(Engine::KeyCode::Space)) {
-    if (_btnStartGame) _btnStartGame->Press();
-  }
 }
 
 void UIPanel_Main::ScrollBackground(float dt) {
@@ -274,24 +270,32 @@ void UIPanel_Main::OnClickStartGame() {
     Toast("Level " + std::to_string(level + 1) + " is not ready yet");
     return;
   }
-  // The garage's enter-game mode comes later; until then the button starts the level.
-  GameCore::Game::StartLevel(level, {});
-  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<UIPanel_Main>();
+  // The level starts from the garage, with the car picked there.
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  ui->ClosePanel<UIPanel_Main>();
+  if (UIPanel_SelectCar* garage = ui->OpenPanel<UIPanel_SelectCar>()) garage->BeginEnterGame(level, false);
 }
 
 void UIPanel_Main::OnClickCar() {
   PlayButtonSound();
-  Toast("The garage opens in the next update");
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  if (UIPanel_SelectCar* garage = ui->OpenPanel<UIPanel_SelectCar>()) garage->CancleEnterGame();
+  ui->ClosePanel<UIPanel_Main>();
 }
 
 void UIPanel_Main::OnClickAdventure() {
   PlayButtonSound();
-  Toast("Adventures open in the next update");
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  ui->OpenPanel<UIPanel_Adventure>();
+  ui->ClosePanel<UIPanel_Main>();
 }
 
 void UIPanel_Main::OnClickSet() {
   PlayButtonSound();
-  Toast("Settings open in the next update");
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Seting>();
 }
 
 void UIPanel_Main::Toast(const std::string& message) { GameCore::UIMsg::ShowToast(message, 1); }
