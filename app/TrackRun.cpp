@@ -186,11 +186,11 @@ bool TrackRun::Begin(const Options& options, std::string* error) {
 PedalFrame TrackRun::PedalsFor(int frame) {
   if (playing_) return playing_->At(frame);
   if (options_.bot) {
-    // While a guide step shows, the bot reads it and taps it, as a player would, and
-    // keeps its feet off the pedals: in the slowed game a held pedal turns the car many
-    // times further for each step of flight.
+    // While a guide step waits for its tap, the bot reads it and taps it, as a player
+    // would, and keeps its feet off the pedals: in the slowed game a held pedal turns the
+    // car many times further for each step of flight.
     if (GameCode::GuidanceManager* guidance = GameCore::Game::GuidanceManager())
-      if (guidance->CurrentGuid()) return {};
+      if (GameCode::BaseGuid* step = guidance->CurrentGuid(); step && step->TapPoint()) return {};
     GameCode::TestTrackController* track = Track();
     GameCode::LevelController* level = Level();
     const bool finished = (track && track->HasFinished()) || (level && level->IsSucceeding());
