@@ -1,8 +1,10 @@
 #include "level/LevelController.h"
 
+#include "creatures/MascotController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -77,7 +79,13 @@ Engine::Transform* LevelController::Terminus() const { return _terminus ? _termi
 void LevelController::Awake() {
   _instance = this;
   _cameraController = GetComponentInChildren<CameraController>();
-  // The mascots and the shatter kit register here once the creatures and props exist.
+  // Every mascot of the level's scene, placed anywhere in it.
+  _levelAllMascotController.clear();
+  if (Engine::Scene* scene = gameObject()->scene())
+    for (Engine::GameObject* root : scene->GetRootGameObjects())
+      for (MascotController* mascot : root->GetComponentsInChildren<MascotController>(true))
+        _levelAllMascotController.emplace_back(mascot);
+  // The shatter kit registers here once the props exist.
 }
 
 void LevelController::OnEnable() {
