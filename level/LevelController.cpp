@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/ExplosionForce.h"
 #include "framework/CommonTriggerEnter2D.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
@@ -79,13 +80,13 @@ Engine::Transform* LevelController::Terminus() const { return _terminus ? _termi
 void LevelController::Awake() {
   _instance = this;
   _cameraController = GetComponentInChildren<CameraController>();
+  _explosionForceController = GetComponentInChildren<Engine::ExplosionForce>();
   // Every mascot of the level's scene, placed anywhere in it.
   _levelAllMascotController.clear();
   if (Engine::Scene* scene = gameObject()->scene())
     for (Engine::GameObject* root : scene->GetRootGameObjects())
       for (MascotController* mascot : root->GetComponentsInChildren<MascotController>(true))
         _levelAllMascotController.emplace_back(mascot);
-  // The shatter kit registers here once the props exist.
 }
 
 void LevelController::OnEnable() {
