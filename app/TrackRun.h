@@ -52,7 +52,7 @@ class TrackRun {
   // Whether a level has reached its result screen (success or failure).
   bool LevelOver() const { return levelOver_; }
   // result ("finish", "fail" or "running" on the test track; "success", "fail" or
-  // "running" in a level), car, x, maxX, carState, hp, flips, and the frame the car
+  // "running" in a level), car, x, y, maxX, carState, hp, flips, and the frame the car
   // passed the end (finishFrame, null until then). A level adds level, time, mascots,
   // gold, distanceLeft and failType.
   nlohmann::json Outcome() const;

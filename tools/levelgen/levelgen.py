@@ -60,12 +60,18 @@ LOOKS = {
 # boss, position 9 the boss level (all the chapter's ideas at once).
 IDEAS = {
     2: ["hills", "jumps", "washboard", "gaps", "climb", "jumps", "valleys", "gaps", "drops", "mix"],
-    3: ["hills", "wheelie", "climb", "gaps", "washboard", "tabletops", "wheelie", "valleys", "gaps", "mix"],
-    4: ["valleys", "drops", "jumps", "climb", "tabletops", "gaps", "wheelie", "drops", "climb", "mix"],
-    5: ["washboard", "gaps", "tabletops", "valleys", "jumps", "climb", "gaps", "wheelie", "drops", "mix"],
-    6: ["hills", "tabletops", "gaps", "drops", "wheelie", "valleys", "jumps", "climb", "gaps", "mix"],
-    7: ["jumps", "valleys", "climb", "gaps", "tabletops", "washboard", "drops", "wheelie", "gaps", "mix"],
+    3: ["hills", "wheelie", "obstacles", "gaps", "washboard", "tabletops", "obstacles", "valleys", "gaps", "mix"],
+    4: ["valleys", "springs", "jumps", "climb", "springs", "gaps", "wheelie", "springs", "drops", "mix"],
+    5: ["washboard", "spikes", "tabletops", "valleys", "spikes", "climb", "gaps", "spikes", "drops", "mix"],
+    6: ["hills", "tabletops", "portals", "drops", "wheelie", "portals", "jumps", "climb", "portals", "mix"],
+    7: ["jumps", "updrafts", "climb", "gaps", "updrafts", "washboard", "spikes", "updrafts", "portals", "mix"],
 }
+# What a boss level of the chapter mixes in besides the ground ideas.
+CHAPTER_PROPS = {2: [], 3: ["obstacles"], 4: ["springs"], 5: ["spikes"], 6: ["portals"],
+                 7: ["updrafts", "spikes", "portals"]}
+MASCOTS = {2: ["Mascot_01", "Mascot_02"], 3: ["Mascot_02", "Mascot_03"], 4: ["Mascot_03", "Mascot_01"],
+           5: ["Mascot_02", "Mascot_03"], 6: ["Mascot_01", "Mascot_03"], 7: ["Mascot_01", "Mascot_02", "Mascot_03"]}
+MONSTER = "Prefabs/Monster/Monster_01"
 
 
 def r2(v):
@@ -79,6 +85,7 @@ class Road:
         self.pieces = [[[-20.0, 0.0], [0.0, 0.0], [14.0, 0.0]]]
         self.pits = []
         self.spots = []  # (x, y) flat-ish places for scenery, mascots and pickups
+        self.props = []  # (template, x, y above the road or None for an absolute y)
 
     @property
     def x(self):
@@ -93,14 +100,18 @@ class Road:
         if spot:
             self.spots.append((self.x, self.y))
 
+    def prop(self, template, x, y):
+        self.props.append((template, x, y))
+
     def gap(self, width, drop):
         """Ends the piece here (it should end on a rising lip) and starts the next one
         `width` further on, `drop` lower, with a pit under the gap."""
         lip_x, lip_y = self.x, self.y
         land_x, land_y = lip_x + width, lip_y - drop
         low = min(lip_y, land_y) - 3.5
-        self.pits.append([[r2(lip_x - 1.5), r2(low + 0.5)], [r2((lip_x + land_x) / 2), r2(low)],
-                          [r2(land_x + 1.5), r2(low + 0.5)]])
+        # The pit reaches well under both edges: a car that tumbles in cannot slip past it.
+        self.pits.append([[r2(lip_x - 6), r2(low + 0.6)], [r2((lip_x + land_x) / 2), r2(low)],
+                          [r2(land_x + 6), r2(low + 0.6)]])
         self.pieces.append([[r2(land_x), r2(land_y)]])
 
 
@@ -136,16 +147,16 @@ def feature(road, idea, s, rng):
         road.to(6, road.y - 0.2)
         road.to(6, road.y, spot=True)
     elif idea == "climb":
-        rise = 3 + 5 * s + rng.uniform(0, 1.5)
+        rise = 3 + 4 * s + rng.uniform(0, 1.2)
         run = rise * (5.0 - 2.0 * s) + rng.uniform(0, 4)
         road.to(run * 0.5, y + rise * 0.55)
         road.to(run * 0.5, y + rise)
         road.to(8, y + rise, spot=True)
-        # Down in two stages with a shelf between, so a car thrown off the crest lands on
-        # a slope and not on the flat at the bottom.
-        road.to(rise * 2.6 + 4, y + rise * 0.5)
+        # Down in two long stages with a shelf between, so a car thrown off the crest
+        # lands on a slope and not on the flat at the bottom.
+        road.to(rise * 4 + 8, y + rise * 0.5)
         road.to(6, y + rise * 0.45, spot=True)
-        road.to(rise * 2.6 + 6, y + rng.uniform(-0.5, 0.5))
+        road.to(rise * 4 + 10, y + rng.uniform(-0.5, 0.5))
         road.to(6, road.y, spot=True)
     elif idea == "valleys":
         depth = 2.5 + 3.5 * s + rng.uniform(0, 1)
@@ -176,20 +187,70 @@ def feature(road, idea, s, rng):
         road.to(5 + 2 * (1 - s), y + h)
         road.to(7 + 5 * s, y + h, spot=True)
         # The far side is a landing ramp, long enough to catch a car that flies off the top.
-        road.to(h * 3.0 + 4, y + 0.2)
+        road.to(h * 5.0 + 6, y + 0.2)
         road.to(6, y)
+    elif idea == "obstacles":
+        # Breakable crates and plank walls on a straight: smash through at speed.
+        road.to(8, y)
+        n = 1 + int(2.5 * s + rng.random())
+        for i in range(n):
+            road.to(7, y + rng.uniform(-0.1, 0.1))
+            road.prop("Prefabs/Props/" + ("PlankWall" if rng.random() < 0.4 + 0.3 * s else "Crate"), road.x - 3.5, 0.0)
+        road.to(8, y, spot=True)
+    elif idea == "springs":
+        # A spring pad on a straight throws the car over a gap that has no lip to jump from.
+        road.to(16, y)
+        road.prop("Prefabs/Props/Spring", road.x - 4, 0.0)
+        road.to(3, y)
+        road.gap(3.0 + 2.5 * s, 1.2)
+        # A long landing slope: the spring throws the car high.
+        road.to(16, road.y - 2.5)
+        road.to(8, road.y - 0.2)
+        road.to(6, road.y, spot=True)
+    elif idea == "spikes":
+        # Spikes hang over a fast straight and drop as the car comes near: keep the speed up.
+        road.to(20, y - 0.8)
+        n = 1 + int(2 * s + rng.random())
+        for i in range(n):
+            road.to(rng.uniform(9, 13), road.y - 0.3)
+            road.prop("Prefabs/Props/Spike", road.x - 3, 5.0 - 0.6 * s)
+        road.to(8, road.y, spot=True)
+        road.to(12, y, spot=True)
+    elif idea == "portals":
+        # A chasm too wide to jump; the portal pair carries the car across (its exit 14 on).
+        road.to(10, y)
+        road.to(4, y)
+        edge = road.x
+        # The pair's root stands where the car's body rides, as the spawn point does.
+        road.prop("Prefabs/Props/PortalPair", edge - 3, 0.9)
+        road.gap(9.0, 0.0)
+        road.to(4, y)
+        road.to(8, y, spot=True)
+    elif idea == "updrafts":
+        # Updraft columns over a straight lift the car; over the gap they carry it further.
+        road.to(12, y)
+        road.prop("Prefabs/Props/UpDraft", road.x - 4, 0.0)
+        lip = 0.8 + 0.4 * s
+        road.to(6, y + lip)
+        road.gap(4.0 + 2.0 * s, 0.3)
+        road.to(8, road.y - 0.2)
+        road.to(6, road.y, spot=True)
     else:
         raise ValueError(idea)
 
 
 def gentle(road, rng):
-    road.to(rng.uniform(6, 10), road.y + rng.uniform(-0.4, 0.4), spot=True)
+    # A long, gently falling stretch after each feature: a car still in the air comes down
+    # on a slope, not on a flat.
+    road.to(rng.uniform(18, 24), road.y - rng.uniform(0.8, 1.4), spot=True)
+    road.to(rng.uniform(6, 10), road.y + rng.uniform(-0.2, 0.2), spot=True)
 
 
 # How fast the bot covers each idea, in units a second (measured with the level check);
 # a level's length is its target time at that pace.
 PACE = {"hills": 12.0, "jumps": 13.0, "washboard": 12.9, "gaps": 14.2, "climb": 13.7, "valleys": 13.0,
-        "drops": 13.6, "mix": 12.8, "wheelie": 13.8, "tabletops": 11.2}
+        "drops": 13.6, "mix": 12.8, "wheelie": 13.8, "tabletops": 11.2, "obstacles": 12.0, "springs": 12.5,
+        "spikes": 13.0, "portals": 13.0, "updrafts": 12.5}
 
 
 def target_time(chapter, pos):
@@ -215,6 +276,8 @@ def build_level(n, table_row, boss_row, calibration):
         length = max(length, max(a["endPoint"] for a in boss_row["Attack"]) + 25)
     road = Road()
     mix = ["hills", "jumps", "gaps", "climb", "valleys", "washboard", "drops", "tabletops", "wheelie"]
+    for k, extra in enumerate(CHAPTER_PROPS[chapter]):
+        mix.insert(2 + 3 * k, extra)
     i = 0
     while road.x < length - 70:
         this = idea if idea != "mix" else mix[(i + n) % len(mix)]
@@ -235,6 +298,54 @@ def build_level(n, table_row, boss_row, calibration):
     road.to(12, road.y)
     road.to(25, road.y)
     return chapter, idea, look, road, finish, rng
+
+
+def smooth(control, samples=8):
+    """The line the engine draws through control points: Hermite pieces with tangents
+    dy/dx through the neighbours, `samples` pieces between each pair."""
+    n = len(control)
+    if n < 3:
+        return [tuple(p) for p in control]
+    tangents = []
+    for i in range(n):
+        a, b = control[max(0, i - 1)], control[min(n - 1, i + 1)]
+        dx = b[0] - a[0]
+        tangents.append(((b[0] - a[0]) / dx, (b[1] - a[1]) / dx) if dx > 0 else (1.0, 0.0))
+    out = []
+    for i in range(n - 1):
+        p0, p1 = control[i], control[i + 1]
+        h = p1[0] - p0[0]
+        for k in range(samples):
+            t = k / samples
+            h00, h10, h01, h11 = 2 * t**3 - 3 * t**2 + 1, t**3 - 2 * t**2 + t, -2 * t**3 + 3 * t**2, t**3 - t**2
+            out.append(tuple(p0[j] * h00 + tangents[i][j] * h10 * h + p1[j] * h01 + tangents[i + 1][j] * h11 * h
+                             for j in range(2)))
+    out.append(tuple(control[-1]))
+    return out
+
+
+class Heights:
+    def __init__(self, pieces):
+        self.lines = [smooth(p) for p in pieces]
+
+    def at(self, x):
+        """The road's top at x, or None over a gap."""
+        best = None
+        for line in self.lines:
+            if x < line[0][0] or x > line[-1][0]:
+                continue
+            for a, b in zip(line, line[1:]):
+                if a[0] <= x <= b[0]:
+                    t = (x - a[0]) / (b[0] - a[0]) if b[0] > a[0] else 0
+                    y = a[1] + (b[1] - a[1]) * t
+                    best = y if best is None else max(best, y)
+                    break
+        return best
+
+    def flat(self, x, half=1.2, tolerance=0.35):
+        """Whether the road is there and nearly level around x."""
+        ys = [self.at(x + d) for d in (-half, 0, half)]
+        return None not in ys and max(ys) - min(ys) < tolerance
 
 
 def ground_object(name, points, look, sorting, pit=False):
@@ -296,16 +407,62 @@ def scene(n, table_row, boss_row, calibration):
         objects.append({"template": "Prefabs/Scenery/Cloud", "name": "Cloud_%d" % i,
                         "transform": {"position": [r2(-15 + i * (end_x + 15) / clouds + rng.uniform(-4, 4)),
                                                    r2(rng.uniform(4.6, 7.4)), 0], "scale": [sc, sc, 1]}})
-    # Scenery on the road's quiet stretches, never near the finish flag.
+    heights = Heights(road.pieces)
+    named = {}
+
+    def place(template, x, y, scale=None):
+        kind = template.rsplit("/", 1)[1]
+        named[kind] = named.get(kind, 0) + 1
+        entry = {"template": template, "name": "%s_%d" % (kind, named[kind]),
+                 "transform": {"position": [r2(x), r2(y), 0]}}
+        if scale:
+            entry["transform"]["scale"] = [scale, scale, 1]
+        objects.append(entry)
+
+    # Props of the level's idea, standing on the road (a spike hangs its height above it).
+    taken = []
+    for template, x, dy in road.props:
+        ground = heights.at(x)
+        if ground is None:
+            ground = heights.at(x - 2) or road.y
+        lift = 0.6 if template.endswith("Crate") else 0.0
+        place(template, x, ground + dy + lift)
+        taken.append(x)
+        if template.endswith("PortalPair"):
+            taken.append(x + 14)
+    if boss_row:
+        place(MONSTER, -10, 2.0)
+
+    # Mascots hover at the car's height on level stretches, spread over the road.
+    count = table_row["LevelMaxMascotCount"]
+    candidates = [x for x in range(12, int(finish) - 8, 2)
+                  if heights.flat(x) and all(abs(x - t) > 6 for t in taken)]
+    kinds = MASCOTS[chapter]
+    chosen = []
+    for i in range(count):
+        if not candidates:
+            break
+        want = 12 + (finish - 24) * (i + 0.5) / count
+        x = min(candidates, key=lambda c: abs(c - want))
+        candidates = [c for c in candidates if abs(c - x) > 8]
+        chosen.append(x)
+    for i, x in enumerate(sorted(chosen)):
+        place("Prefabs/Mascot/" + kinds[i % len(kinds)], x, heights.at(x) + 1.15)
+
+    # Coin rows between the mascots, at the car's height.
+    for x0 in range(30, int(finish) - 10, 28 + 4 * chapter):
+        x0 += rng.randint(-4, 4)
+        if all(heights.flat(x0 + 1.2 * k) for k in range(4)) and all(abs(x0 - c) > 5 for c in chosen + taken):
+            for k in range(4):
+                place("Prefabs/Props/Coin", x0 + 1.2 * k, heights.at(x0 + 1.2 * k) + 0.9)
+
+    # Scenery along the road's level stretches, never on a prop or the finish flag.
     names = [name for name, weight in look["scenery"] for _ in range(weight)]
-    counts = {}
-    for (x, y) in road.spots:
-        if abs(x - finish) < 6 or rng.random() < 0.25:
-            continue
-        kind = rng.choice(names)
-        counts[kind] = counts.get(kind, 0) + 1
-        objects.append({"template": "Prefabs/Scenery/" + kind, "name": "%s_%d" % (kind, counts[kind]),
-                        "transform": {"position": [r2(x + rng.uniform(-1.5, 1.5)), r2(y + 0.1), 0]}})
+    x = rng.uniform(3, 8)
+    while x < end_x - 4:
+        if heights.flat(x, 0.8, 0.5) and abs(x - finish) > 4 and all(abs(x - t) > 3 for t in taken):
+            place("Prefabs/Scenery/" + rng.choice(names), x, heights.at(x) + 0.1)
+        x += rng.uniform(6, 14)
     return {"objects": objects}, idea, finish
 
 
