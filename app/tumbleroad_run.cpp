@@ -13,6 +13,7 @@
 #include "app/TrackRun.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/ProcessMemory.h"
 
 int main(int argc, char** argv) {
   // A headless run is silent: no sound card is looked for unless a driver is asked for
@@ -90,9 +91,13 @@ int main(int argc, char** argv) {
   }
   ads.BeforeFrame();
   int ran = 0;
+  // Resident memory once the run has warmed up (ten seconds in), to hold the end against.
+  constexpr int kWarmFrames = 600;
+  long rssStartKb = 0;
   run.BeforeFrame(1);
   options.afterFrame = [&](int frame) {
     ran = frame;
+    if (frame == kWarmFrames || rssStartKb == 0) rssStartKb = Engine::ResidentKilobytes();
     run.AfterFrame(frame);
     // A level stops at its result screen.
     if (run.LevelOver()) return false;
@@ -110,6 +115,8 @@ int main(int argc, char** argv) {
   // A scene with the player's car also reports how the car did.
   if (run.HasCar()) line.update(run.Outcome());
   line["ads"] = ads.shown();
+  line["rss_kb"] = Engine::ResidentKilobytes();
+  line["rss_kb_start"] = rssStartKb;
   std::printf("%s\n", line.dump().c_str());
   std::fflush(stdout);
   if (!run.End(&error)) {

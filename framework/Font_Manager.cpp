@@ -67,6 +67,13 @@ void Font_Manager::ModifyMesh(Engine::UIMesh& mesh) {
   ApplyGradient(mesh, Axis::Vertical, BottomColor, TopColor, center);
 }
 
+bool Font_Manager::AddMeshSignature(Engine::SignatureHash& hash) const {
+  hash.AddColor(TopColor);
+  hash.AddColor(BottomColor);
+  hash.AddFloat(center);
+  return true;
+}
+
 void Font_Manager::Describe(Engine::Fields& fields) {
   Behaviour::Describe(fields);
   fields("TopColor", TopColor)("BottomColor", BottomColor)("center", center);

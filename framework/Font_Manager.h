@@ -16,6 +16,7 @@ class Font_Manager : public Engine::Behaviour, public Engine::IMeshModifier {
   float center = 0.5f;
 
   void ModifyMesh(Engine::UIMesh& mesh) override;
+  bool AddMeshSignature(Engine::SignatureHash& hash) const override;
   void Describe(Engine::Fields& fields) override;
 
   enum class Axis { Vertical, Horizontal };

@@ -12,6 +12,13 @@ void Font_Manager1::ModifyMesh(Engine::UIMesh& mesh) {
   Font_Manager::ApplyGradient(mesh, Font_Manager::Axis::Horizontal, LeftColor, RightColor, center);
 }
 
+bool Font_Manager1::AddMeshSignature(Engine::SignatureHash& hash) const {
+  hash.AddColor(LeftColor);
+  hash.AddColor(RightColor);
+  hash.AddFloat(center);
+  return true;
+}
+
 void Font_Manager1::Describe(Engine::Fields& fields) {
   Behaviour::Describe(fields);
   fields("LeftColor", LeftColor)("RightColor", RightColor)("center", center);

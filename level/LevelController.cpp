@@ -38,9 +38,11 @@ using TriggerCallback = GameCore::Callback<Engine::Collider2D&>;
 
 ::GameManager* Manager() { return GameCore::Game::GameManager(); }
 
-bool InBattle() {
+// A tutorial step holds the game only for a moment; the car still rolls, slowly.
+bool InBattleOrGuide() {
   ::GameManager* manager = Manager();
-  return manager && manager->GameState == E_GameState::GameState_Battle;
+  return manager && (manager->GameState == E_GameState::GameState_Battle ||
+                     manager->GameState == E_GameState::GameState_Guid);
 }
 
 // Whether a key, the mouse or a finger went down this frame.
@@ -173,7 +175,9 @@ void LevelController::UpdateDiamondNumber(GameCore::IBaseEventData* data) {
 void LevelController::UpdateMascotNumber(GameCore::IBaseEventData*) { ++_levelGatherMascotCount; }
 
 void LevelController::Succeeded(Engine::Collider2D&) {
-  if (!InBattle() || _succeeding) return;
+  // A crossing under a tutorial step counts: the trigger fires once, so a lost crossing
+  // would leave the level without an end.
+  if (!InBattleOrGuide() || _succeeding) return;
   _succeeding = true;
   StartCoroutine(SucceedRoutine());
 }

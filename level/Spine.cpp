@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "config/Consts.h"
+#include "creatures/MascotController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -60,6 +61,8 @@ void Spine::OnCollisionEnter2D(const Engine::Collision2D& collision) {
     if (!harm) return;
     const float full = car->CarInfo() ? static_cast<float>(car->CarInfo()->HP()) : harm->CurHp();
     harm->Hit(full, &collision, E_GameFailType::GameFail_Hp_Zero);
+  } else if (object->CompareTag(Consts::Tag_Prop)) {
+    if (auto* mascot = object->GetComponent<MascotController>()) mascot->Death();
   } else if (object->CompareTag(Consts::Tag_Obstacle)) {
     if (auto* obstacle = object->GetComponent<ObstacleProp>()) obstacle->Death(&collision);
   }

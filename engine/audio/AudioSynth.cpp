@@ -225,17 +225,21 @@ std::vector<Layer> ReadLayers(const json& recipe) {
   return layers;
 }
 
-std::vector<float> RenderSfx(const json& recipe, double rate, Noise& noise) {
+// The render functions below check the whole recipe and return its length in samples;
+// they fill `out` only when given one, so a clip's length is known without its sound.
+size_t RenderSfx(const json& recipe, double rate, Noise& noise, std::vector<float>* out) {
   std::vector<Layer> layers = ReadLayers(recipe);
   double length = 0;
   for (const Layer& l : layers) length = std::max(length, l.start + l.Length());
   length = Positive(recipe, "length", length);
-  std::vector<float> out(static_cast<size_t>(std::ceil(length * rate)) + 1, 0.0f);
+  const size_t count = static_cast<size_t>(std::ceil(length * rate)) + 1;
+  if (!out) return count;
+  out->assign(count, 0.0f);
   for (const Layer& l : layers) {
     const size_t begin = static_cast<size_t>(l.start * rate);
-    l.Render(out, begin, static_cast<size_t>(std::ceil(l.Length() * rate)), rate, false, noise);
+    l.Render(*out, begin, static_cast<size_t>(std::ceil(l.Length() * rate)), rate, false, noise);
   }
-  return out;
+  return count;
 }
 
 // Blends the tail past the loop point over the head, so the last sample leads into the
@@ -249,22 +253,23 @@ void CrossfadeLoop(std::vector<float>& x, size_t loop) {
   x.resize(loop);
 }
 
-std::vector<float> RenderLoop(const json& recipe, double rate, Noise& noise) {
+size_t RenderLoop(const json& recipe, double rate, Noise& noise, std::vector<float>* out) {
   std::vector<Layer> layers = ReadLayers(recipe);
   const double seconds = Positive(recipe, "length", 1.0);
   if (seconds < 0.05) throw RecipeError("\"length\" of a loop must be at least 0.05 s");
   const size_t loop = static_cast<size_t>(std::round(seconds * rate));
+  if (!out) return loop;
   const double loopSeconds = loop / rate;
   const size_t fade = std::min(loop / 4, static_cast<size_t>(0.08 * rate));
-  std::vector<float> out(loop + fade, 0.0f);
+  out->assign(loop + fade, 0.0f);
   for (Layer l : layers) {
     l.freq = SnapToLoop(l.freq, loopSeconds);
     l.vibratoRate = SnapToLoop(l.vibratoRate, loopSeconds);
     l.tremoloRate = SnapToLoop(l.tremoloRate, loopSeconds);
-    l.Render(out, 0, out.size(), rate, true, noise);
+    l.Render(*out, 0, out->size(), rate, true, noise);
   }
-  CrossfadeLoop(out, loop);
-  return out;
+  CrossfadeLoop(*out, loop);
+  return loop;
 }
 
 // ---- music ----
@@ -301,13 +306,13 @@ struct Instrument {
   FilterSpec filter;
 };
 
-Instrument ReadInstrument(const json& j, double rate, Noise& noise) {
+Instrument ReadInstrument(const json& j, double rate, Noise& noise, bool sound) {
   Instrument ins;
   if (!j.is_object()) throw RecipeError("not an object");
   ins.volume = Num(j, "volume", 0.5);
   if (auto it = j.find("hit"); it != j.end()) {
     ins.drum = true;
-    ins.hit = RenderSfx(*it, rate, noise);
+    RenderSfx(*it, rate, noise, sound ? &ins.hit : nullptr);
     return ins;
   }
   ins.wave = ParseWave(j);
@@ -368,7 +373,7 @@ void AddNote(std::vector<float>& out, const Instrument& ins, double freq, size_t
   }
 }
 
-std::vector<float> RenderMusic(const json& recipe, double rate, Noise& noise) {
+size_t RenderMusic(const json& recipe, double rate, Noise& noise, std::vector<float>* sound) {
   const double tempo = Positive(recipe, "tempo", 110);
   const double perBeat = Positive(recipe, "steps_per_beat", 4);
   if (tempo <= 0 || perBeat <= 0) throw RecipeError("\"tempo\" and \"steps_per_beat\" must be above 0");
@@ -379,7 +384,7 @@ std::vector<float> RenderMusic(const json& recipe, double rate, Noise& noise) {
   if (ins == recipe.end() || !ins->is_object()) throw RecipeError("\"instruments\" is missing");
   for (auto& [name, spec] : ins->items()) {
     try {
-      instruments[name] = ReadInstrument(spec, rate, noise);
+      instruments[name] = ReadInstrument(spec, rate, noise, sound != nullptr);
     } catch (const RecipeError& e) {
       throw RecipeError("instrument \"" + name + "\": " + e.what());
     }
@@ -410,7 +415,8 @@ std::vector<float> RenderMusic(const json& recipe, double rate, Noise& noise) {
   }
   if (totalSteps == 0) throw RecipeError("the song has no steps");
   auto stepSample = [&](size_t step) { return static_cast<size_t>(std::llround(step * stepSeconds * rate)); };
-  std::vector<float> out(stepSample(totalSteps), 0.0f);
+  const size_t count = stepSample(totalSteps);
+  std::vector<float> out(sound ? count : 0, 0.0f);
 
   for (const Placed& p : placed) {
     for (auto& [track, line] : p.pattern->items()) {
@@ -425,6 +431,7 @@ std::vector<float> RenderMusic(const json& recipe, double rate, Noise& noise) {
         if (instrument.drum) {
           const double vel = tok == "X" ? 1.0 : tok == "x" ? 0.7 : tok == "o" ? 0.4 : -1;
           if (vel < 0) throw RecipeError("track \"" + track + "\": a drum step is X, x, o or .");
+          if (!sound) continue;
           for (size_t i = 0; i < instrument.hit.size(); ++i)
             out[(start + i) % out.size()] += static_cast<float>(instrument.hit[i] * vel * instrument.volume);
           continue;
@@ -437,7 +444,7 @@ std::vector<float> RenderMusic(const json& recipe, double rate, Noise& noise) {
           size_t plus = tok.find('+', from);
           if (plus == std::string::npos) plus = tok.size();
           const double f = NoteFrequency(tok.substr(from, plus - from)) * std::pow(2.0, instrument.octave);
-          AddNote(out, instrument, f, start, held, rate);
+          if (sound) AddNote(out, instrument, f, start, held, rate);
           from = plus + 1;
         }
       }
@@ -449,6 +456,7 @@ std::vector<float> RenderMusic(const json& recipe, double rate, Noise& noise) {
     const size_t delay = std::max<size_t>(1, stepSample(static_cast<size_t>(Positive(*echo, "delay_steps", 3))));
     const double feedback = std::clamp(Num(*echo, "feedback", 0.3), 0.0, 0.9);
     const double mix = std::clamp(Num(*echo, "mix", 0.25), 0.0, 1.0);
+    if (!sound) return count;
     std::vector<float> line(delay, 0.0f), wet(out.size(), 0.0f);
     size_t at = 0;
     for (int pass = 0; pass < 2; ++pass)
@@ -460,28 +468,58 @@ std::vector<float> RenderMusic(const json& recipe, double rate, Noise& noise) {
       }
     for (size_t i = 0; i < out.size(); ++i) out[i] += static_cast<float>(wet[i] * mix);
   }
-  return out;
+  if (sound) *sound = std::move(out);
+  return count;
+}
+
+// The recipe's length and kind; with `pcm`, its sound as well (before the finish below).
+SynthShape Plan(const json& recipe, std::vector<float>* pcm) {
+  if (!recipe.is_object()) throw RecipeError("the recipe is not a JSON object");
+  const std::string type = recipe.value("type", std::string("sfx"));
+  const double rate = Num(recipe, "rate", 44100);
+  if (rate < 8000 || rate > 96000) throw RecipeError("\"rate\" must lie in 8000..96000");
+  Noise noise(static_cast<std::uint32_t>(Num(recipe, "seed", 1)));
+  SynthShape shape;
+  if (type == "sfx")
+    shape.samples = RenderSfx(recipe, rate, noise, pcm);
+  else if (type == "loop")
+    shape.samples = RenderLoop(recipe, rate, noise, pcm);
+  else if (type == "music")
+    shape.samples = RenderMusic(recipe, rate, noise, pcm);
+  else
+    throw RecipeError("unknown \"type\" \"" + type + "\"");
+  shape.frequency = static_cast<int>(rate);
+  shape.loops = type != "sfx";
+  return shape;
+}
+
+double PeakDb(const json& recipe) {
+  const double peakDb = Num(recipe, "peak_db", -3);
+  if (peakDb > -0.1) throw RecipeError("\"peak_db\" must stay below 0");
+  return peakDb;
 }
 
 }  // namespace
 
+bool AudioSynth::Measure(const json& recipe, SynthShape& shape, std::string* error) {
+  try {
+    shape = Plan(recipe, nullptr);
+    PeakDb(recipe);
+    return true;
+  } catch (const RecipeError& e) {
+    if (error) *error = e.what();
+  } catch (const json::exception& e) {
+    if (error) *error = e.what();
+  }
+  return false;
+}
+
 bool AudioSynth::Render(const json& recipe, SynthOutput& out, std::string* error) {
   try {
-    if (!recipe.is_object()) throw RecipeError("the recipe is not a JSON object");
-    const std::string type = recipe.value("type", std::string("sfx"));
-    const double rate = Num(recipe, "rate", 44100);
-    if (rate < 8000 || rate > 96000) throw RecipeError("\"rate\" must lie in 8000..96000");
-    Noise noise(static_cast<std::uint32_t>(Num(recipe, "seed", 1)));
     std::vector<float> pcm;
-    if (type == "sfx")
-      pcm = RenderSfx(recipe, rate, noise);
-    else if (type == "loop")
-      pcm = RenderLoop(recipe, rate, noise);
-    else if (type == "music")
-      pcm = RenderMusic(recipe, rate, noise);
-    else
-      throw RecipeError("unknown \"type\" \"" + type + "\"");
-    const bool loops = type != "sfx";
+    const SynthShape shape = Plan(recipe, &pcm);
+    const bool loops = shape.loops;
+    const double rate = Num(recipe, "rate", 44100);
 
     // No offset: a clip that does not centre on zero thumps when it starts and stops.
     double mean = 0;
@@ -510,13 +548,12 @@ bool AudioSynth::Render(const json& recipe, SynthOutput& out, std::string* error
     float peak = 0;
     for (float s : pcm) peak = std::max(peak, std::fabs(s));
     if (peak <= 1e-6f) throw RecipeError("the recipe renders silence");
-    const double peakDb = Num(recipe, "peak_db", -3);
-    if (peakDb > -0.1) throw RecipeError("\"peak_db\" must stay below 0");
+    const double peakDb = PeakDb(recipe);
     const float gain = static_cast<float>(std::pow(10.0, peakDb / 20.0) / peak);
     for (float& s : pcm) s *= gain;
 
     out.samples = std::move(pcm);
-    out.frequency = static_cast<int>(rate);
+    out.frequency = shape.frequency;
     out.loops = loops;
     return true;
   } catch (const RecipeError& e) {

@@ -50,6 +50,9 @@ void AudioSystem::LateFrame() {
     lastPause_ = paused;
   }
   const float dt = paused ? 0.0f : Time::unscaledDeltaTime();
+  // Without a device or a capture nothing would play the samples: the clip's sound is
+  // not even rendered (a headless run still keeps every source's clock below).
+  const bool heard = device.isOpen() || capture_;
   const AudioListener* ear = listener();
   const Vector3 earAt = ear ? ear->transform()->position() : Vector3{0, 0, 0};
 
@@ -76,7 +79,7 @@ void AudioSystem::LateFrame() {
     c.gainRight = v * std::min(1.0f, 1.0f + pan);
     if (s->pendingPlay_) {
       c.kind = VoiceCommand::Kind::Play;
-      c.samples = clip->data();
+      if (heard) c.samples = clip->data();
       c.frequency = clip->frequency();
       c.loop = s->loop;
       s->pendingPlay_ = false;

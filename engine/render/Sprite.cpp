@@ -273,12 +273,14 @@ std::vector<std::uint32_t> Sprite::Rasterize(int pixelWidth, int pixelHeight) co
   return raster.Pixels();
 }
 
-TextureId Sprite::Texture(Renderer& renderer, int pixelWidth, int pixelHeight) {
+TextureId Sprite::Texture(Renderer& renderer, int pixelWidth, int pixelHeight, bool* standIn) {
   const int w = BucketSize(pixelWidth), h = BucketSize(pixelHeight);
   const std::uint64_t serial = renderer.serial();
   ++useClock_;
+  if (standIn) *standIn = false;
   // Textures of renderers that are gone went with them.
-  std::erase_if(textures_, [](const CachedTexture& t) { return !Renderer::FindBySerial(t.renderer); });
+  if (std::erase_if(textures_, [](const CachedTexture& t) { return !Renderer::FindBySerial(t.renderer); }))
+    ++textureGeneration_;
   for (auto& t : textures_)
     if (t.renderer == serial && t.width == w && t.height == h) {
       t.lastUse = useClock_;
@@ -296,6 +298,7 @@ TextureId Sprite::Texture(Renderer& renderer, int pixelWidth, int pixelHeight) {
         if (t.renderer == serial && (!nearest || distance(t) < distance(*nearest))) nearest = &t;
       if (nearest) {
         nearest->lastUse = useClock_;
+        if (standIn) *standIn = true;
         return nearest->id;
       }
     }
@@ -314,6 +317,7 @@ TextureId Sprite::Texture(Renderer& renderer, int pixelWidth, int pixelHeight) {
     return 0;
   }
   textures_.push_back({serial, w, h, id, useClock_});
+  ++textureGeneration_;
 
   int count = 0;
   for (auto& t : textures_) count += t.renderer == serial;

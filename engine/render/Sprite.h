@@ -36,7 +36,12 @@ class Sprite final : public Asset {
   // Once a frame has rasterised kFramePixelBudget pixels (all sprites together), a
   // sprite that already has a texture of another size gets that one until a later frame,
   // so a zoom spreads its work over frames instead of stalling one.
-  TextureId Texture(Renderer& renderer, int pixelWidth, int pixelHeight);
+  // `standIn`, when given, says whether the texture is a nearer size standing in for the
+  // wanted one this frame (the frame's rasterising budget was spent).
+  TextureId Texture(Renderer& renderer, int pixelWidth, int pixelHeight, bool* standIn = nullptr);
+  // Moves on whenever one of its textures is made or let go: a texture id kept from
+  // before may be gone.
+  std::uint64_t textureGeneration() const { return textureGeneration_; }
   // The sprite's pixels at exactly this size, straight RGBA, top row first.
   std::vector<std::uint32_t> Rasterize(int pixelWidth, int pixelHeight) const;
   // How many textures were rasterised so far; tests watch the cache with it.
@@ -72,6 +77,7 @@ class Sprite final : public Asset {
   std::vector<VectorShape> shapes_;
   std::vector<CachedTexture> textures_;
   std::uint64_t useClock_ = 0;
+  std::uint64_t textureGeneration_ = 0;
   int rasterizations_ = 0;
   bool reportedFailure_ = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <typeinfo>
+
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -7,7 +9,7 @@
 
 namespace Engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return AsRect(transform()); }
 
 Canvas* Graphic::canvas() const {
   Canvas* found = nullptr;
@@ -18,6 +20,13 @@ Canvas* Graphic::canvas() const {
 
 void Graphic::PopulateMesh(UIMesh& mesh, const UIDrawContext&) {
   if (RectTransform* rt = rectTransform()) mesh.AddQuad(rt->rect(), color);
+}
+
+bool Graphic::AddMeshSignature(SignatureHash& hash) const {
+  // Only the plain rectangle is known here; subclasses say for themselves.
+  if (typeid(*this) != typeid(Graphic)) return false;
+  hash.AddColor(color);
+  return true;
 }
 
 bool Graphic::Raycast(Vector2 localPoint) const {

@@ -2,6 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/SignatureHash.h"
 #include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UIMesh.h"
 
@@ -27,6 +29,10 @@ class Graphic : public Behaviour {
 
   // Builds the mesh in the rect's local space. The default is a solid rectangle.
   virtual void PopulateMesh(UIMesh& mesh, const UIDrawContext& context);
+  // Adds every input of PopulateMesh beyond the rect, its place on screen and the draw
+  // context, so that an unchanged graphic is drawn from its last mesh. False: its inputs
+  // are not known (a subclass that does not say), and it is built every frame.
+  virtual bool AddMeshSignature(SignatureHash& hash) const;
   // Whether a point in the rect's local space hits this graphic.
   virtual bool Raycast(Vector2 localPoint) const;
 
@@ -34,6 +40,17 @@ class Graphic : public Behaviour {
 
  private:
   Color tint_ = Color::white();
+
+  // The last mesh as drawn, in window pixels, and what it was made from.
+  friend class UIRenderer;
+  struct DrawnMesh {
+    std::uint64_t signature = 0;
+    bool valid = false;
+    TextureId texture = 0;
+    std::vector<RenderVertex> vertices;
+    std::vector<int> indices;
+  };
+  DrawnMesh drawn_;
 };
 
 }  // namespace Engine

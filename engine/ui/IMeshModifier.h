@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/ui/SignatureHash.h"
 #include "engine/ui/UIMesh.h"
 
 namespace Engine {
@@ -8,6 +9,9 @@ class IMeshModifier {
  public:
   virtual ~IMeshModifier() = default;
   virtual void ModifyMesh(UIMesh& mesh) = 0;
+  // Adds every input of ModifyMesh, so an unchanged graphic keeps its last mesh. False
+  // (the default): its inputs are not known, and the graphic is rebuilt every frame.
+  virtual bool AddMeshSignature(SignatureHash& hash) const { return false; }
 };
 
 }  // namespace Engine

@@ -149,9 +149,13 @@ void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
         r.height = h;
       }
     }
-    if (context.renderer)
+    if (context.renderer) {
+      bool standIn = false;
       mesh.texture = s->Texture(*context.renderer, Pixels(r.width * context.pixelScale.x),
-                                Pixels(r.height * context.pixelScale.y));
+                                Pixels(r.height * context.pixelScale.y), &standIn);
+      // A texture of a nearer size stands in for a frame or two: draw it again next frame.
+      if (standIn) mesh.keep = false;
+    }
     polygons.push_back(UIMesh::QuadPolygon(r, color));
   } else {
     const float radius = std::min({cornerRadius, r.width / 2, r.height / 2});
@@ -166,6 +170,24 @@ void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
   }
   if (type == Type::Filled) ApplyFill(polygons, r);
   for (const auto& p : polygons) mesh.AddPolygon(p);
+}
+
+bool Image::AddMeshSignature(SignatureHash& hash) const {
+  hash.AddColor(color);
+  if (const Sprite* s = sprite.get()) {
+    hash.AddInt(s->GetInstanceID());
+    hash.AddBits(s->textureGeneration());
+  } else {
+    hash.AddInt(0);
+  }
+  hash.AddInt(static_cast<int>(type));
+  hash.AddInt(static_cast<int>(fillMethod));
+  hash.AddInt(fillOrigin);
+  hash.AddFloat(fillAmount);
+  hash.AddInt(fillClockwise);
+  hash.AddInt(preserveAspect);
+  hash.AddFloat(cornerRadius);
+  return true;
 }
 
 void Image::Describe(Fields& fields) {

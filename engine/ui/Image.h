@@ -39,6 +39,7 @@ class Image : public Graphic, public ILayoutElement {
   void SetNativeSize();
 
   void PopulateMesh(UIMesh& mesh, const UIDrawContext& context) override;
+  bool AddMeshSignature(SignatureHash& hash) const override;
 
   float minWidth() const override { return 0; }
   float minHeight() const override { return 0; }

@@ -22,19 +22,29 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
 
 RectTransform* RectTransform::parentRectTransform() const { return AsRect(parent()); }
 
+namespace {
+// Bumped by every change that can move any rect's size or its origin in local space: a
+// size, anchor or pivot that changes, or a rect that changes parents. Rects keep their
+// rect() until it moves on, so a screen at rest does not work its sizes out again.
+unsigned long long g_rectClock = 1;
+}  // namespace
+
+void RectTransform::RectsChanged() { ++g_rectClock; }
+
 Rect RectTransform::ParentRect() const {
   const RectTransform* p = parentRectTransform();
   return p ? p->rect() : Rect{};
 }
 
-Vector2 RectTransform::size() const {
-  Vector2 ps = ParentRect().size();
-  return {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
-}
+Vector2 RectTransform::size() const { return rect().size(); }
 
 Rect RectTransform::rect() const {
-  Vector2 s = size();
-  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  if (rectStamp_ == g_rectClock) return rect_;
+  Vector2 ps = ParentRect().size();
+  Vector2 s{(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
+  rect_ = {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  rectStamp_ = g_rectClock;
+  return rect_;
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& pr) const {
@@ -61,6 +71,7 @@ void RectTransform::PlaceChildren() {
 }
 
 void RectTransform::Changed() {
+  RectsChanged();
   ApplyAnchoredPosition();
   PlaceChildren();
 }
@@ -68,6 +79,10 @@ void RectTransform::Changed() {
 void RectTransform::RefreshPlacement() { Changed(); }
 
 void RectTransform::OnTransformChanged() {
+  if (parent() != placedIn_) {
+    placedIn_ = parent();
+    RectsChanged();
+  }
   if (syncing_) return;
   // Something moved the Transform itself (a tween, SetPosition, a new parent).
   Vector2 ref = AnchorReference(ParentRect());
@@ -108,6 +123,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 void RectTransform::SetSizeDelta(Vector2 v) {
   if (v == sizeDelta_) return;
   sizeDelta_ = v;
+  RectsChanged();
   PlaceChildren();
 }
 
@@ -150,6 +166,12 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   maxA = anchor;
   sizeA = s;
   posA = end ? -inset - s * (1 - pivotA) : inset + s * pivotA;
+  // Layout sets every cell again each pass; a cell that stays put changes nothing.
+  if (amin == anchorMin_ && amax == anchorMax_ && sd == sizeDelta_ && ap == anchoredPosition_) {
+    ApplyAnchoredPosition();
+    PlaceChildren();
+    return;
+  }
   anchorMin_ = amin;
   anchorMax_ = amax;
   sizeDelta_ = sd;

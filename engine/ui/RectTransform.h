@@ -69,6 +69,8 @@ class RectTransform : public Transform {
   RectTransform* parentRectTransform() const;
   // Re-applies anchoredPosition against the parent's current rectangle, down the tree.
   void RefreshPlacement();
+  // Every rect works its rect() out again (a size or anchor changed somewhere).
+  static void RectsChanged();
 
   void Describe(Fields& fields) override;
 
@@ -88,6 +90,9 @@ class RectTransform : public Transform {
   Vector2 anchoredPosition_;
   Vector2 sizeDelta_{100, 100};
   bool syncing_ = false;
+  mutable Rect rect_;
+  mutable unsigned long long rectStamp_ = 0;
+  const Transform* placedIn_ = nullptr;  // the parent rect() was last worked out under
 };
 
 // The transform as a UI rect, or null: per-frame paths ask this instead of casting.

@@ -1,5 +1,7 @@
 #include "engine/ui/Shadow.h"
 
+#include <typeinfo>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 
@@ -32,6 +34,14 @@ void Shadow::AddCopies(UIMesh& mesh, std::initializer_list<Vector2> offsets) con
 }
 
 void Shadow::ModifyMesh(UIMesh& mesh) { AddCopies(mesh, {effectDistance}); }
+
+bool Shadow::AddMeshSignature(SignatureHash& hash) const {
+  hash.AddPointer(&typeid(*this));  // an outline draws four copies
+  hash.AddColor(effectColor);
+  hash.AddVector(effectDistance);
+  hash.AddInt(useGraphicAlpha);
+  return true;
+}
 
 void Shadow::Describe(Fields& fields) {
   Behaviour::Describe(fields);

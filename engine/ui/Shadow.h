@@ -19,6 +19,7 @@ class Shadow : public Behaviour, public IMeshModifier {
   bool useGraphicAlpha = true;
 
   void ModifyMesh(UIMesh& mesh) override;
+  bool AddMeshSignature(SignatureHash& hash) const override;
   void Describe(Fields& fields) override;
 
  protected:

@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include <string_view>
+
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 
 namespace Engine {
@@ -21,6 +25,30 @@ struct SignatureHash {
   void AddVector(Vector2 v) {
     AddFloat(v.x);
     AddFloat(v.y);
+  }
+  void AddColor(Color c) {
+    AddFloat(c.r);
+    AddFloat(c.g);
+    AddFloat(c.b);
+    AddFloat(c.a);
+  }
+  void AddRect(const Rect& r) {
+    AddFloat(r.x);
+    AddFloat(r.y);
+    AddFloat(r.width);
+    AddFloat(r.height);
+  }
+  void AddString(std::string_view s) {
+    AddInt(static_cast<long long>(s.size()));
+    std::uint64_t word = 0;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      std::memcpy(&word, s.data() + i, 8);
+      AddBits(word);
+    }
+    word = 0;
+    std::memcpy(&word, s.data() + i, s.size() - i);
+    AddBits(word);
   }
 };
 

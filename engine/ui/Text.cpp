@@ -53,6 +53,14 @@ int Text::FitFontSize(float scale) const {
   const int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
   const int hi = std::max(resizeTextMinSize, resizeTextMaxSize);
   const float maxW = rt->size().x * scale, maxH = rt->size().y * scale;
+  FitKey fitKey{MakeKey(0, WrapWidthPixels(scale)), scale, rt->size(), fontSize, lo, hi};
+  if (fitKey_ && *fitKey_ == fitKey) return fitSize_;
+  fitKey_ = fitKey;
+  fitSize_ = Search(lo, hi, maxW, maxH, scale);
+  return fitSize_;
+}
+
+int Text::Search(int lo, int hi, float maxW, float maxH, float scale) const {
   auto fits = [&](int size) {
     const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
     const int wrap = WrapWidthPixels(scale);
@@ -148,6 +156,24 @@ void Text::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
   mesh.pixelSnap = true;
   // Colours are in the texture; the vertex colour carries only the opacity.
   mesh.AddQuad({x, top - h, w, h}, {1, 1, 1, color.a});
+}
+
+bool Text::AddMeshSignature(SignatureHash& hash) const {
+  hash.AddString(text);
+  hash.AddColor(color);
+  hash.AddInt(fontSize);
+  hash.AddInt(static_cast<int>(fontStyle));
+  hash.AddInt(static_cast<int>(alignment));
+  hash.AddInt(static_cast<int>(horizontalOverflow));
+  hash.AddInt(static_cast<int>(verticalOverflow));
+  hash.AddFloat(lineSpacing);
+  hash.AddInt(supportRichText);
+  hash.AddInt(resizeTextForBestFit);
+  hash.AddInt(resizeTextMinSize);
+  hash.AddInt(resizeTextMaxSize);
+  // Its texture goes when it is released (a change above, or a renderer that went).
+  hash.AddBits(texture_);
+  return true;
 }
 
 void Text::OnDestroy() { ReleaseTexture(); }

@@ -56,6 +56,7 @@ class Text : public Graphic, public ILayoutElement {
   float canvasScale() const;
 
   void PopulateMesh(UIMesh& mesh, const UIDrawContext& context) override;
+  bool AddMeshSignature(SignatureHash& hash) const override;
   void OnDestroy() override;
   void Describe(Fields& fields) override;
 
@@ -73,6 +74,8 @@ class Text : public Graphic, public ILayoutElement {
   LayoutKey MakeKey(int pixelSize, int maxWidth) const;
   const TextLayout& LayoutFor(int pixelSize, int maxWidth, float scale) const;
   int FitFontSize(float scale) const;
+  // The largest size in lo..hi that fits maxW x maxH window pixels (lo when none does).
+  int Search(int lo, int hi, float maxW, float maxH, float scale) const;
   int WrapWidthPixels(float scale) const;
   void ReleaseTexture();
 
@@ -89,6 +92,17 @@ class Text : public Graphic, public ILayoutElement {
     bool operator==(const RasterKey&) const = default;
   };
   std::optional<RasterKey> rasterKey_;
+  // The best-fit size found last, and what it was found for: the search lays the text
+  // out several times, so a text at rest does it once.
+  struct FitKey {
+    LayoutKey layout;
+    float scale = 0;
+    Vector2 size;
+    int fontSize = 0, lo = 0, hi = 0;
+    bool operator==(const FitKey&) const = default;
+  };
+  mutable std::optional<FitKey> fitKey_;
+  mutable int fitSize_ = 0;
   TextureId texture_ = 0;
   std::uint64_t textureRenderer_ = 0;
   int textureWidth_ = 0, textureHeight_ = 0;

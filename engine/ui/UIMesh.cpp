@@ -6,6 +6,7 @@ void UIMesh::Clear() {
   texture = 0;
   pixelSnap = false;
   snapVertex = 0;
+  keep = true;
   vertices.clear();
   indices.clear();
 }

@@ -24,6 +24,8 @@ class UIMesh {
   bool pixelSnap = false;
   // The vertex that lands on a whole pixel when snapping (effects put copies before it).
   int snapVertex = 0;
+  // False: this mesh is for this frame only (a stand-in texture), build it again next.
+  bool keep = true;
   std::vector<UIVertex> vertices;
   std::vector<int> indices;
 

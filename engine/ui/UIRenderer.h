@@ -9,20 +9,24 @@
 
 namespace Engine {
 
+class Graphic;
+class RectTransform;
 class Renderer;
 
 // Draws a UI draw list: each graphic's mesh is placed in window pixels, tinted by its
-// groups' opacity, and batched with its neighbours that share a texture and a clip.
+// groups' opacity, and batched with its neighbours that share a texture and a clip. A
+// graphic whose inputs have not changed since it was last drawn is drawn from that mesh.
 class UIRenderer {
  public:
   void Draw(Renderer& renderer, const std::vector<UIDrawItem>& items);
 
  private:
   void SetClip(Renderer& renderer, const std::optional<Rect>& clip);
+  void Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
+               const std::vector<void*>& modifiers, float screenHeight);
 
   DrawBatch batch_;
   UIMesh mesh_;
-  std::vector<RenderVertex> vertices_;
   std::optional<Rect> clip_;
 };
 

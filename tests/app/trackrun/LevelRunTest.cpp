@@ -102,14 +102,14 @@ TEST_F(LevelTapeTest, ALevelOrEndlessMapWithoutItsSceneIsRefusedWithAReason) {
     TrackRun::Options options;
     std::string says;
   };
-  TrackRun::Options level0, level11, endless1, both;
+  TrackRun::Options level0, level11, endless4, both;
   level0.level = 0;
   level11.level = 11;
-  endless1.endless = 1;
+  endless4.endless = 4;
   both.level = 1;
   both.endless = 1;
   for (const Case& c : {Case{level0, "--level takes a level from 1 to 70"}, Case{level11, "no scene \"Level_11\""},
-                        Case{endless1, "no scene \"Endless_01\""}, Case{both, "give one of them"}}) {
+                        Case{endless4, "--endless takes an endless map from 1 to 3"}, Case{both, "give one of them"}}) {
     std::string error;
     EXPECT_FALSE(TrackRun::CheckLevel(c.options, &error));
     EXPECT_NE(error.find(c.says), std::string::npos) << error;

@@ -57,6 +57,20 @@ TEST_P(RecipeTest, RendersAClipFitToPlay) {
   }
 }
 
+// Loading measures a recipe without rendering it: the length it promises is the render's.
+TEST_P(RecipeTest, MeasuresWhatItRenders) {
+  std::ifstream file(std::filesystem::path(TUMBLEROAD_SOURCE_ASSETS) / "Audio" / (GetParam() + ".json"));
+  const auto recipe = nlohmann::json::parse(file);
+  Engine::SynthShape shape;
+  Engine::SynthOutput out;
+  std::string error;
+  ASSERT_TRUE(Engine::AudioSynth::Measure(recipe, shape, &error)) << error;
+  ASSERT_TRUE(Engine::AudioSynth::Render(recipe, out, &error)) << error;
+  EXPECT_EQ(shape.samples, out.samples.size());
+  EXPECT_EQ(shape.frequency, out.frequency);
+  EXPECT_EQ(shape.loops, out.loops);
+}
+
 INSTANTIATE_TEST_SUITE_P(Audio, RecipeTest, ::testing::ValuesIn(RecipeNames()),
                          [](const auto& info) { return info.param; });
 
@@ -73,6 +87,20 @@ TEST_P(BrokenRecipeTest, IsRefusedWithAReason) {
   Engine::SynthOutput out;
   std::string error;
   EXPECT_FALSE(Engine::AudioSynth::Render(nlohmann::json::parse(GetParam().recipe), out, &error));
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+// The check at load refuses the same recipes with the same reason, all but silence,
+// which only rendering can tell.
+TEST_P(BrokenRecipeTest, IsRefusedByTheMeasureAlone) {
+  Engine::SynthShape shape;
+  std::string error;
+  const bool measured = Engine::AudioSynth::Measure(nlohmann::json::parse(GetParam().recipe), shape, &error);
+  if (std::string(GetParam().message) == "silence") {
+    EXPECT_TRUE(measured);
+    return;
+  }
+  EXPECT_FALSE(measured);
   EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
@@ -103,6 +131,22 @@ TEST_F(ClipLoadTest, DamagedFileGivesNullAndALogLine) {
   EXPECT_EQ(Engine::Resources::Load<Engine::AudioClip>("Audio/Broken"), nullptr);
   EXPECT_TRUE(log.Contains("Audio/Broken"));
   EXPECT_EQ(Engine::Resources::Load<Engine::AudioClip>("Audio/Missing"), nullptr);
+}
+
+// A recipe that renders silence loads (only the render can tell), plays as silence of the
+// length it measured, and says so once it is rendered.
+TEST_F(ClipLoadTest, ARecipeOfSilencePlaysSilenceAndSaysSo) {
+  UseScratchAssets();
+  WriteFile("Audio/Hush.json", R"({"layers": [{"volume": 0, "sustain": 0.5, "decay": 0}]})");
+  TestSupport::LogCapture log;
+  Engine::AudioClip* clip = Engine::Resources::Load<Engine::AudioClip>("Audio/Hush");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
+  EXPECT_FALSE(log.Contains("Audio/Hush"));
+  const std::vector<float>& s = *clip->data();
+  EXPECT_EQ(s.size(), clip->samples());
+  EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float v) { return v == 0.0f; }));
+  EXPECT_TRUE(log.Contains("Audio/Hush"));
 }
 
 // Music notes land on the tempo: a single note every beat gives onsets a beat apart.

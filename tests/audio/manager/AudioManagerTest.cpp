@@ -1,9 +1,14 @@
 // The game's audio manager, run inside the real game.
+#include <algorithm>
+#include <cmath>
+
 #include "audio/AudioConfig.h"
 #include "audio/GameAudioManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixBus.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "game/GameManager.h"
 #include "vehicle/TrackTest.h"
@@ -41,6 +46,30 @@ TEST_F(AudioManagerTest, TheMenuPlaysItsMusicAndALevelItsOwn) {
   EXPECT_EQ(Audio()->PlayBGM(BgmType::LevelBGM), music);
   EXPECT_EQ(music->clip->name(), "LevelBGM");
   EXPECT_FLOAT_EQ(music->time(), 0.0f);
+}
+
+// With no device and no capture, music plays on its clock but is never synthesised;
+// once something listens, the next play renders it.
+TEST_F(AudioManagerTest, MusicNobodyHearsIsNeverRendered) {
+  StartMenu();
+  Engine::AudioSource* music = Audio()->bgmSource();
+  Frames(120);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_GT(music->time(), 1.9f);
+  EXPECT_GE(music->clip->length(), 20.0f);
+  EXPECT_FALSE(music->clip->rendered());
+
+  Engine::AudioMixBus ear;
+  Engine::AudioSystem& system = Engine::Runtime::Get().GetSubsystem<Engine::AudioSystem>();
+  system.SetCapture(&ear);
+  Audio()->PlayBGM(BgmType::LevelBGM);
+  Frames(30);
+  system.SetCapture(nullptr);
+  ASSERT_TRUE(music->clip->rendered());
+  EXPECT_EQ(music->clip->data()->size(), music->clip->samples());
+  float loudest = 0;
+  for (float s : system.captured()) loudest = std::max(loudest, std::fabs(s));
+  EXPECT_GT(loudest, 0.01f);
 }
 
 TEST_F(AudioManagerTest, TwoButtonPressesInAFrameTakeTwoSourcesAndOneClip) {

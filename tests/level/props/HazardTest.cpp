@@ -5,6 +5,7 @@
 #include "engine/physics/AreaEffector2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "creatures/MascotController.h"
 #include "level/ObstacleProp.h"
 #include "level/Spine.h"
 #include "level/Spring.h"
@@ -55,6 +56,18 @@ TEST_F(PropTest, ASpikeLandingOnAnObstacleBreaksIt) {
   spike->_isCheckPlayer = false;  // drops at once
   Engine::Ref<GameCode::ObstacleProp> ref = crate;
   ASSERT_TRUE(RunUntil([&] { return ref && ref->IsDead(); }, 180));
+}
+
+TEST_F(PropTest, ASpikeLandingOnAMascotKillsIt) {
+  const float x = CarX() + 30;
+  auto* mascot = PlaceWith<GameCode::MascotController>("Prefabs/Mascot/Mascot_01", x, GroundAt(x) + 0.6f);
+  ASSERT_NE(mascot, nullptr);
+  mascot->_hp = 1e6f;  // no knock could kill it: only the spike's touch
+  Frames(10);
+  auto* spike = PlaceWith<GameCode::Spine>("Prefabs/Props/Spike", mascot->transform()->position().x, GroundAt(x) + 4);
+  spike->_isCheckPlayer = false;
+  Engine::Ref<GameCode::MascotController> ref = mascot;
+  EXPECT_TRUE(RunUntil([&] { return !ref || ref->IsDead(); }, 180)) << "the mascot survived the spike";
 }
 
 struct SpringCase {

@@ -17,6 +17,7 @@
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
 #include "level/ObstacleProp.h"
+#include "level/ObstaclePropPool.h"
 #include "support/ParamNames.h"
 #include "tests/level/props/PropTest.h"
 
@@ -181,5 +182,41 @@ INSTANTIATE_TEST_SUITE_P(Hits, ObstacleHpTest,
                                            HpCase{"ALightHitLeavesItWhole", 50, 1, {20}, false, false},
                                            HpCase{"HalvedEnergyNeedsFourHits", 50, 0.5f, {30, 30, 30}, true, false}),
                          TestSupport::ByName());
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObstacleTest, AnObstacleTakenAwayEarlyTakesItsFlyingPiecesWithIt) {
+  GameCode::ObstacleProp* crate = CrateAhead(8);
+  Frames(20);
+  auto* kit = crate->GetComponent<Engine::Explodable>();
+  ASSERT_TRUE(RamIt(crate));
+  const std::vector<Engine::Ref<Engine::GameObject>> pieces = kit->fragments();
+  ASSERT_FALSE(pieces.empty());
+  crate->gameObject()->SetActive(false);  // as a pool takes its object back
+  for (const auto& piece : pieces) {
+    ASSERT_TRUE(piece);
+    EXPECT_FALSE(piece->activeSelf());
+  }
+  EXPECT_EQ(Engine::FragmentPool::For(Engine::SceneManager::GetActiveScene())->IdleCount(), pieces.size());
+}
+
+TEST_F(PropTest, AnObstaclePoolLendsCopiesAndTakesThemBackOnTime) {
+  Engine::GameObject* holder = Engine::GameObject::Create("CratePool");
+  auto* pool = holder->AddComponent<GameCode::ObstaclePropPool>();
+  pool->_obstacle = "Prefabs/Props/Crate";
+  Frames(15);  // it makes its ten copies, one a frame
+  EXPECT_EQ(pool->IdleCount(), 10u);
+  Engine::GameObject* lent = pool->RquestObj(0.5f);
+  ASSERT_NE(lent, nullptr);
+  ASSERT_NE(lent->GetComponent<GameCode::ObstacleProp>(), nullptr);
+  EXPECT_TRUE(lent->activeSelf());
+  EXPECT_EQ(pool->IdleCount(), 9u);
+  Frames(40);
+  EXPECT_FALSE(lent->activeSelf());
+  EXPECT_EQ(pool->IdleCount(), 10u);
+  EXPECT_EQ(pool->RquestObj(), lent) << "the returned copy is lent again";
+}
 
 }  // namespace

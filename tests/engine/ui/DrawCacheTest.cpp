@@ -1,0 +1,165 @@
+// A UI at rest is drawn from the meshes of the frame before; every change still shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "UiFixture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+#include "support/ParamNames.h"
+
+using namespace Engine;
+using UiTestSupport::RecordingRenderer;
+using UiTestSupport::UiTest;
+
+namespace {
+
+// A rectangle that counts its builds; `known` says whether it names its inputs.
+class CountingGraphic : public Graphic {
+ public:
+  int builds = 0;
+  bool known = true;
+  void PopulateMesh(UIMesh& mesh, const UIDrawContext& context) override {
+    ++builds;
+    Graphic::PopulateMesh(mesh, context);
+  }
+  bool AddMeshSignature(SignatureHash& hash) const override {
+    if (!known) return false;
+    hash.AddColor(color);
+    return true;
+  }
+};
+
+// A small screen: a panel in a group, with a bar, a shadowed label and a counting box.
+class DrawCacheTest : public UiTest {
+ public:
+  void SetUp() override {
+    UiTest::SetUp();
+    UseRenderer(&recorder);
+    canvas = MakeCanvas();
+    panel = MakeRect("Panel", canvas->transform(), {0, 0}, {800, 400});
+    group = panel->gameObject()->AddComponent<CanvasGroup>();
+    bar = MakeImage("Bar", panel, {0, 100}, {600, 40});
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    auto* labelRect = RectTransform::Create("Label", panel);
+    labelRect->Stretch();
+    label = labelRect->gameObject()->AddComponent<Text>();
+    label->text = "Gold 120";
+    label->fontSize = 40;
+    shadow = labelRect->gameObject()->AddComponent<Shadow>();
+    box = MakeRect("Box", panel, {200, -100}, {100, 100})->gameObject()->AddComponent<CountingGraphic>();
+  }
+  void TearDown() override {
+    UiTest::TearDown();
+    UseRenderer(nullptr);
+  }
+  std::vector<RecordingRenderer::Call> Draw() {
+    active->Clear(Color::black());
+    Frames(1);
+    return active->calls;
+  }
+  RectTransform* NewParent() { return MakeRect("Other", canvas->transform(), {300, 0}, {200, 200}); }
+  void UseSmallWindow() {
+    active = &small;
+    UseRenderer(active);
+  }
+  static bool Same(const std::vector<RecordingRenderer::Call>& a, const std::vector<RecordingRenderer::Call>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i].texture != b[i].texture || a[i].indices != b[i].indices || a[i].clip != b[i].clip) return false;
+      if (a[i].vertices.size() != b[i].vertices.size()) return false;
+      for (size_t v = 0; v < a[i].vertices.size(); ++v) {
+        const RenderVertex &p = a[i].vertices[v], &q = b[i].vertices[v];
+        if (p.position != q.position || !(p.color == q.color) || p.uv != q.uv) return false;
+      }
+    }
+    return true;
+  }
+
+  RecordingRenderer recorder{1920, 1080};
+  RecordingRenderer small{1280, 720};
+  RecordingRenderer* active = &recorder;
+  Canvas* canvas = nullptr;
+  RectTransform* panel = nullptr;
+  CanvasGroup* group = nullptr;
+  Image* bar = nullptr;
+  Text* label = nullptr;
+  Shadow* shadow = nullptr;
+  CountingGraphic* box = nullptr;
+};
+
+TEST_F(DrawCacheTest, AScreenAtRestDrawsTheSameWithoutBuildingAgain) {
+  const auto first = Draw();
+  ASSERT_FALSE(first.empty());
+  const int builds = box->builds;
+  const int textures = static_cast<int>(recorder.sizes.size());
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Same(Draw(), first)) << "frame " << i;
+  EXPECT_EQ(box->builds, builds);
+  EXPECT_EQ(static_cast<int>(recorder.sizes.size()), textures);
+  EXPECT_EQ(recorder.destroyed, 0);
+}
+
+TEST_F(DrawCacheTest, AGraphicThatDoesNotNameItsInputsIsBuiltEveryFrame) {
+  box->known = false;
+  Draw();
+  const int builds = box->builds;
+  Draw();
+  Draw();
+  EXPECT_EQ(box->builds, builds + 2);
+}
+
+struct ChangeCase {
+  const char* name;
+  std::function<void(DrawCacheTest&)> change;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawCacheChangeTest : public DrawCacheTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(DrawCacheChangeTest, IsDrawnInTheNextFrame) {
+  Draw();
+  const auto before = Draw();
+  GetParam().change(*this);
+  const auto after = Draw();
+  EXPECT_FALSE(Same(before, after));
+  // And the new look is kept, not rebuilt into something else.
+  EXPECT_TRUE(Same(Draw(), after));
+}
+
+const ChangeCase kChanges[] = {
+    {"bar colour", [](DrawCacheTest& t) { t.bar->color = Color(1, 0, 0, 1); }},
+    {"bar fill", [](DrawCacheTest& t) { t.bar->fillAmount = 0.75f; }},
+    {"bar tint", [](DrawCacheTest& t) { t.bar->SetTint(Color(0.5f, 0.5f, 0.5f, 1)); }},
+    {"bar hidden", [](DrawCacheTest& t) { t.bar->gameObject()->SetActive(false); }},
+    {"bar disabled", [](DrawCacheTest& t) { t.bar->SetEnabled(false); }},
+    {"bar moved to the front", [](DrawCacheTest& t) { t.bar->transform()->SetAsLastSibling(); }},
+    {"bar resized", [](DrawCacheTest& t) { t.bar->rectTransform()->SetSizeDelta({300, 40}); }},
+    {"bar pivot", [](DrawCacheTest& t) { t.bar->rectTransform()->SetPivot({0, 0.5f}); }},
+    {"bar under another parent",
+     [](DrawCacheTest& t) { t.bar->transform()->SetParent(t.NewParent(), false); }},
+    {"label text", [](DrawCacheTest& t) { t.label->text = "Gold 121"; }},
+    {"label colour", [](DrawCacheTest& t) { t.label->color = Color(0, 0, 1, 1); }},
+    {"label fades", [](DrawCacheTest& t) { t.label->color.a = 0.5f; }},
+    {"label alignment", [](DrawCacheTest& t) { t.label->alignment = TextAnchor::LowerRight; }},
+    {"label size", [](DrawCacheTest& t) { t.label->fontSize = 20; }},
+    {"shadow offset", [](DrawCacheTest& t) { t.shadow->effectDistance = {4, -4}; }},
+    {"shadow colour", [](DrawCacheTest& t) { t.shadow->effectColor = Color(1, 1, 0, 1); }},
+    {"shadow off", [](DrawCacheTest& t) { t.shadow->SetEnabled(false); }},
+    {"outline added", [](DrawCacheTest& t) { t.label->gameObject()->AddComponent<Outline>(); }},
+    {"box colour", [](DrawCacheTest& t) { t.box->color = Color(0, 1, 0, 1); }},
+    {"panel resized", [](DrawCacheTest& t) { t.panel->SetSizeDelta({1000, 600}); }},
+    {"panel moved", [](DrawCacheTest& t) { t.panel->SetAnchoredPosition({50, 20}); }},
+    {"panel scaled", [](DrawCacheTest& t) { t.panel->SetLocalScale({0.5f, 0.5f, 1}); }},
+    {"panel turned", [](DrawCacheTest& t) { t.panel->SetLocalEulerZ(10); }},
+    {"group fades", [](DrawCacheTest& t) { t.group->alpha = 0.3f; }},
+    {"window resized", [](DrawCacheTest& t) { t.UseSmallWindow(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, DrawCacheChangeTest, ::testing::ValuesIn(kChanges), TestSupport::ByName{});
+
+}  // namespace
