@@ -303,11 +303,13 @@ nlohmann::json TrackRun::Outcome() const {
     const GameCode::PlayerCarHarmController* harm = car->HarmController();
     out["car"] = car->CarInfo() ? car->CarInfo()->CarID : -1;
     out["x"] = car->transform()->position().x;
+    out["y"] = car->transform()->position().y;
     out["carState"] = attitude ? GameCode::ToString(attitude->State()) : "";
     out["hp"] = harm ? harm->CurHp() : 0.0f;
   } else {
     out["car"] = nullptr;
     out["x"] = nullptr;
+    out["y"] = nullptr;
     out["carState"] = nullptr;
     out["hp"] = nullptr;
   }
