@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "creatures/MascotController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -13,9 +14,13 @@
 #include "game/Game.h"
 #include "game/GameManager.h"
 #include "game/Init.h"
+#include "level/EndlessMapController.h"
 #include "level/LevelController.h"
 #include "level/LevelManager.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_EnelessSettle.h"
+#include "tutorial/BaseGuid.h"
+#include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
 #include "vehicle/CarStunt_NitrogenState.h"
 #include "vehicle/PlayerCarController.h"
@@ -103,6 +108,18 @@ void TrackRun::ClearChosenLevel() { GameCode::Init::SetEnterOverride({}); }
 
 GameCode::LevelController* TrackRun::Level() const { return GameCode::LevelController::Instance(); }
 
+GameCode::EndlessMapController* TrackRun::EndlessMap() const {
+  // Looked for until found: the map's scene loads some frames into the run.
+  if (!endlessMap_)
+    for (const auto& object : Engine::Runtime::Get().objects())
+      if (object && object->IsLive())
+        if (auto* map = object->GetComponent<GameCode::EndlessMapController>()) {
+          endlessMap_ = map;
+          break;
+        }
+  return endlessMap_.get();
+}
+
 GameCode::TestTrackController* TrackRun::Track() const {
   if (!trackSearched_) {
     trackSearched_ = true;
@@ -127,6 +144,10 @@ GameCode::PlayerCarController* TrackRun::Car() const {
 
 bool TrackRun::Begin(const Options& options, std::string* error) {
   options_ = options;
+  if (options.soak && !options.endless) {
+    *error = "--soak plays an endless map again and again; give --endless N";
+    return false;
+  }
   if (options.bot && options.tape) {
     *error = "--bot and --tape both drive the car; give one of them";
     return false;
@@ -165,6 +186,11 @@ bool TrackRun::Begin(const Options& options, std::string* error) {
 PedalFrame TrackRun::PedalsFor(int frame) {
   if (playing_) return playing_->At(frame);
   if (options_.bot) {
+    // While a guide step waits for its tap, the bot reads it and taps it, as a player
+    // would, and keeps its feet off the pedals: in the slowed game a held pedal turns the
+    // car many times further for each step of flight.
+    if (GameCode::GuidanceManager* guidance = GameCore::Game::GuidanceManager())
+      if (GameCode::BaseGuid* step = guidance->CurrentGuid(); step && step->TapPoint()) return {};
     GameCode::TestTrackController* track = Track();
     GameCode::LevelController* level = Level();
     const bool finished = (track && track->HasFinished()) || (level && level->IsSucceeding());
@@ -173,7 +199,32 @@ PedalFrame TrackRun::PedalsFor(int frame) {
   return {};
 }
 
+void TrackRun::TapGuide() {
+  // The finger the runner taps with; a real player's fingers count from 0.
+  constexpr int kFinger = 9;
+  // About a third of a second to read the hint.
+  constexpr int kReadFrames = 20;
+  if (tapDown_) {
+    Engine::Input::QueuePointerUp(kFinger, tapAt_);
+    tapDown_ = false;
+    return;
+  }
+  GameCode::GuidanceManager* guidance = GameCore::Game::GuidanceManager();
+  GameCode::BaseGuid* step = guidance ? guidance->CurrentGuid() : nullptr;
+  const std::optional<Engine::Vector2> at = step ? step->TapPoint() : std::nullopt;
+  if (!at) {
+    guideFrames_ = 0;
+    return;
+  }
+  if (++guideFrames_ < kReadFrames) return;
+  guideFrames_ = 0;
+  tapAt_ = *at;
+  tapDown_ = true;
+  Engine::Input::QueuePointerDown(kFinger, tapAt_);
+}
+
 void TrackRun::BeforeFrame(int frame) {
+  if (options_.bot || playing_) TapGuide();
   const PedalFrame pedals = PedalsFor(frame);
   if (pedals.accelerator != held_.accelerator) Engine::Input::QueueKey(Engine::KeyCode::D, pedals.accelerator);
   if (pedals.brake != held_.brake) Engine::Input::QueueKey(Engine::KeyCode::A, pedals.brake);
@@ -198,6 +249,9 @@ void TrackRun::AfterFrame(int frame) {
   }
   charged_ = charged;
 
+  if (options_.soak)
+    if (GameCode::EndlessMapController* map = EndlessMap())
+      piecesMax_ = std::max(piecesMax_, static_cast<int>(map->actionMapList().size()));
   if (GameCode::LevelController* level = Level()) {
     // A level's result is the screen it ends on.
     if (result_ == "running" && level->IsSucceedFinished()) result_ = "success";
@@ -218,6 +272,17 @@ void TrackRun::AfterFrame(int frame) {
   }
 }
 
+bool TrackRun::Retry() {
+  if (!options_.soak || !levelOver_) return false;
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<GameCode::UIPanel_EnelessSettle>();
+  GameCore::Game::ReStartLevel();
+  result_ = "running";
+  levelOver_ = false;
+  finishFrame_ = 0;
+  ++runs_;
+  return true;
+}
+
 bool TrackRun::End(std::string* error) {
   if (!options_.record) return true;
   return recorded_.Save(*options_.record, error);
@@ -228,17 +293,23 @@ bool TrackRun::HasCar() const { return seenCar_ || Level() != nullptr || Track()
 nlohmann::json TrackRun::Outcome() const {
   nlohmann::json out = {{"result", result_}, {"flips", flips_}, {"maxX", maxX_}};
   out["finishFrame"] = finishFrame_ > 0 ? nlohmann::json(finishFrame_) : nlohmann::json();
+  nlohmann::json guides = nlohmann::json::array();
+  if (const GameCode::GuidanceManager* guidance = GameCore::Game::GuidanceManager())
+    for (GameCode::GuidType type : guidance->CompletedGuids()) guides.push_back(GameCode::ToString(type));
+  out["guides"] = guides;
   GameCode::PlayerCarController* car = Car();
   if (car) {
     const GameCode::PlayerCarStateController* attitude = car->CarState();
     const GameCode::PlayerCarHarmController* harm = car->HarmController();
     out["car"] = car->CarInfo() ? car->CarInfo()->CarID : -1;
     out["x"] = car->transform()->position().x;
+    out["y"] = car->transform()->position().y;
     out["carState"] = attitude ? GameCode::ToString(attitude->State()) : "";
     out["hp"] = harm ? harm->CurHp() : 0.0f;
   } else {
     out["car"] = nullptr;
     out["x"] = nullptr;
+    out["y"] = nullptr;
     out["carState"] = nullptr;
     out["hp"] = nullptr;
   }
@@ -254,9 +325,26 @@ nlohmann::json TrackRun::Outcome() const {
     out["time"] = hud ? hud->CompletionTime() : 0;
     out["mascots"] = level->LevelGatherMascotCount();
     out["gold"] = level->LevelGatherGoldCount();
+    out["diamonds"] = level->LevelGatherDiamondCount();
+    // The level's mascots the run left alive, by name: where a designer looks first.
+    nlohmann::json left = nlohmann::json::array();
+    for (const Engine::Ref<GameCode::MascotController>& mascot : level->LevelAllMascotController())
+      if (mascot && !mascot->IsDead()) left.push_back(mascot->gameObject()->name());
+    out["mascotsLeft"] = std::move(left);
     Engine::Transform* terminus = level->Terminus();
     out["distanceLeft"] = car && terminus ? std::max(0.0f, terminus->position().x - car->transform()->position().x) : 0.0f;
     out["failType"] = level->IsFailing() ? nlohmann::json(GameCode::ToString(level->FailType())) : nlohmann::json();
+    if (endless) {
+      out["distance"] = car ? static_cast<int>(car->transform()->position().x) : 0;
+      GameCode::EndlessMapController* map = EndlessMap();
+      out["pieces"] = map ? static_cast<int>(map->actionMapList().size()) : 0;
+      out["piecesMade"] = map ? map->PiecesCreated() : 0;
+      if (map) out["road"] = map->LiveTemplateIndexes();
+      if (options_.soak) {
+        out["runs"] = runs_;
+        out["piecesMax"] = piecesMax_;
+      }
+    }
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "app/Program.h"
 #include "app/StartupErrorScreen.h"
+#include "app/TrackRun.h"
 #include "engine/platform/Host.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
                       {"--screenshot", 1, "FILE   save the last frame as a PNG (with --frames)"},
                       {"--frames", 1, "N      run N frames, then exit"},
                       {"--headless", 0, "       no window: fixed 1/60 s frames"},
+                      {"--endless", 1, "N      start on endless map N (1 is the first)"},
                   });
   if (auto code = program.Parse(argc, argv)) return *code;
   const CommandLine& cli = program.cli();
@@ -36,7 +38,21 @@ int main(int argc, char** argv) {
   const bool headless = cli.Has("--headless");
   if (headless && !cli.Has("--frames") && options.screenshot.empty()) return usage("--headless needs --frames N");
 
+  TrackRun::Options chosen;
+  int endless = 0;
+  if (!cli.Int("--endless", 1, 1000000, endless, &error)) return usage(error);
+  if (cli.Has("--endless")) {
+    if (cli.Has("--scene")) return usage("--scene cannot be given with --endless: the game's flow picks the scene");
+    chosen.endless = endless;
+  }
+  TrackRun::StartChosenLevel(chosen);
+
   if (auto code = program.StartGame(argv[0])) return *code;
+  if (!TrackRun::CheckLevel(chosen, &error)) {
+    GameApp::Stop();
+    TrackRun::ClearChosenLevel();
+    return usage(error);
+  }
   int code = headless ? Engine::Host::RunHeadless(options) : Engine::Host::RunWindow(options);
   if (auto failure = GameApp::StartupError()) {
     std::fprintf(stderr, "tumbleroad: start-up failed: %s\n", failure->c_str());

@@ -15,10 +15,12 @@
 #include "game/Profile.h"
 #include "game/TreasureBoxManager.h"
 #include "rewards/GameRewardManager.h"
+#include "screens/SelectCarPurchase.h"
 #include "screens/UIPanel_OpenReWrdsPayout.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "level/LevelManager.h"
+#include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
@@ -110,10 +112,12 @@ void Game::InitProperty() {
   s_gameManager = FindComponent<::GameManager>("GameManager");
   s_treasureBoxManager = FindComponent<GameCore::TreasureBoxManager>("TreasureBoxManager");
   s_audioManager = FindComponent<GameCode::GameAudioManager>("GameAudioManager");
+  s_guidanceManager = FindComponent<GameCode::GuidanceManager>("GuidanceManager");
   s_ieManager = FindComponent<IEnumeratorManager>("IEnumeratorManager");
   GameCode::EffectManager::GetInstance()->Init();
   // A chest payout that a kill cut short is finished now that the balances are here.
   GameCode::UIPanel_OpenReWrdsPayout::Recover();
+  GameCode::SelectCarPurchase::Recover();
 }
 
 void Game::Update() {

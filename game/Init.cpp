@@ -10,6 +10,7 @@
 #include "audio/GameAudioManager.h"
 #include "game/Game.h"
 #include "game/Profile.h"
+#include "screens/UIPanel_Debug.h"
 #include "screens/UIPanel_Main.h"
 #include "ui/GameUIManager.h"
 #include "vehicle/PlayerCarController.h"
@@ -48,6 +49,7 @@ void Init::InitManager() {
 void Init::EnterApp() {
   Engine::Application::SetTargetFrameRate(60);
   if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlayBGM(BgmType::MainBGM);
+  UIPanel_Debug::OpenInDevelopmentBuild();
   if (_enterOverride) {
     _enterOverride();
     return;

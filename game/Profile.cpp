@@ -326,5 +326,9 @@ void Profile::FlipBaclGuidSucceed() {
   data.IsShowFlipBackGuid = false;
   TrySave();
 }
+void Profile::MainMenuGuidSucceed() {
+  data.IsShowMainMenuGuid = false;
+  TrySave();
+}
 
 }  // namespace GameCode

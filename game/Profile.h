@@ -86,6 +86,7 @@ class Profile {
   bool IsShowUpGradeGuid() const { return data.IsShowUpGradeGuid; }
   bool IsShowFlipBackGuid() const { return data.IsShowFlipBackGuid; }
   bool IsShowFlipForwardGuid() const { return data.IsShowFlipForwardGuid; }
+  bool IsShowMainMenuGuid() const { return data.IsShowMainMenuGuid; }
   void MainGuidSucceed();
   void HpGuidSucceed();
   void MascotGuidSucceed();
@@ -94,6 +95,7 @@ class Profile {
   void UpGradeGuidSucceed();
   void FlipForwardGuidSucceed();
   void FlipBaclGuidSucceed();
+  void MainMenuGuidSucceed();
 
  private:
   void LoadData();

@@ -124,6 +124,7 @@ std::string UserData::ToJson() const {
   j["IsShowFlipForwardGuid"] = IsShowFlipForwardGuid;
   j["IsShowFlipBackGuid"] = IsShowFlipBackGuid;
   j["UnlockEndlessLevelID"] = UnlockEndlessLevelID;
+  j["IsShowMainMenuGuid"] = IsShowMainMenuGuid;
   // Strings read from an older file may hold bytes that are not UTF-8; write them as
   // replacement characters rather than fail the save.
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -172,6 +173,8 @@ std::optional<UserData> UserData::FromJson(std::string_view text, std::string* w
     Read(root, "IsShowFlipForwardGuid", d.IsShowFlipForwardGuid);
     Read(root, "IsShowFlipBackGuid", d.IsShowFlipBackGuid);
     Read(root, "UnlockEndlessLevelID", d.UnlockEndlessLevelID);
+    d.IsShowMainMenuGuid = d.IsShowMainGuid;
+    Read(root, "IsShowMainMenuGuid", d.IsShowMainMenuGuid);
   } catch (const BadValue& e) {
     if (why) *why = e.what();
     return std::nullopt;

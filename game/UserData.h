@@ -39,6 +39,9 @@ struct UserData {
   bool IsShowFlipForwardGuid = true;
   bool IsShowFlipBackGuid = true;
   int UnlockEndlessLevelID = 0;
+  // The main menu's walk-through is still to be shown. A file from before this key
+  // takes it from IsShowMainGuid: a player past the first run has seen the menu.
+  bool IsShowMainMenuGuid = true;
 
   // One line of compact JSON with the keys in field order, and a line break.
   std::string ToJson() const;

@@ -1,11 +1,14 @@
 #include "level/LevelController.h"
 
+#include "creatures/MascotController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/ExplosionForce.h"
 #include "framework/CommonTriggerEnter2D.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
@@ -35,9 +38,11 @@ using TriggerCallback = GameCore::Callback<Engine::Collider2D&>;
 
 ::GameManager* Manager() { return GameCore::Game::GameManager(); }
 
-bool InBattle() {
+// A tutorial step holds the game only for a moment; the car still rolls, slowly.
+bool InBattleOrGuide() {
   ::GameManager* manager = Manager();
-  return manager && manager->GameState == E_GameState::GameState_Battle;
+  return manager && (manager->GameState == E_GameState::GameState_Battle ||
+                     manager->GameState == E_GameState::GameState_Guid);
 }
 
 // Whether a key, the mouse or a finger went down this frame.
@@ -77,7 +82,13 @@ Engine::Transform* LevelController::Terminus() const { return _terminus ? _termi
 void LevelController::Awake() {
   _instance = this;
   _cameraController = GetComponentInChildren<CameraController>();
-  // The mascots and the shatter kit register here once the creatures and props exist.
+  _explosionForceController = GetComponentInChildren<Engine::ExplosionForce>();
+  // Every mascot of the level's scene, placed anywhere in it.
+  _levelAllMascotController.clear();
+  if (Engine::Scene* scene = gameObject()->scene())
+    for (Engine::GameObject* root : scene->GetRootGameObjects())
+      for (MascotController* mascot : root->GetComponentsInChildren<MascotController>(true))
+        _levelAllMascotController.emplace_back(mascot);
 }
 
 void LevelController::OnEnable() {
@@ -164,7 +175,9 @@ void LevelController::UpdateDiamondNumber(GameCore::IBaseEventData* data) {
 void LevelController::UpdateMascotNumber(GameCore::IBaseEventData*) { ++_levelGatherMascotCount; }
 
 void LevelController::Succeeded(Engine::Collider2D&) {
-  if (!InBattle() || _succeeding) return;
+  // A crossing under a tutorial step counts: the trigger fires once, so a lost crossing
+  // would leave the level without an end.
+  if (!InBattleOrGuide() || _succeeding) return;
   _succeeding = true;
   StartCoroutine(SucceedRoutine());
 }

@@ -52,6 +52,10 @@ void ShowInterstitial() {
 }  // namespace
 
 int LevelManager::CurLevelMascotCount() const {
+  // An endless id is no level number: read as one it would give the endless map the
+  // mascots of an unrelated level, icons that can never light up.
+  if (const ::GameManager* manager = GameCore::Game::GameManager())
+    if (manager->LevelMode == E_LevelMode::Endless) return 0;
   const LevelInfo* info = LoadedLevel(_curLoadLevel);
   return info ? info->LevelMaxMascotCount : 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -107,6 +108,9 @@ void UIPanel_Battle::Awake() {
   Img_CarSlider = Child<Engine::Slider>("Distance/Img_CarSlider");
   Img_Car = Child<Engine::Image>("Distance/Img_Car");
   Txt_Distance = Child<Engine::Text>("Distance/Txt_Distance");
+  _endlessDistance = Child<Engine::GameObject>("EndlessDistance");
+  Txt_EndlessDistance = Child<Engine::Text>("EndlessDistance/Txt_EndlessDistance");
+  Txt_EndlessBest = Child<Engine::Text>("EndlessDistance/Txt_EndlessBest");
   Img_OverturnCount[0] = Child<Engine::GameObject>("BattleButtons/Img_OverturnCount_01");
   Img_OverturnCount[1] = Child<Engine::GameObject>("BattleButtons/Img_OverturnCount_02");
   Img_OverturnCount[2] = Child<Engine::GameObject>("BattleButtons/Img_OverturnCount_03");
@@ -199,8 +203,15 @@ void UIPanel_Battle::Open() {
   totalTime = 0;
   MeasureTotalDistance();
   Engine::GameObject* distanceGroup = Img_Car && Img_Car->transform()->parent() ? Img_Car->transform()->parent()->gameObject() : nullptr;
+  SetShown(_endlessDistance, CurrentMode() == E_LevelMode::Endless);
   if (CurrentMode() == E_LevelMode::Endless) {
     if (distanceGroup) distanceGroup->SetActive(false);
+    if (Txt_EndlessBest) {
+      LevelManager* levels = Game::LevelManager();
+      const int id = levels ? levels->CurLoadLevel() : 0;
+      const int best = Engine::PlayerPrefs::GetInt("EndlessLevel_" + std::to_string(id) + "_MaxDistance", 0);
+      Txt_EndlessBest->text = "BEST " + std::to_string(best) + "M";
+    }
   } else {
     if (distanceGroup) distanceGroup->SetActive(true);
     GameCore::GameData* data = Game::GameData();
@@ -323,6 +334,9 @@ void UIPanel_Battle::MeasureTotalDistance() {
 void UIPanel_Battle::UpdateDistance() {
   PlayerCarController* car = _playerCar.get();
   if (!car) return;
+  // Counted as the endless result counts it: the car's x.
+  if (Txt_EndlessDistance && CurrentMode() == E_LevelMode::Endless)
+    Txt_EndlessDistance->text = std::to_string(std::max(0, static_cast<int>(car->transform()->position().x))) + "M";
   const float left = std::max(0.0f, (terminusPoint.x - car->transform()->position().x) * kMetresPerUnit);
   _curSurplusDistance = left;
   // A finish at the start (or none) has nothing left to drive: the bar is full.
@@ -521,6 +535,13 @@ void UIPanel_Battle::OnClickController(bool isForward) {
   if (!button) return;
   Engine::PointerEventData data(-1, Engine::Input::mousePosition());
   button->OnPointerDown(data);
+}
+
+void UIPanel_Battle::ReleaseController(bool isForward) {
+  GameCore::SelfUIButton* button = isForward ? Btn_MotorTorque.get() : Btn_BrakeTorque.get();
+  if (!button) return;
+  Engine::PointerEventData data(-1, Engine::Input::mousePosition());
+  button->OnPointerUp(data);
 }
 
 void UIPanel_Battle::PlayGetGoldAni(Engine::Transform* origin, Engine::Camera* camera, int goldCount) {

@@ -41,6 +41,8 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
 
   // Presses the accelerator (true) or brake as a pointer would.
   void OnClickController(bool isForward);
+  // Lets go of what OnClickController pressed.
+  void ReleaseController(bool isForward);
   // Flying gold from a world object to the gold counter.
   void PlayGetGoldAni(Engine::Transform* origin, Engine::Camera* camera, int goldCount);
   void PlayGetDiamondAni(Engine::Transform* origin, Engine::Camera* camera, int goldCount) {}
@@ -53,6 +55,9 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
   GameCore::SelfUIButton* BrakeButton() const { return Btn_BrakeTorque.get(); }
   Engine::Button* ExitButton() const { return Btn_Setting.get(); }
   Engine::Text* DistanceText() const { return Txt_Distance.get(); }
+  // On an endless map: the distance driven and the map's best, in place of the bar.
+  Engine::Text* EndlessDistanceText() const { return Txt_EndlessDistance.get(); }
+  Engine::Text* EndlessBestText() const { return Txt_EndlessBest.get(); }
   Engine::Image* HpImage() const { return Img_Hp.get(); }
   Engine::Slider* CarSlider() const { return Img_CarSlider.get(); }
 
@@ -98,6 +103,9 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
   Engine::Ref<Engine::Slider> Img_CarSlider;
   Engine::Ref<Engine::Image> Img_Car;
   Engine::Ref<Engine::Text> Txt_Distance;
+  Engine::Ref<Engine::GameObject> _endlessDistance;
+  Engine::Ref<Engine::Text> Txt_EndlessDistance;
+  Engine::Ref<Engine::Text> Txt_EndlessBest;
   Engine::Ref<Engine::GameObject> Img_OverturnCount[3];
   Engine::Ref<Engine::GameObject> Img_Wheelbarrow;
   Engine::Ref<Engine::Image> Img_JetProgress;

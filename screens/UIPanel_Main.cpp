@@ -26,12 +26,16 @@
 #include "game/GameGoldManager.h"
 #include "game/GameManager.h"
 #include "game/Profile.h"
+#include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIMsg.h"
 #include "monetization/BaseAdsManager.h"
 #include "ui/UIShow_FadeToOne.h"
 #include "rewards/GameRewardManager.h"
+#include "screens/UIPanel_Adventure.h"
 #include "screens/UIPanel_OpenReWrds.h"
+#include "screens/UIPanel_SelectCar.h"
+#include "screens/UIPanel_Seting.h"
 #include "engine/core/Routine.h"
 #include "framework/TimeTool.h"
 #include "rewards/GoldTweenPool.h"
@@ -197,6 +201,9 @@ void UIPanel_Main::Open() {
   SetText(_txtLevel.get(), "Level " + std::to_string(LevelToStart() + 1));
   // Chests won since the menu last looked fly into their slots.
   CheckIsNewTreasureBox();
+  // A new player is walked through the menu once.
+  if (Profile* profile = GameCore::Game::Profile(); profile && profile->IsShowMainMenuGuid())
+    if (GuidanceManager* guidance = GameCore::Game::GuidanceManager()) guidance->ShowGameGuidPanel(GuidType::MainMenu);
 }
 
 void UIPanel_Main::Update() {
@@ -206,10 +213,6 @@ void UIPanel_Main::Update() {
   RefreshFrontChest();
   RefreshOnlineChest();
   RefreshTimedChest();
-  // Keys and controller reach the same buttons the pointer does.
-  if (Engine::Input::GetKeyDown(Engine::KeyCode::Return) || Engine::Input::GetKeyDown(Engine::KeyCode::Space)) {
-    if (_btnStartGame) _btnStartGame->Press();
-  }
 }
 
 void UIPanel_Main::ScrollBackground(float dt) {
@@ -267,24 +270,32 @@ void UIPanel_Main::OnClickStartGame() {
     Toast("Level " + std::to_string(level + 1) + " is not ready yet");
     return;
   }
-  // The garage's enter-game mode comes later; until then the button starts the level.
-  GameCore::Game::StartLevel(level, {});
-  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<UIPanel_Main>();
+  // The level starts from the garage, with the car picked there.
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  ui->ClosePanel<UIPanel_Main>();
+  if (UIPanel_SelectCar* garage = ui->OpenPanel<UIPanel_SelectCar>()) garage->BeginEnterGame(level, false);
 }
 
 void UIPanel_Main::OnClickCar() {
   PlayButtonSound();
-  Toast("The garage opens in the next update");
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  if (UIPanel_SelectCar* garage = ui->OpenPanel<UIPanel_SelectCar>()) garage->CancleEnterGame();
+  ui->ClosePanel<UIPanel_Main>();
 }
 
 void UIPanel_Main::OnClickAdventure() {
   PlayButtonSound();
-  Toast("Adventures open in the next update");
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  if (!ui) return;
+  ui->OpenPanel<UIPanel_Adventure>();
+  ui->ClosePanel<UIPanel_Main>();
 }
 
 void UIPanel_Main::OnClickSet() {
   PlayButtonSound();
-  Toast("Settings open in the next update");
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->OpenPanel<UIPanel_Seting>();
 }
 
 void UIPanel_Main::Toast(const std::string& message) { GameCore::UIMsg::ShowToast(message, 1); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -125,9 +126,32 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
   static void Read(const nlohmann::json& j, T& v, FieldContext&) {
     if constexpr (std::is_same_v<T, bool>) {
       v = j.is_boolean() ? j.get<bool>() : j.get<double>() != 0;
+    } else if constexpr (std::is_integral_v<T>) {
+      v = ReadInteger(j);
     } else {
       v = j.get<T>();
     }
+  }
+  // A number the type cannot hold is refused rather than wrapped (or, from a float, undefined).
+  static T ReadInteger(const nlohmann::json& j) {
+    using Limits = std::numeric_limits<T>;
+    bool fits = true;
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      // Truncation toward zero keeps (min - 1, max + 1) inside the type; NaN fails both.
+      fits = d > static_cast<double>(Limits::min()) - 1.0 && d < static_cast<double>(Limits::max()) + 1.0;
+    } else if (j.is_number_unsigned()) {
+      fits = j.get<unsigned long long>() <= static_cast<unsigned long long>(Limits::max());
+    } else if (j.is_number_integer()) {
+      const long long n = j.get<long long>();
+      if constexpr (Limits::is_signed) {
+        fits = n >= static_cast<long long>(Limits::min()) && n <= static_cast<long long>(Limits::max());
+      } else {
+        fits = n >= 0 && static_cast<unsigned long long>(n) <= static_cast<unsigned long long>(Limits::max());
+      }
+    }
+    if (!fits) throw std::out_of_range("number " + j.dump() + " does not fit the field");
+    return j.get<T>();
   }
   static void Write(nlohmann::json& j, const T& v, FieldContext&) { j = v; }
 };

@@ -8,7 +8,7 @@ namespace Engine {
 namespace {
 
 struct Event {
-  enum class Kind { Key, PointerDown, PointerMove, PointerUp, MouseMove, Text, PadButton, PadAxis, PadConnected };
+  enum class Kind { Key, PointerDown, PointerMove, PointerUp, MouseMove, MouseWheel, Text, PadButton, PadAxis, PadConnected };
   Kind kind = Kind::Key;
   KeyCode key = KeyCode::None;
   bool down = false;
@@ -39,6 +39,7 @@ struct State {
   std::vector<Pointer> pointers;
   std::vector<Event> queue;
   Vector2 mouse;
+  Vector2 wheel;
   std::string typed;
   bool textEvents = false;
   std::array<bool, kPadButtons> padHeld{};
@@ -77,6 +78,7 @@ bool Input::anyKeyDown() {
 const std::vector<Pointer>& Input::pointers() { return state().pointers; }
 const Pointer* Input::GetPointer(int id) { return FindPointer(id); }
 Vector2 Input::mousePosition() { return state().mouse; }
+Vector2 Input::mouseScrollDelta() { return state().wheel; }
 
 bool Input::GetControllerButton(ControllerButton button) {
   return state().padHeld[static_cast<size_t>(button)];
@@ -99,6 +101,9 @@ void Input::QueuePointerUp(int id, Vector2 position) {
 }
 void Input::QueueMouseMove(Vector2 position) {
   state().queue.push_back(Make(Event::Kind::MouseMove, KeyCode::None, false, -1, position));
+}
+void Input::QueueMouseWheel(Vector2 notches) {
+  state().queue.push_back(Make(Event::Kind::MouseWheel, KeyCode::None, false, -1, notches));
 }
 void Input::QueueControllerButton(ControllerButton button, bool down) {
   Event e = Make(Event::Kind::PadButton, KeyCode::None, down, static_cast<int>(button));
@@ -125,6 +130,7 @@ void Input::QueueText(std::string utf8) {
 void Input::BeginFrame() {
   State& s = state();
   s.typed.clear();
+  s.wheel = {};
   s.pressed.fill(false);
   s.released.fill(false);
   s.padPressed.fill(false);
@@ -181,6 +187,9 @@ void Input::BeginFrame() {
       }
       case Event::Kind::MouseMove:
         s.mouse = e.position;
+        break;
+      case Event::Kind::MouseWheel:
+        s.wheel += e.position;
         break;
       case Event::Kind::Text:
         s.typed += e.text;

@@ -40,6 +40,8 @@ class Input {
   static bool GetMouseButton(int button) { return button == 0 && GetKey(KeyCode::Mouse0); }
   static bool GetMouseButtonDown(int button) { return button == 0 && GetKeyDown(KeyCode::Mouse0); }
   static bool GetMouseButtonUp(int button) { return button == 0 && GetKeyUp(KeyCode::Mouse0); }
+  // Wheel notches turned this frame: y up (away from the player) is positive, x right.
+  static Vector2 mouseScrollDelta();
 
   // Controllers: every connected pad counts, so any of them drives. Axes are -1..1,
   // triggers 0..1.
@@ -61,6 +63,7 @@ class Input {
   static void QueuePointerMove(int id, Vector2 position);
   static void QueuePointerUp(int id, Vector2 position);
   static void QueueMouseMove(Vector2 position);
+  static void QueueMouseWheel(Vector2 notches);
   static void QueueControllerButton(ControllerButton button, bool down);
   static void QueueControllerAxis(ControllerAxis axis, float value);
   // A pad came or went; when the last one goes, its buttons and axes let go.

@@ -138,6 +138,12 @@ int Host::RunWindow(const HostOptions& options) {
             Input::QueuePointerMove(-1, p);
           }
           break;
+        case SDL_MOUSEWHEEL:
+          if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::QueueMouseWheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+          }
+          break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

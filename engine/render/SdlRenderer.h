@@ -1,14 +1,12 @@
 #pragma once
+#include <SDL.h>
+
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/Renderer.h"
-
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Window;
 
 namespace Engine {
 
@@ -36,14 +34,17 @@ class SdlRenderer final : public Renderer {
 
  private:
   SdlRenderer() = default;
+  void NoteRendererKind();
+  void SplitLargeTriangles(std::span<const int> indices);
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target
   std::unordered_map<TextureId, SDL_Texture*> textures_;
   TextureId nextTexture_ = 1;
   int drawCalls_ = 0;
-  std::vector<float> xy_, uv_;
-  std::vector<int> colors_;
+  bool softwareRasteriser_ = false;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
 };
 
 }  // namespace Engine

@@ -21,6 +21,8 @@ class PointerEventData {
   // Movement since the last frame.
   Vector2 delta;
   Vector2 pressPosition;
+  // Mouse-wheel notches this frame (y up positive), for scroll handlers.
+  Vector2 scrollDelta;
 
   // The object under the pointer this frame (the hit graphic's object).
   Ref<GameObject> pointerCurrentRaycast;

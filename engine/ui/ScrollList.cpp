@@ -9,9 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollListCell.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 
 namespace Engine {
 
@@ -22,8 +25,9 @@ bool ScrollList::verticalList() const {
   return !s || s->vertical || !s->horizontal;
 }
 
-float ScrollList::padStart() const { return verticalList() ? padding.top : padding.left; }
-float ScrollList::padEnd() const { return verticalList() ? padding.bottom : padding.right; }
+float ScrollList::CenterPad() const { return centerEnds ? std::max(0.0f, (ViewExtent() - cellExtent_) / 2) : 0.0f; }
+float ScrollList::padStart() const { return (verticalList() ? padding.top : padding.left) + CenterPad(); }
+float ScrollList::padEnd() const { return (verticalList() ? padding.bottom : padding.right) + CenterPad(); }
 
 bool ScrollList::Setup() {
   if (ready_) return true;
@@ -45,6 +49,8 @@ bool ScrollList::Setup() {
     cellExtent_ = cellSize;
   }
   if (source->IsLive()) source->SetActive(false);
+  // A snapping list moves by whole cells on the wheel, not by the rect's free scroll.
+  if (snapToCell) s->scrollSensitivity = 0;
   RectTransform* c = content_.get();
   if (verticalList()) {
     c->SetAnchors({0, 1}, {1, 1});
@@ -66,11 +72,9 @@ void ScrollList::UpdateContentSize() {
   const float n = static_cast<float>(itemCount_);
   const float extent = padStart() + padEnd() + n * cellExtent_ + std::max(0.0f, n - 1) * spacing;
   Vector2 sd = c->sizeDelta();
-  if (verticalList()) {
-    sd.y = extent;
-  } else {
-    sd.x = extent;
-  }
+  float& along = verticalList() ? sd.y : sd.x;
+  if (std::fabs(along - extent) < 0.01f) return;
+  along = extent;
   c->SetSizeDelta(sd);
 }
 
@@ -106,9 +110,21 @@ float ScrollList::MaxOffset() const {
   return std::max(0.0f, extent - ViewExtent());
 }
 
+void ScrollList::SetItems(std::vector<std::string> texts) {
+  const int count = static_cast<int>(texts.size());
+  items_ = std::move(texts);
+  SetItemCount(count);
+}
+
+const std::string& ScrollList::ItemText(int index) const {
+  static const std::string kNone;
+  return index >= 0 && index < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(index)] : kNone;
+}
+
 void ScrollList::SetItemCount(int count) {
   count = std::max(0, count);
   itemCount_ = count;
+  items_.resize(static_cast<size_t>(count));
   if (selected_ >= count) selected_ = -1;
   if (!Setup()) return;
   // Cells of items that are gone go back to the pool; the rest are rebound.
@@ -133,9 +149,22 @@ void ScrollList::SetBinder(Binder binder) {
   Refresh();
 }
 
+void ScrollList::Bind(GameObject& cell, int index) {
+  bool shown = false;
+  for (const auto& c : cell.components()) {
+    if (auto* item = dynamic_cast<ScrollListCell*>(c.get())) {
+      item->SetItem(index, ItemText(index));
+      shown = true;
+    }
+  }
+  if (!shown && !ItemText(index).empty())
+    if (Text* text = cell.GetComponentInChildren<Text>()) text->text = ItemText(index);
+  if (binder_) binder_(cell, index);
+}
+
 void ScrollList::Refresh() {
   for (auto& [index, ref] : cells_)
-    if (GameObject* cell = ref.get(); cell && binder_) binder_(*cell, index);
+    if (GameObject* cell = ref.get()) Bind(*cell, index);
 }
 
 GameObject* ScrollList::GetCell(int index) const {
@@ -180,7 +209,7 @@ GameObject* ScrollList::TakeCell() {
       if (!list || !cellRef) return;
       const int index = list->IndexOf(cellRef.get());
       if (index < 0) return;
-      if (list->snapToCell) list->ScrollToIndex(index);
+      if (list->snapToCell) list->GlideTo(index);
       list->Select(index);
     });
   }
@@ -230,7 +259,7 @@ void ScrollList::UpdateCells() {
     if (!cell) break;
     cells_[i] = cell;
     PlaceCell(*cell, i);
-    if (binder_) binder_(*cell, i);
+    Bind(*cell, i);
   }
   if (positionCallback_ && step > 0) {
     const float middle = offset + view / 2;
@@ -240,15 +269,28 @@ void ScrollList::UpdateCells() {
   }
 }
 
+float ScrollList::TargetOffset(int index) const {
+  float target = padStart() + index * stride();
+  if (snapToCell || centerEnds) target += cellExtent_ / 2 - ViewExtent() / 2;
+  return std::clamp(target, 0.0f, MaxOffset());
+}
+
 void ScrollList::ScrollToIndex(int index) {
   if (!Setup() || itemCount_ <= 0) return;
+  UpdateContentSize();
   index = std::clamp(index, 0, itemCount_ - 1);
-  float target = padStart() + index * stride();
-  if (snapToCell) target += cellExtent_ / 2 - ViewExtent() / 2;
   if (ScrollRect* s = scrollRect.get()) s->StopMovement();
-  SetScrollOffset(std::clamp(target, 0.0f, MaxOffset()));
+  SetScrollOffset(TargetOffset(index));
   snapping_ = false;
+  snapTarget_ = -1;
   UpdateCells();
+}
+
+void ScrollList::GlideTo(int index) {
+  if (!Setup() || itemCount_ <= 0) return;
+  if (ScrollRect* s = scrollRect.get()) s->StopMovement();
+  snapTarget_ = std::clamp(index, 0, itemCount_ - 1);
+  snapping_ = true;
 }
 
 void ScrollList::Select(int index, bool notify) {
@@ -258,37 +300,96 @@ void ScrollList::Select(int index, bool notify) {
   if (changed && notify) onSelectionChanged.Invoke(index);
 }
 
+void ScrollList::SelectCell(int index, bool animate, bool notify) {
+  if (index < 0 || index >= itemCount_) return;
+  if (animate) {
+    GlideTo(index);
+  } else {
+    ScrollToIndex(index);
+  }
+  Select(index, notify);
+}
+
+void ScrollList::MoveSelection(int delta) {
+  if (itemCount_ <= 0 || delta == 0) return;
+  int next = selected_ < 0 ? 0 : selected_ + delta;
+  if (wrapAround) {
+    next = ((next % itemCount_) + itemCount_) % itemCount_;
+  } else {
+    next = std::clamp(next, 0, itemCount_ - 1);
+  }
+  SelectCell(next, true, true);
+}
+
+void ScrollList::OnScroll(PointerEventData& eventData) {
+  if (!snapToCell || !isActiveAndEnabled()) return;
+  const Vector2 d = eventData.scrollDelta;
+  // Either wheel: down or right is on along the list.
+  const float turn = std::fabs(d.y) >= std::fabs(d.x) ? -d.y : d.x;
+  if (turn != 0) MoveSelection(turn > 0 ? 1 : -1);
+}
+
 void ScrollList::Start() {
   if (Setup()) UpdateCells();
 }
 
+void ScrollList::Update() {
+  if (!arrowKeys || itemCount_ <= 0) return;
+  const bool vertical = verticalList();
+  const KeyCode back = vertical ? KeyCode::UpArrow : KeyCode::LeftArrow;
+  const KeyCode on = vertical ? KeyCode::DownArrow : KeyCode::RightArrow;
+  const ControllerButton padBack = vertical ? ControllerButton::DpadUp : ControllerButton::DpadLeft;
+  const ControllerButton padOn = vertical ? ControllerButton::DpadDown : ControllerButton::DpadRight;
+  // The stick's y is down positive, as the list runs.
+  const float stick = Input::GetControllerAxis(vertical ? ControllerAxis::LeftY : ControllerAxis::LeftX);
+  int step = 0;
+  if (Input::GetKeyDown(back) || Input::GetControllerButtonDown(padBack)) step = -1;
+  if (Input::GetKeyDown(on) || Input::GetControllerButtonDown(padOn)) step = 1;
+  if (std::fabs(stick) < 0.3f) {
+    stickHeld_ = false;
+  } else if (!stickHeld_ && std::fabs(stick) > 0.6f) {
+    stickHeld_ = true;
+    if (step == 0) step = stick > 0 ? 1 : -1;
+  }
+  MoveSelection(step);
+}
+
 void ScrollList::LateUpdate() {
   if (!Setup()) return;
+  // The view may have changed size (a window resize) and with it the end room.
+  if (centerEnds) UpdateContentSize();
   ScrollRect* s = scrollRect.get();
-  if (snapToCell && s && itemCount_ > 0 && stride() > 0) {
+  if (s && itemCount_ > 0 && stride() > 0) {
     const bool dragging = s->dragging();
-    if (wasDragging_ && !dragging) snapping_ = true;
+    if (snapToCell && wasDragging_ && !dragging) {
+      snapping_ = true;
+      snapTarget_ = -1;
+    }
     wasDragging_ = dragging;
+    if (dragging) {
+      snapping_ = false;
+      snapTarget_ = -1;
+    }
     const float speed = std::fabs(verticalList() ? s->velocity().y : s->velocity().x);
-    if (dragging) snapping_ = false;
-    if (snapping_ && speed < 300) {
+    // A glide to a chosen cell starts at once; a snap after a flick waits for it to slow.
+    if (snapping_ && (snapTarget_ >= 0 || speed < 300)) {
       s->StopMovement();
-      const float middle = ScrollOffset() + ViewExtent() / 2 - padStart() - cellExtent_ / 2;
-      if (snapTarget_ < 0) snapTarget_ = std::clamp(static_cast<int>(std::lround(middle / stride())), 0, itemCount_ - 1);
-      const float target = std::clamp(padStart() + snapTarget_ * stride() + cellExtent_ / 2 - ViewExtent() / 2, 0.0f,
-                                      MaxOffset());
+      if (snapTarget_ < 0) {
+        const float middle = ScrollOffset() + ViewExtent() / 2 - padStart() - cellExtent_ / 2;
+        snapTarget_ = std::clamp(static_cast<int>(std::lround(middle / stride())), 0, itemCount_ - 1);
+      }
+      const float target = TargetOffset(snapTarget_);
       const float current = ScrollOffset();
       const float next = current + (target - current) * std::min(1.0f, Time::unscaledDeltaTime() * 12);
       if (std::fabs(target - next) < 0.5f) {
         SetScrollOffset(target);
         snapping_ = false;
-        Select(snapTarget_);
+        const int arrived = snapTarget_;
         snapTarget_ = -1;
+        Select(arrived);
       } else {
         SetScrollOffset(next);
       }
-    } else if (!snapping_) {
-      snapTarget_ = -1;
     }
   }
   UpdateCells();
@@ -297,7 +398,8 @@ void ScrollList::LateUpdate() {
 void ScrollList::Describe(Fields& fields) {
   Behaviour::Describe(fields);
   fields("scrollRect", scrollRect)("cellTemplate", cellTemplate)("cellPrefab", cellPrefab)("cellSize", cellSize)(
-      "spacing", spacing)("padding", padding)("snapToCell", snapToCell)("itemCount", itemCount_);
+      "spacing", spacing)("padding", padding)("snapToCell", snapToCell)("centerEnds", centerEnds)(
+      "arrowKeys", arrowKeys)("wrapAround", wrapAround)("itemCount", itemCount_);
 }
 
 }  // namespace Engine

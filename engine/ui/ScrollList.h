@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/IScrollHandler.h"
 #include "engine/ui/RectOffset.h"
 #include "engine/ui/UIEvent.h"
 
@@ -20,9 +21,14 @@ class ScrollRect;
 // they scroll out of view. The list runs along the scroll rect's vertical axis (top to
 // bottom) unless that is off, then along the horizontal one (left to right).
 //
+// Items carry a text. A cell is given its item through the ScrollListCell components on
+// its root (else its first Text shows the item's text), then through the binder.
+//
 // A cell with a Button on its root selects its item when clicked; with snapToCell the
-// list settles on the cell nearest the middle after a drag and selects it.
-class ScrollList : public Behaviour {
+// list settles on the cell nearest the middle after a drag and selects it, and the mouse
+// wheel steps the selection one cell a notch. With arrowKeys the arrow keys along the
+// list and the controller's d-pad and left stick step it too.
+class ScrollList : public Behaviour, public IScrollHandler {
  public:
   using Binder = std::function<void(GameObject& cell, int index)>;
   // `offset`: the cell's distance from the middle of the view, in cells (0 = centred).
@@ -38,10 +44,21 @@ class ScrollList : public Behaviour {
   float spacing = 0;
   RectOffset padding;
   bool snapToCell = false;
+  // Room at both ends so the first and last cells can sit in the middle of the view.
+  bool centerEnds = false;
+  // Keys and the controller step the selection (only while the list is shown).
+  bool arrowKeys = false;
+  // Stepping past the last item comes back to the first, and the other way.
+  bool wrapAround = false;
+  // Reported whenever the selection changes: a tap, a snap after a drag, the wheel, keys.
   UIEvent<int> onSelectionChanged;
 
   int itemCount() const { return itemCount_; }
+  // Items without texts.
   void SetItemCount(int count);
+  void SetItems(std::vector<std::string> texts);
+  // The item's text; empty outside the list.
+  const std::string& ItemText(int index) const;
   void SetBinder(Binder binder);
   void SetPositionCallback(PositionCallback callback) { positionCallback_ = std::move(callback); }
   // Binds every visible cell again (the items changed).
@@ -49,6 +66,12 @@ class ScrollList : public Behaviour {
   // Scrolls so the item's cell is at the start of the view (centred with snapToCell).
   void ScrollToIndex(int index);
   void Select(int index, bool notify = true);
+  // Selects the item and brings its cell to the middle of the view (at the start without
+  // snapping), gliding there or at once.
+  void SelectCell(int index, bool animate = true, bool notify = true);
+  // One step along the list (delta -1 back, +1 on) from the selection; clamped at the
+  // ends unless wrapAround. Reports the new selection at once, then glides to it.
+  void MoveSelection(int delta);
   int selectedIndex() const { return selected_; }
 
   // The cell showing an item, or null when it is not in view.
@@ -59,7 +82,9 @@ class ScrollList : public Behaviour {
 
   int ExecutionOrder() const override { return 10; }  // after the scroll rect has moved
   void Start() override;
+  void Update() override;
   void LateUpdate() override;
+  void OnScroll(PointerEventData& eventData) override;
   void Describe(Fields& fields) override;
 
  private:
@@ -71,6 +96,11 @@ class ScrollList : public Behaviour {
   float ScrollOffset() const;
   void SetScrollOffset(float offset);
   float ViewExtent() const;
+  float CenterPad() const;
+  // The scroll offset that shows an item where SelectCell puts it.
+  float TargetOffset(int index) const;
+  void GlideTo(int index);
+  void Bind(GameObject& cell, int index);
   float MaxOffset() const;
   void UpdateContentSize();
   void UpdateCells();
@@ -79,6 +109,7 @@ class ScrollList : public Behaviour {
   int IndexOf(const GameObject* cell) const;
 
   int itemCount_ = 0;
+  std::vector<std::string> items_;
   int selected_ = -1;
   Binder binder_;
   PositionCallback positionCallback_;
@@ -92,6 +123,8 @@ class ScrollList : public Behaviour {
   bool wasDragging_ = false;
   bool snapping_ = false;
   int snapTarget_ = -1;
+  // The stick counts as one press until it comes back to the middle.
+  bool stickHeld_ = false;
 };
 
 }  // namespace Engine

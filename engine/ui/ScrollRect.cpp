@@ -174,6 +174,28 @@ void ScrollRect::OnDrag(PointerEventData& d) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(PointerEventData& d) {
+  if (!isActiveAndEnabled() || !content || scrollSensitivity == 0 || dragging_) return;
+  UpdateBounds();
+  Vector2 delta = d.scrollDelta;
+  // A list that scrolls one way only takes either wheel.
+  if (vertical && !horizontal) {
+    if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
+    delta.x = 0;
+  } else if (horizontal && !vertical) {
+    if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = -delta.y;
+    delta.y = 0;
+  }
+  // Wheel up shows what is above (the content moves down) or to the left.
+  Vector2 position = content->anchoredPosition();
+  position.x += delta.x * -scrollSensitivity;
+  position.y += delta.y * -scrollSensitivity;
+  if (movementType == MovementType::Clamped || movementType == MovementType::Elastic)
+    position += CalculateOffset(position - content->anchoredPosition());
+  velocity_ = {};
+  SetContentAnchoredPosition(position);
+}
+
 void ScrollRect::EnsureMask() {
   // Also when the viewport is set after the component was added (code-built views).
   if (RectTransform* view = viewRect(); view && !view->gameObject()->GetComponent<RectMask2D>())
@@ -232,7 +254,7 @@ void ScrollRect::Describe(Fields& fields) {
   Behaviour::Describe(fields);
   fields("content", content)("viewport", viewport)("horizontal", horizontal)("vertical", vertical)(
       "movementType", movementType)("elasticity", elasticity)("inertia", inertia)(
-      "decelerationRate", decelerationRate);
+      "decelerationRate", decelerationRate)("scrollSensitivity", scrollSensitivity);
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"
 #include "engine/ui/IInitializePotentialDragHandler.h"
+#include "engine/ui/IScrollHandler.h"
 #include "engine/ui/UIEvent.h"
 
 namespace Engine {
@@ -21,7 +22,8 @@ class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -36,6 +38,9 @@ class ScrollRect : public Behaviour,
   bool inertia = true;
   // Share of the speed left after one second of gliding.
   float decelerationRate = 0.135f;
+  // Canvas units one wheel notch moves the content; 0 leaves the wheel to others (a
+  // snapping list steps by whole cells instead).
+  float scrollSensitivity = 60;
   UIEvent<Vector2> onValueChanged;
 
   Vector2 velocity() const { return velocity_; }
@@ -56,6 +61,7 @@ class ScrollRect : public Behaviour,
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnEndDrag(PointerEventData& eventData) override;
+  void OnScroll(PointerEventData& eventData) override;
 
   void Awake() override;
   void OnDisable() override;

@@ -19,6 +19,7 @@
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/IScrollHandler.h"
 #include "engine/ui/ISelectHandler.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
@@ -214,6 +215,13 @@ void UIEventSystem::ProcessPointers() {
       d.pointerCurrentRaycast = hit;
       HandleEnterExit(d, hit);
     }
+  }
+  // The wheel scrolls what is under the mouse, held button or not.
+  const Vector2 wheel = Input::mouseScrollDelta();
+  if (!(wheel == Vector2{})) {
+    PointerEventData scroll(-1, mouse);
+    scroll.scrollDelta = wheel;
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(RaycastTop(mouse), scroll, &IScrollHandler::OnScroll);
   }
 }
 

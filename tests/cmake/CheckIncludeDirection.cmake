@@ -23,7 +23,8 @@ set(may_vehicle engine framework game config level audio)
 set(may_level engine framework game config vehicle creatures ui screens audio monetization)
 set(may_creatures engine framework game config vehicle level ui screens audio)
 set(may_screens engine framework game config vehicle level creatures rewards ui audio tutorial monetization)
-set(may_tutorial engine framework game vehicle creatures ui screens)
+# The steps watch the level's car, camera and mascots.
+set(may_tutorial engine framework game vehicle creatures level ui screens)
 
 set(checked engine framework game config vehicle level creatures rewards ui screens audio tutorial monetization)
 set(violations "")

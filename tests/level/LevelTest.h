@@ -33,8 +33,10 @@ class LevelTest : public GameTest {
     GameCode::Init::SetEnterOverride({});
     GameTest::TearDown();
   }
-  // Boots the game into level `id` (0 is Level_01) and runs until the battle is on.
+  // Boots the game into level `id` (0 is Level_01) and runs until the battle is on, as a
+  // player who has finished the tutorial.
   void PlayLevel(int id) {
+    SkipFirstRun();
     GameCode::Init::SetEnterOverride([id] { GameCore::Game::StartLevel(id); });
     Launch();
     ASSERT_TRUE(RunUntil([&] { return Level() && Car() && InBattle(); }, 600)) << "the level never started";

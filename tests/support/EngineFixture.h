@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,9 +49,11 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     Engine::Runtime::Reset();
     Engine::Debug::SetQuiet(true);
+    // A parameterised test's name holds a '/': flattened, so the whole folder goes at the end.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
     scratch_ = std::filesystem::temp_directory_path() /
-               ("tumbleroad-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("tumbleroad-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_);
   }

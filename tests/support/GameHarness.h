@@ -37,8 +37,13 @@ class GameTest : public EngineTest {
     ASSERT_TRUE(GameApp::Start(launch, &error)) << error;
   }
   std::filesystem::path dataDir() const { return scratch() / "data"; }
-  // A returning player: the first-run tutorial is over, so the game opens the menu.
-  void SkipFirstRun() { WriteFile("data/user.dat", R"({"IsShowMainGuid": false})"); }
+  // A returning player: the first-run tutorial is over, so the game opens the menu and
+  // no guide step shows.
+  void SkipFirstRun() { WriteFile("data/user.dat", kTutorialDone); }
+  static constexpr const char* kTutorialDone =
+      R"({"IsShowMainGuid": false, "IsShowHpGuid": false, "IsShowMascotGuid": false,)"
+      R"( "IsShowAcceleratorGuid": false, "IsShowBrakeGuid": false, "IsShowUpGradeGuid": false,)"
+      R"( "IsShowFlipForwardGuid": false, "IsShowFlipBackGuid": false, "IsShowMainMenuGuid": false})";
 };
 
 }  // namespace TestSupport

@@ -3,6 +3,7 @@
 // to the same end.
 #include <nlohmann/json.hpp>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <nlohmann/json.hpp>
 
@@ -92,20 +93,40 @@ TEST_F(LevelTapeTest, TheDefaultStartOfAFirstRunPlaysTheFirstLevelToSuccess) {
   EXPECT_EQ(out["scene"], "Level_01");
 }
 
+TEST_F(LevelTapeTest, AFirstRunMeetsEveryGuideStepOfTheFirstLevelAndTheTapeOfItPlaysBackThroughThem) {
+  TrackRun::Options record;
+  record.bot = true;
+  record.record = (scratch() / "first.json").string();
+  nlohmann::json out = Run(record, 7200);
+  EXPECT_EQ(out["result"], "success");
+  EXPECT_EQ(out["scene"], "Level_01");
+  const std::set<std::string> steps(out["guides"].begin(), out["guides"].end());
+  EXPECT_EQ(steps, (std::set<std::string>{"Accelerator", "Brake", "HPDeduction", "Mascot", "FlipForward", "FlipBack"}))
+      << out["guides"].dump();
+  EXPECT_EQ(out["guides"].size(), 6u) << "each once";
+  TrackRun::Options play;
+  play.tape = record.record;
+  EXPECT_EQ(Run(play, 7200), out);
+}
+
 TEST_F(LevelTapeTest, ALevelOrEndlessMapWithoutItsSceneIsRefusedWithAReason) {
-  Launch();
+  // The source assets with a build list that stops after the first level.
+  std::filesystem::copy(TUMBLEROAD_SOURCE_ASSETS, scratch() / "assets", std::filesystem::copy_options::recursive);
+  WriteFile("assets/Scenes/BuildSettings.json",
+            R"({"scenes": ["Scenes/Boot", "Scenes/Game", "Scenes/Levels/Level_01"]})");
+  Launch("", (scratch() / "assets").string());
   struct Case {
     TrackRun::Options options;
     std::string says;
   };
-  TrackRun::Options level0, level11, endless1, both;
+  TrackRun::Options level0, level11, endless4, both;
   level0.level = 0;
   level11.level = 11;
-  endless1.endless = 1;
+  endless4.endless = 4;
   both.level = 1;
   both.endless = 1;
   for (const Case& c : {Case{level0, "--level takes a level from 1 to 70"}, Case{level11, "no scene \"Level_11\""},
-                        Case{endless1, "no scene \"Endless_01\""}, Case{both, "give one of them"}}) {
+                        Case{endless4, "--endless takes an endless map from 1 to 3"}, Case{both, "give one of them"}}) {
     std::string error;
     EXPECT_FALSE(TrackRun::CheckLevel(c.options, &error));
     EXPECT_NE(error.find(c.says), std::string::npos) << error;

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -79,6 +82,43 @@ TEST_F(SdlScreenshotTest, ARedSpriteOnABlueBackgroundShowsWhereTheCameraPutsIt) 
   EXPECT_GE(blended, 1);
   SDL_FreeSurface(shot);
   Runtime::Get().SetRenderer(nullptr);
+}
+
+// A textured picture a whole screen in size (a menu backdrop) drawn offscreen crashed inside
+// SDL's software rasteriser; it must draw, with the picture's colours where they belong.
+TEST_F(SdlScreenshotTest, AScreenSizedTexturedQuadDrawsOffscreen) {
+  std::string error;
+  auto renderer = SdlRenderer::Offscreen(1280, 720, &error);
+  ASSERT_TRUE(renderer) << error;
+  // Left half red, right half green.
+  const int tw = 1262, th = 646;
+  std::vector<std::uint32_t> rgba(static_cast<size_t>(tw) * th);
+  for (int y = 0; y < th; ++y)
+    for (int x = 0; x < tw; ++x) rgba[static_cast<size_t>(y) * tw + x] = x < tw / 2 ? 0xff0000ffu : 0xff00ff00u;
+  const TextureId texture = renderer->CreateTexture(tw, th, rgba.data());
+  ASSERT_NE(texture, 0u);
+  const Color white(1, 1, 1, 1);
+  const RenderVertex quad[] = {{{0, 720}, white, {0, 1}}, {{0, 0}, white, {0, 0}}, {{1280, 0}, white, {1, 0}},
+                               {{1280, 720}, white, {1, 1}}};
+  const int indices[] = {0, 1, 2, 0, 2, 3};
+  renderer->Clear(Color(0, 0, 1, 1));
+  renderer->DrawTriangles(texture, quad, indices);
+  const auto file = scratch() / "quad.png";
+  ASSERT_TRUE(renderer->SaveScreenshot(file.string(), &error)) << error;
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(shot, nullptr);
+  auto at = [&](int x, int y) {
+    auto* row = static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch;
+    return Pixel{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+  };
+  for (auto [x, y] : {std::pair{5, 5}, {600, 360}, {5, 714}})
+    EXPECT_GT(at(x, y).r, 240) << x << "," << y << " is red";
+  for (auto [x, y] : {std::pair{1274, 5}, {680, 360}, {1274, 714}})
+    EXPECT_GT(at(x, y).g, 240) << x << "," << y << " is green";
+  SDL_FreeSurface(shot);
 }
 
 }  // namespace

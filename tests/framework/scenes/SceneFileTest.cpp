@@ -9,19 +9,20 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-// Error lines written while it lives.
-class ErrorLog {
+// Lines of one kind written while it lives.
+class LogLines {
  public:
-  ErrorLog() {
-    id_ = Engine::Debug::AddListener([this](Engine::LogType type, std::string_view text) {
-      if (type == Engine::LogType::Error) lines.emplace_back(text);
+  explicit LogLines(Engine::LogType kind) {
+    id_ = Engine::Debug::AddListener([this, kind](Engine::LogType type, std::string_view text) {
+      if (type == kind) lines.emplace_back(text);
     });
   }
-  ~ErrorLog() { Engine::Debug::RemoveListener(id_); }
+  ~LogLines() { Engine::Debug::RemoveListener(id_); }
   int CountWith(const std::string& part) const {
     int n = 0;
     for (const std::string& l : lines) n += l.find(part) != std::string::npos;
@@ -36,6 +37,13 @@ class ErrorLog {
 
  private:
   int id_;
+};
+
+struct ErrorLog : LogLines {
+  ErrorLog() : LogLines(Engine::LogType::Error) {}
+};
+struct WarningLog : LogLines {
+  WarningLog() : LogLines(Engine::LogType::Warning) {}
 };
 
 class SceneFileTest : public TestSupport::EngineTest {
@@ -109,6 +117,28 @@ INSTANTIATE_TEST_SUITE_P(
                                          "transform": {"position": [5e8, 0, 0]}})",
                   "\"position\""}),
     [](const ::testing::TestParamInfo<FarObject>& info) { return std::string(info.param.name); });
+
+// A whole-number field given a number it cannot hold keeps its default, with a warning naming
+// it; converting 1e300 to an int was undefined.
+TEST_F(SceneFileTest, AWholeNumberFieldOutOfItsRangeKeepsItsDefault) {
+  for (const char* value : {"1e300", "-3e9", "9223372036854775808", "-9223372036854775807", "2147483648"}) {
+    SCOPED_TRACE(value);
+    WriteScene(std::string(R"({"name": "Sign", "components": [{"type": "Engine.SpriteRenderer", "sortingOrder": )") +
+               value + "}]}");
+    WarningLog warnings;
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Hostile"));
+    Engine::GameObject* sign = Engine::GameObject::Find("Sign");
+    ASSERT_NE(sign, nullptr);
+    auto* drawn = sign->GetComponent<Engine::SpriteRenderer>();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->sortingOrder, 0);
+    EXPECT_EQ(warnings.CountWith("\"sortingOrder\" ignored"), 1) << warnings.All();
+  }
+  // In range, from an integer or a whole float, it is read.
+  WriteScene(R"({"name": "Sign", "components": [{"type": "Engine.SpriteRenderer", "sortingOrder": -7.0}]})");
+  ASSERT_TRUE(Engine::SceneManager::LoadScene("Hostile"));
+  EXPECT_EQ(Engine::GameObject::Find("Sign")->GetComponent<Engine::SpriteRenderer>()->sortingOrder, -7);
+}
 
 TEST_F(SceneFileTest, ChildrenNestedAHundredDeepAreBuiltAndAreNoTemplateCycle) {
   std::string nested = R"({"name": "Level100"})";

@@ -149,7 +149,7 @@ TEST_F(ProfileTest, SaveWritesOneCompactLineWithTheKeysInFileOrder) {
                 zeros + R"(,"Box_Lv02":)" + zeros + R"(,"Box_Lv03":)" + zeros +
                 R"(,"IsShowMainGuid":true,"IsShowHpGuid":false,"IsShowMascotGuid":true,"IsShowAcceleratorGuid":true,)"
                 R"("IsShowBrakeGuid":true,"IsShowUpGradeGuid":true,"IsShowFlipForwardGuid":true,)"
-                R"("IsShowFlipBackGuid":true,"UnlockEndlessLevelID":2})"
+                R"("IsShowFlipBackGuid":true,"UnlockEndlessLevelID":2,"IsShowMainMenuGuid":true})"
                 "\n");
 }
 
@@ -671,6 +671,7 @@ TEST_F(ProfileTest, EachTutorialStepClearsItsOwnFlagAndSaves) {
       {"upgrade", &Profile::UpGradeGuidSucceed, &Profile::IsShowUpGradeGuid},
       {"flip forward", &Profile::FlipForwardGuidSucceed, &Profile::IsShowFlipForwardGuid},
       {"flip back", &Profile::FlipBaclGuidSucceed, &Profile::IsShowFlipBackGuid},
+      {"main menu", &Profile::MainMenuGuidSucceed, &Profile::IsShowMainMenuGuid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -100,7 +100,7 @@ class HudGoldTest : public MenuTests::MenuTest {};
 TEST_F(HudGoldTest, TheHudFliesPickedUpGoldOneAfterAnotherIntoItsCounter) {
   WithLevelScenes({"Level_01"});
   StartAtMenu();
-  Tap(menu()->Btn_StartGame());
+  PlayFromMenu();
   Settle();
   auto* hud = ui()->GetPanel<UIPanel_Battle>();
   ASSERT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());

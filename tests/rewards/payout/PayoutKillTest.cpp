@@ -152,6 +152,9 @@ std::string RunAndKill(const std::filesystem::path& data, std::chrono::milliseco
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
+  // The killed child never reached its tear-down: its scratch folder is ours to remove.
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                              ("tumbleroad-test-" + std::to_string(pid) + "-DISABLED_OpensChestsUntilKilled"));
   ssize_t got;
   while ((got = read(fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(got));
   close(fds[0]);

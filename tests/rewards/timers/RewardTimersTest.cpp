@@ -298,7 +298,7 @@ TEST_F(RewardTest, ClearingANewLevelPutsAChestInTheQueueAndReplayingItDoesNot) {
   RewardClock::Set(2026, 3, 14, 9);
   WithLevelScenes({"Level_01", "Level_02"});
   StartAtMenu();
-  Tap(menu()->Btn_StartGame());
+  PlayFromMenu();
   Settle();
   ui()->OpenPanel<GameCode::UIPanel_GameSucceeded>();
   Frames(1);

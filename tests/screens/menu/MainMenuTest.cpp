@@ -7,7 +7,9 @@
 #include "game/GameManager.h"
 #include "game/Profile.h"
 #include "level/LevelManager.h"
+#include "screens/UIPanel_Adventure.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_Seting.h"
 #include "screens/menu/MenuFixture.h"
 
 using namespace GameCore;
@@ -42,12 +44,23 @@ TEST_F(MainMenuTest, AReturningPlayerSeesTheHomeScreenWithBalancesCarAndNextLeve
   EXPECT_EQ(m->GoldNum()->text, "1300");
 }
 
-TEST_F(MainMenuTest, PlayStartsTheNextLevelAndClosesTheMenu) {
+TEST_F(MainMenuTest, PlayLeadsThroughTheGarageIntoTheNextLevel) {
   WithLevelScenes({"Level_01", "Level_02"});
   StartAtMenu(R"({"IsShowMainGuid": false, "UnLockLevel": 1})");
   EXPECT_EQ(menu()->LevelText()->text, "Level 2");
   Tap(menu()->Btn_StartGame());
+  // The garage comes first, ready to start that level with the car picked there.
+  auto* garage = ui()->GetPanel<GameCode::UIPanel_SelectCar>();
+  ASSERT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>());
+  EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Main>());
+  EXPECT_TRUE(garage->IsEnterGame());
+  EXPECT_FALSE(garage->IsEnterEndless());
+  EXPECT_EQ(garage->Level(), 1);
+  EXPECT_EQ(garage->SelectLabel()->text, "DRIVE");
+  EXPECT_FALSE(SceneLoaded("Level_02"));
+  Tap(garage->Btn_Select());
   Settle();
+  EXPECT_FALSE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>());
   EXPECT_TRUE(SceneLoaded("Level_02"));
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());
   EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Main>());
@@ -55,9 +68,12 @@ TEST_F(MainMenuTest, PlayStartsTheNextLevelAndClosesTheMenu) {
   EXPECT_EQ(Game::GameManager()->GameState, GameCode::E_GameState::GameState_Battle);
 }
 
-TEST_F(MainMenuTest, TheKeyboardPressesPlayToo) {
+TEST_F(MainMenuTest, TheKeyboardPressesPlayAndTheGaragesSelectToo) {
   WithLevelScenes({"Level_01"});
   StartAtMenu();
+  PressKey(Engine::KeyCode::Return);
+  EXPECT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>());
+  EXPECT_FALSE(SceneLoaded("Level_01")) << "the key that opened the garage pressed nothing in it";
   PressKey(Engine::KeyCode::Return);
   Settle();
   EXPECT_TRUE(SceneLoaded("Level_01"));
@@ -74,25 +90,36 @@ TEST_F(MainMenuTest, ALevelWithoutASceneKeepsTheMenuAndSaysSo) {
   EXPECT_EQ(ToastText(), "Level 1 is not ready yet");
 }
 
-TEST_F(MainMenuTest, ButtonsWhoseScreensAreNotBuiltSaySoInsteadOfDoingNothing) {
+TEST_F(MainMenuTest, BothAdventureButtonsOpenTheHubAndSettingsOpenOverTheMenu) {
   WithLevelScenes({"Level_01"});
   StartAtMenu();
-  struct Case {
-    Engine::Button* button;
-    const char* toast;
-  };
-  UIPanel_Main* m = menu();
-  for (const Case& c : {Case{m->Btn_Flushed(), "The garage opens in the next update"},
-                        Case{m->Btn_Car(), "The garage opens in the next update"},
-                        Case{m->Btn_Zhangjie(), "Adventures open in the next update"},
-                        Case{m->Btn_Adventure(), "Adventures open in the next update"},
-                        Case{m->Btn_Set(), "Settings open in the next update"}}) {
-    Tap(c.button);
-    EXPECT_EQ(ToastText(), c.toast);
-    EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
+  for (Engine::Button* button : {menu()->Btn_Zhangjie(), menu()->Btn_Adventure()}) {
+    Tap(button);
+    ASSERT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_Adventure>());
+    EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Main>());
+    Tap(ui()->GetPanel<GameCode::UIPanel_Adventure>()->Btn_Back());
+    ASSERT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
   }
-  Frames(150);  // fades in, stays, fades out
-  EXPECT_EQ(ToastText(), "");
+  Tap(menu()->Btn_Set());
+  EXPECT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_Seting>());
+  EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
+}
+
+TEST_F(MainMenuTest, BothCarButtonsOpenTheGarageToBrowseAndItsSelectComesBack) {
+  WithLevelScenes({"Level_01"});
+  StartAtMenu();
+  for (Engine::Button* button : {menu()->Btn_Flushed(), menu()->Btn_Car()}) {
+    Tap(button);
+    auto* garage = ui()->GetPanel<GameCode::UIPanel_SelectCar>();
+    ASSERT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>());
+    EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Main>());
+    EXPECT_FALSE(garage->IsEnterGame());
+    EXPECT_EQ(garage->SelectLabel()->text, "SELECT");
+    Tap(garage->Btn_Select());
+    Settle();
+    EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
+    EXPECT_FALSE(SceneLoaded("Level_01")) << "browsing starts no level";
+  }
 }
 
 // The stored level may run past a shorter table: the button shows and plays the last one.
@@ -113,7 +140,7 @@ TEST_P(MenuLevelClampTest, ShowsAndStartsALevelTheTableHas) {
   WithLevelScenes({"Level_01", "Level_02"});
   StartAtMenu(std::string(R"({"IsShowMainGuid": false, "UnLockLevel": )") + std::to_string(c.unlock) + "}");
   EXPECT_EQ(menu()->LevelText()->text, c.shown);
-  Tap(menu()->Btn_StartGame());
+  PlayFromMenu();
   Settle();
   EXPECT_TRUE(SceneLoaded(c.scene));
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Battle>());

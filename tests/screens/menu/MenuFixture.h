@@ -10,6 +10,7 @@
 #include "framework/GameSceneManager.h"
 #include "game/Game.h"
 #include "screens/UIPanel_Main.h"
+#include "screens/UIPanel_SelectCar.h"
 #include "support/GameHarness.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIMsg.h"
@@ -53,6 +54,12 @@ class MenuTest : public TestSupport::GameTest {
     ASSERT_NE(button, nullptr);
     button->Press();
     Frames(1);
+  }
+  // Play on the menu leads through the garage: its Select starts the level.
+  static void PlayFromMenu() {
+    Tap(menu()->Btn_StartGame());
+    ASSERT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>()) << "Play did not open the garage";
+    Tap(ui()->GetPanel<GameCode::UIPanel_SelectCar>()->Btn_Select());
   }
   static void PressKey(Engine::KeyCode key) {
     Engine::Input::QueueKey(key, true);

@@ -1,0 +1,133 @@
+#pragma once
+#include <optional>
+
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/tween/TweenHandle.h"
+#include "game/E_GameState.h"
+#include "tutorial/GuidState.h"
+#include "tutorial/GuidType.h"
+#include "ui/UIBasePanel.h"
+
+namespace Engine {
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace Engine
+
+namespace GameCore {
+class SelfUIButton;
+}
+
+namespace GameCode {
+
+class GuidShade;
+class PlayerCarController;
+class UIPanel_Battle;
+
+// One first-run guide step: an overlay that waits unseen for its moment, then dims the
+// screen, slows the game, rings the control it is about with a pulsing highlight and a
+// hint, and waits for the player. The highlight is placed from that control's rectangle
+// every frame, so it stays on it at any window size.
+//
+// Template children: "BG" (the shade, a GuidShade), "Mask" (the highlight ring) and
+// "Img_Hint" (a panel with the hint text), placed by code beside the highlight.
+class BaseGuid : public GameCore::UIBasePanel {
+ public:
+  // Readable by all; only the step sets it.
+  GuidState State = GuidState::Await;
+
+  virtual GameCode::GuidType GuidType() const = 0;
+  // Showing starts: the overlay comes and game time slows.
+  virtual void StartGuid();
+  // Done: game time runs again.
+  virtual void CompleteGuid();
+  // Whether the guide queue may start the step now (in-level steps wait for play).
+  virtual bool CanStart() const;
+  // Where a player taps to go on while the step shows, in window pixels; none when the
+  // step waits for something else.
+  virtual std::optional<Engine::Vector2> TapPoint() const;
+  // The highlight's rectangle in window pixels, as placed (without the pulse).
+  Engine::Rect FocusRect() const { return _focusRect; }
+
+  // Stops a step that shows (a level restarted under it) and sends it back to wait for
+  // its moment; its flag stays set.
+  void Interrupt();
+
+  void Awake() override;
+  void Open() override;
+  // Opened again while open (the next level start): it waits for its moment afresh.
+  void Reset() override;
+  void Update() override;
+  void OnDisable() override;
+
+ protected:
+  // The window rectangle the highlight goes over now; false while there is none.
+  virtual bool TargetRect(Engine::Rect& screenRect) const { return false; }
+  // Where the hint sits against the highlight: above by default.
+  enum class HintSide { Above, Below, Left, Right };
+  virtual HintSide HintPlacement() const { return HintSide::Above; }
+  // Called every frame while the step shows, after the highlight has been placed.
+  virtual void ProceedUpdate() {}
+  // Whether the step belongs to a level's play (not to a menu).
+  virtual bool IsInLevel() const { return true; }
+  // The level's HUD went (the level ended or was left) while the step showed.
+  virtual void OnLevelLeft() { Interrupt(); }
+  // Called every frame while the step waits for its moment.
+  virtual void AwaitUpdate() {}
+  // Called on opening and on every later level start while the step is open.
+  virtual void OnWaitBegins() {}
+
+  void ShowParts(bool shown);
+  void StartPulse(float scale = 1.5f, float halfPeriod = 0.5f);
+  void StopPulse();
+  // Re-places the highlight, the hole and the hint over the target.
+  void PlaceFocus();
+  // A pointer went down inside the highlight this frame.
+  bool PressedInFocus() const;
+  // A tap inside the highlight, or the confirm key (Return, Space) or controller A.
+  bool ConfirmPressed() const;
+  void Ready();
+
+  static void SetGameState(E_GameState state);
+  static void SetTimeScale(float scale);
+  static UIPanel_Battle* Battle();
+  static PlayerCarController* Car();
+  // A pedal of the battle HUD, as a window rectangle.
+  static bool PedalRect(bool accelerator, Engine::Rect& screenRect);
+  static GameCore::SelfUIButton* Pedal(bool accelerator);
+  // Points a "Hand" at the edge of its highlight that faces the middle of the screen.
+  static void AimHand(Engine::RectTransform* hand, bool fromAbove);
+  // Notes whether the pedal is held now; PedalWentDown then reports a new press of it,
+  // whatever made it (a finger through the highlight, a key, a controller).
+  void WatchPedal(bool accelerator);
+  bool PedalWentDown(bool accelerator);
+  // Clears the step's save flag (each step its own).
+  virtual void ClearFlag() {}
+  // Completion common to the in-level steps: play goes on, the flag is cleared and the
+  // panel goes (destroyed once closed 5 s).
+  void FinishInLevel();
+  virtual void ClosePanelSelf() = 0;
+
+  Engine::Ref<Engine::GameObject> _selfGo;
+  Engine::Ref<Engine::GameObject> _bg;
+  Engine::Ref<GuidShade> _shade;
+  Engine::Ref<Engine::RectTransform> _mask;
+  Engine::Ref<Engine::RectTransform> _hint;
+  Engine::Rect _focusRect;
+  bool _hasFocus = false;
+  Engine::TweenHandle _pulse;
+  // Set when the step is queued, so it is queued once per wait.
+  bool _registered = false;
+  bool _pedalHeld = false;
+
+ protected:
+  // The pointing hand of the highlight, if the template has one.
+  virtual Engine::RectTransform* Hand() const;
+
+ private:
+  void PlaceHint(HintSide handSide, float handPixels);
+};
+
+}  // namespace GameCode
