@@ -43,6 +43,7 @@ void Runtime::Reset() {
     rt.CompactObjects();
     rt.routines_.Clear();
     rt.invokes_.clear();
+    rt.subsystemsNow_.clear();
     rt.subsystems_.clear();
     rt.subsystemIndex_.clear();
   }
@@ -54,6 +55,14 @@ void Runtime::Reset() {
 }
 
 void Tick(float frameSeconds) { Runtime::Get().Tick(frameSeconds); }
+
+// A subsystem may be created by what another one calls (the first sound played by a
+// tap): the loops walk the list as it was when they began.
+const std::vector<Subsystem*>& Runtime::SubsystemsNow() {
+  subsystemsNow_.clear();
+  for (const auto& s : subsystems_) subsystemsNow_.push_back(s.get());
+  return subsystemsNow_;
+}
 
 void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
   subsystemIndex_[type] = subsystem.get();
@@ -131,7 +140,7 @@ void Runtime::Tick(float frameSeconds) {
   Time::deltaTime_ = unscaled * Time::timeScale_;
   Time::unscaledTime_ += unscaled;
   Time::time_ += Time::deltaTime_;
-  for (auto& s : subsystems_) Guard([&] { s->FrameStart(); });
+  for (Subsystem* s : SubsystemsNow()) Guard([&] { s->FrameStart(); });
 
   // 3. fixed steps
   RunFixedSteps();
@@ -146,11 +155,11 @@ void Runtime::Tick(float frameSeconds) {
 
   // 6. LateUpdate, tweens
   ForEachBehaviour(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
-  for (auto& s : subsystems_) Guard([&] { s->LateFrame(); });
+  for (Subsystem* s : SubsystemsNow()) Guard([&] { s->LateFrame(); });
 
   // 7. render, end of frame
   if (renderer_)
-    for (auto& s : subsystems_) Guard([&] { s->Render(*renderer_); });
+    for (Subsystem* s : SubsystemsNow()) Guard([&] { s->Render(*renderer_); });
   routines_.Resume(RoutineScheduler::Phase::EndOfFrame);
 
   // 8. destruction, scene operations
@@ -176,7 +185,7 @@ void Runtime::RunFixedSteps() {
     Time::fixedTime_ += step;
     ++Time::fixedStepCount_;
     ForEachBehaviour(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
-    for (auto& s : subsystems_) Guard([&] { s->FixedStep(static_cast<float>(step)); });
+    for (Subsystem* s : SubsystemsNow()) Guard([&] { s->FixedStep(static_cast<float>(step)); });
     routines_.Resume(RoutineScheduler::Phase::FixedStep);
     Time::inFixedStep_ = false;
   }

@@ -154,6 +154,9 @@ class Runtime {
   std::vector<Invocation> invokes_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
+  // Refilled by each loop over the subsystems; kept to spare the allocation.
+  const std::vector<Subsystem*>& SubsystemsNow();
+  std::vector<Subsystem*> subsystemsNow_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
   RoutineScheduler routines_;
