@@ -39,12 +39,14 @@ int KeyNamed(const std::string& name) {
 }
 
 int PadNamed(const std::string& name) {
-  static const std::array<std::pair<const char*, ControllerButton>, 6> kPad = {{{"A", ControllerButton::A},
+  static const std::array<std::pair<const char*, ControllerButton>, 8> kPad = {{{"A", ControllerButton::A},
                                                                                {"B", ControllerButton::B},
                                                                                {"X", ControllerButton::X},
                                                                                {"Y", ControllerButton::Y},
                                                                                {"Start", ControllerButton::Start},
-                                                                               {"Back", ControllerButton::Back}}};
+                                                                               {"Back", ControllerButton::Back},
+                                                                               {"LB", ControllerButton::LeftShoulder},
+                                                                               {"RB", ControllerButton::RightShoulder}}};
   for (auto& [n, b] : kPad)
     if (name == n) return static_cast<int>(b);
   return -1;

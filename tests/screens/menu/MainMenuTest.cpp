@@ -56,6 +56,7 @@ TEST_F(MainMenuTest, PlayLeadsThroughTheGarageIntoTheNextLevel) {
   EXPECT_TRUE(garage->IsEnterGame());
   EXPECT_FALSE(garage->IsEnterEndless());
   EXPECT_EQ(garage->Level(), 1);
+  EXPECT_EQ(garage->SelectLabel()->text, "DRIVE");
   EXPECT_FALSE(SceneLoaded("Level_02"));
   Tap(garage->Btn_Select());
   Settle();
@@ -113,6 +114,7 @@ TEST_F(MainMenuTest, BothCarButtonsOpenTheGarageToBrowseAndItsSelectComesBack) {
     ASSERT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>());
     EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Main>());
     EXPECT_FALSE(garage->IsEnterGame());
+    EXPECT_EQ(garage->SelectLabel()->text, "SELECT");
     Tap(garage->Btn_Select());
     Settle();
     EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
