@@ -68,6 +68,22 @@ void Runtime::Report(const std::exception& e) {
 }
 
 template <class F>
+void Runtime::ForEachSubsystem(F&& f) {
+  // A subsystem can be created by another one's callback (a click that starts the first
+  // tween): the walk goes over the list as it was when it began, which may grow meanwhile.
+  const size_t count = subsystems_.size();
+  Subsystem* stack[16];
+  std::vector<Subsystem*> heap;
+  Subsystem** walk = stack;
+  if (count > std::size(stack)) {
+    heap.resize(count);
+    walk = heap.data();
+  }
+  for (size_t i = 0; i < count; ++i) walk[i] = subsystems_[i].get();
+  for (size_t i = 0; i < count; ++i) f(*walk[i]);
+}
+
+template <class F>
 void Runtime::ForEachListed(DispatchList& list, F&& f) {
   // Behaviours added by a callback join from the next pass: the pass goes on over the
   // list as it was when it began (a copy, made only if the list changes meanwhile).
@@ -131,7 +147,7 @@ void Runtime::Tick(float frameSeconds) {
   Time::deltaTime_ = unscaled * Time::timeScale_;
   Time::unscaledTime_ += unscaled;
   Time::time_ += Time::deltaTime_;
-  for (auto& s : subsystems_) Guard([&] { s->FrameStart(); });
+  ForEachSubsystem([&](Subsystem& s) { Guard([&] { s.FrameStart(); }); });
 
   // 3. fixed steps
   RunFixedSteps();
@@ -146,11 +162,11 @@ void Runtime::Tick(float frameSeconds) {
 
   // 6. LateUpdate, tweens
   ForEachBehaviour(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
-  for (auto& s : subsystems_) Guard([&] { s->LateFrame(); });
+  ForEachSubsystem([&](Subsystem& s) { Guard([&] { s.LateFrame(); }); });
 
   // 7. render, end of frame
   if (renderer_)
-    for (auto& s : subsystems_) Guard([&] { s->Render(*renderer_); });
+    ForEachSubsystem([&](Subsystem& s) { Guard([&] { s.Render(*renderer_); }); });
   routines_.Resume(RoutineScheduler::Phase::EndOfFrame);
 
   // 8. destruction, scene operations
@@ -176,7 +192,7 @@ void Runtime::RunFixedSteps() {
     Time::fixedTime_ += step;
     ++Time::fixedStepCount_;
     ForEachBehaviour(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
-    for (auto& s : subsystems_) Guard([&] { s->FixedStep(static_cast<float>(step)); });
+    ForEachSubsystem([&](Subsystem& s) { Guard([&] { s.FixedStep(static_cast<float>(step)); }); });
     routines_.Resume(RoutineScheduler::Phase::FixedStep);
     Time::inFixedStep_ = false;
   }

@@ -125,6 +125,8 @@ class Runtime {
   void ForEachBehaviour(DispatchList& list, F&& f);
   template <class F>
   void ForEachListed(DispatchList& list, F&& f);
+  template <class F>
+  void ForEachSubsystem(F&& f);
   void Insert(DispatchList& list, Behaviour* b);
   void Compact(DispatchList& list);
   // Before a list changes shape: passes over it move to copies.
