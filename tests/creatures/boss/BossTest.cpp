@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/MascotController.h"
 #include "creatures/MonsterControll.h"
 #include "creatures/SkillLuoshi.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,11 @@ class BossTest : public TestSupport::LevelTest {
     ASSERT_NO_FATAL_FAILURE(PlayLevel(kBossLevel));
     _monster = Find<MonsterControll>();
     ASSERT_TRUE(_monster) << "Level_10 holds no monster";
+    // The boss's own damage only: a mascot killed meanwhile (by flying fragments of a
+    // crate the boss smashed, say) would boost the car out of harm's way.
+    for (const auto& mascot : Level()->LevelAllMascotController())
+      if (mascot) Engine::Destroy(mascot->gameObject());
+    Frames(1);
   }
   template <class T>
   static std::vector<T*> All() {
