@@ -105,7 +105,7 @@ TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKills) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> lifetimeMs(1, 30);
 
-  int committed = -1;  // highest i reported across all runs
+  int committed = -1;  // highest i known committed: reported, or found in the store
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
     WriterRun run =
@@ -132,6 +132,9 @@ TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKills) {
       int value = store.GetInt("k" + std::to_string(i), -1);
       ASSERT_EQ(value, i) << "key k" << i << " of " << next;
     }
+    // What the store holds is committed, seen or not: a run killed before it printed a
+    // line starts from there, not from the last line printed.
+    committed = next - 1;
   }
   EXPECT_GT(committed, 100) << "the writer hardly wrote anything; the test proved little";
 }
