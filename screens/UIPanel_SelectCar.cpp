@@ -28,6 +28,8 @@
 #include "screens/SelectCarPurchase.h"
 #include "screens/SelectCarUpgradePanel.h"
 #include "screens/UIPanel_Main.h"
+#include "game/Profile.h"
+#include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIKeyShortcut.h"
 #include "ui/UIPanelRegistry.h"
@@ -215,6 +217,9 @@ void UIPanel_SelectCar::Open() {
   UpdateCarInfo();
   WriteBalances();
   SetOwnKeysEnabled(!(_upgradePanel && _upgradePanel->IsOpen()));
+  // The first visit walks the player through an engine upgrade.
+  if (Profile* profile = GameCore::Game::Profile(); profile && profile->IsShowUpGradeGuid())
+    if (GuidanceManager* guidance = GameCore::Game::GuidanceManager()) guidance->ShowGameGuidPanel(GuidType::Upgrade);
 }
 
 void UIPanel_SelectCar::Close() {

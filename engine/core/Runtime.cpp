@@ -44,6 +44,7 @@ void Runtime::Reset() {
     rt.routines_.Clear();
     rt.invokes_.clear();
     rt.subsystems_.clear();
+    rt.pendingSubsystems_.clear();
     rt.subsystemIndex_.clear();
   }
   instance.reset(new Runtime());
@@ -57,7 +58,21 @@ void Tick(float frameSeconds) { Runtime::Get().Tick(frameSeconds); }
 
 void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
   subsystemIndex_[type] = subsystem.get();
+  // One made during a frame (the first tween, started by a click the UI's pass delivers)
+  // joins after the frame: the passes are walking the list.
+  if (ticking_) {
+    pendingSubsystems_.push_back(std::move(subsystem));
+    return;
+  }
   subsystems_.push_back(std::move(subsystem));
+  std::stable_sort(subsystems_.begin(), subsystems_.end(),
+                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+void Runtime::ListPendingSubsystems() {
+  if (pendingSubsystems_.empty()) return;
+  for (auto& s : pendingSubsystems_) subsystems_.push_back(std::move(s));
+  pendingSubsystems_.clear();
   std::stable_sort(subsystems_.begin(), subsystems_.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
@@ -121,6 +136,14 @@ void Runtime::Insert(DispatchList& list, Behaviour* b) {
 }
 
 void Runtime::Tick(float frameSeconds) {
+  ticking_ = true;
+  struct EndOfTick {
+    Runtime& rt;
+    ~EndOfTick() {
+      rt.ticking_ = false;
+      rt.ListPendingSubsystems();
+    }
+  } endOfTick{*this};
   // 1. input
   Input::BeginFrame();
 

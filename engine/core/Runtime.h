@@ -155,6 +155,10 @@ class Runtime {
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  // Made while a frame runs; listed when it ends.
+  std::vector<std::unique_ptr<Subsystem>> pendingSubsystems_;
+  bool ticking_ = false;
+  void ListPendingSubsystems();
   std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
   RoutineScheduler routines_;
   Renderer* renderer_ = nullptr;
