@@ -24,11 +24,11 @@
 #include "game/Game.h"
 #include "game/GameGoldManager.h"
 #include "game/GameManager.h"
+#include "game/Profile.h"
 #include "monetization/BaseAdsManager.h"
 #include "screens/SelectCarPurchase.h"
 #include "screens/SelectCarUpgradePanel.h"
 #include "screens/UIPanel_Main.h"
-#include "game/Profile.h"
 #include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIKeyShortcut.h"
@@ -217,8 +217,8 @@ void UIPanel_SelectCar::Open() {
   UpdateCarInfo();
   WriteBalances();
   SetOwnKeysEnabled(!(_upgradePanel && _upgradePanel->IsOpen()));
-  // The first visit walks the player through an engine upgrade.
-  if (Profile* profile = GameCore::Game::Profile(); profile && profile->IsShowUpGradeGuid())
+  // A player who has not upgraded yet is shown how, once.
+  if (const Profile* profile = GameCore::Game::Profile(); profile && profile->IsShowUpGradeGuid())
     if (GuidanceManager* guidance = GameCore::Game::GuidanceManager()) guidance->ShowGameGuidPanel(GuidType::Upgrade);
 }
 

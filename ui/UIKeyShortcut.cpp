@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "ui/UINavigation.h"
 
 namespace GameCore {
 
@@ -51,7 +52,20 @@ int PadNamed(const std::string& name) {
   return -1;
 }
 
+bool IsNavigationKey(int key) {
+  return key == static_cast<int>(KeyCode::Return) || key == static_cast<int>(KeyCode::Space) ||
+         key == static_cast<int>(KeyCode::Escape);
+}
+
 }  // namespace
+
+// The shortcut's own keys that are not the navigation's, pressed this frame.
+bool UIKeyShortcut::LetterPressed() const {
+  auto down = [](int key) { return key && !IsNavigationKey(key) && Engine::Input::GetKeyDown(static_cast<KeyCode>(key)); };
+  const bool padOwn = _pad >= 0 && _pad != static_cast<int>(ControllerButton::A) && _pad != static_cast<int>(ControllerButton::B) &&
+                      Engine::Input::GetControllerButtonDown(static_cast<ControllerButton>(_pad));
+  return down(_key) || down(_alternateKey) || padOwn;
+}
 
 void UIKeyShortcut::Describe(Engine::Fields& fields) {
   Behaviour::Describe(fields);
@@ -70,9 +84,12 @@ void UIKeyShortcut::OnEnable() { _shownFrame = Engine::Time::frameCount(); }
 void UIKeyShortcut::Update() {
   // The key that revealed the button (a skip) must not press it in the same frame.
   if (!_button || Engine::Time::frameCount() == _shownFrame) return;
-  const bool pressed = (_key && Engine::Input::GetKeyDown(static_cast<KeyCode>(_key))) ||
+  bool pressed = (_key && Engine::Input::GetKeyDown(static_cast<KeyCode>(_key))) ||
                        (_alternateKey && Engine::Input::GetKeyDown(static_cast<KeyCode>(_alternateKey))) ||
                        (_pad >= 0 && Engine::Input::GetControllerButtonDown(static_cast<ControllerButton>(_pad)));
+  // Where the keys move a highlight, confirm and back press what it says, not this.
+  if (pressed && (IsNavigationKey(_key) || IsNavigationKey(_alternateKey) || _pad >= 0))
+    if (UINavigation* nav = UINavigation::Top(); nav && nav->Navigates(*_button)) pressed = LetterPressed();
   if (pressed) _button->Press();
 }
 

@@ -27,6 +27,8 @@ class UIKeyShortcut : public Engine::Behaviour {
   void Describe(Engine::Fields& fields) override;
 
  private:
+  bool LetterPressed() const;
+
   Engine::Ref<Engine::Button> _button;
   int _key = 0, _alternateKey = 0, _pad = -1;
   int _shownFrame = 0;

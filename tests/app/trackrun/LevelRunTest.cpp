@@ -110,7 +110,11 @@ TEST_F(LevelTapeTest, AFirstRunMeetsEveryGuideStepOfTheFirstLevelAndTheTapeOfItP
 }
 
 TEST_F(LevelTapeTest, ALevelOrEndlessMapWithoutItsSceneIsRefusedWithAReason) {
-  Launch();
+  // The source assets with a build list that stops after the first level.
+  std::filesystem::copy(TUMBLEROAD_SOURCE_ASSETS, scratch() / "assets", std::filesystem::copy_options::recursive);
+  WriteFile("assets/Scenes/BuildSettings.json",
+            R"({"scenes": ["Scenes/Boot", "Scenes/Game", "Scenes/Levels/Level_01"]})");
+  Launch("", (scratch() / "assets").string());
   struct Case {
     TrackRun::Options options;
     std::string says;

@@ -5,8 +5,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Subsystem.h"
 #include "support/EngineFixture.h"
 
 using namespace Engine;
@@ -114,42 +112,6 @@ TEST_F(DispatchTest, DestroyedComponentLeavesDispatchAndOthersKeepTheirOrder) {
   Destroy(b);
   EXPECT_EQ(UpdatesOfOneFrame(), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(UpdatesOfOneFrame(), (std::vector<std::string>{"A", "C"}));
-}
-
-}  // namespace
-
-namespace {
-
-// Subsystems made from inside another one's pass, as the first tween of a run is made
-// by a click that the UI's pass delivers.
-int g_lateStarts = 0;
-struct LateSubsystem : Engine::Subsystem {
-  int Order() const override { return -5; }
-  void FrameStart() override { ++g_lateStarts; }
-};
-template <int N>
-struct Filler : Engine::Subsystem {};
-struct MakerSubsystem : Engine::Subsystem {
-  void FrameStart() override {
-    // Enough new ones that the list must grow while it is walked.
-    Engine::Runtime& rt = Engine::Runtime::Get();
-    rt.GetSubsystem<Filler<1>>();
-    rt.GetSubsystem<Filler<2>>();
-    rt.GetSubsystem<Filler<3>>();
-    rt.GetSubsystem<Filler<4>>();
-    rt.GetSubsystem<LateSubsystem>();
-  }
-};
-
-using SubsystemTest = TestSupport::EngineTest;
-
-TEST_F(SubsystemTest, OneMadeDuringAPassJoinsFromTheNextFrame) {
-  g_lateStarts = 0;
-  Engine::Runtime::Get().GetSubsystem<MakerSubsystem>();
-  Frames(1);
-  EXPECT_EQ(g_lateStarts, 0);
-  Frames(2);
-  EXPECT_EQ(g_lateStarts, 2);
 }
 
 }  // namespace

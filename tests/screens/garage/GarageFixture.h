@@ -32,8 +32,8 @@ class ScriptedAds : public GameCode::BaseAdsManager {
 // The real game as a returning player, in the garage.
 class GarageTest : public MenuTests::MenuTest {
  protected:
-  // The menu with `gold`, then the garage through the menu's car button; the garage's
-  // first-visit guide is behind the player.
+  // The menu with `gold`, then the garage through the menu's car button (its upgrade
+  // guide already seen).
   void OpenGarage(int gold, const std::string& extra = "") {
     StartAtMenu(R"({"IsShowMainGuid": false, "IsShowUpGradeGuid": false, "GoldCount": )" + std::to_string(gold) + extra + "}");
     Tap(menu()->Btn_Car());
