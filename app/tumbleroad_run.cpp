@@ -8,6 +8,7 @@
 
 #include "app/AdRunner.h"
 #include "app/GameApp.h"
+#include "app/LevelCheck.h"
 #include "app/Program.h"
 #include "app/TrackRun.h"
 #include "engine/core/Debug.h"
@@ -28,11 +29,18 @@ int main(int argc, char** argv) {
                       {"--bot", 0, "       let the built-in driver hold the pedals"},
                       {"--level", 1, "N      play level N through the game's flow (1 is the first level)"},
                       {"--endless", 1, "N      play endless map N through the game's flow (1 is the first)"},
+                      {"--soak", 0, "       with --endless: retry after each result until the frames run out"},
                       {"--show-ad", 1, "KIND   ask for an ad once the ad network is up: interstitial, rewarded or force"},
                       {"--screenshot", 1, "FILE   save the last frame as a PNG"},
+                      {"--check-levels", 0, "       play every level with the bot, in parallel runs; prints a line per level"},
+                      {"--jobs", 1, "N      with --check-levels: runs at a time (default: the cores)"},
+                      {"--levels", 1, "A-B    with --check-levels: only these levels"},
+                      {"--cars", 1, "IDS    with --check-levels: the cars a player buys in turn (default 0)"},
+                      {"--report", 1, "FILE   with --check-levels: the difficulty report (default docs/levels.md)"},
                   });
   if (auto code = program.Parse(argc, argv)) return *code;
   const CommandLine& cli = program.cli();
+  if (cli.Has("--check-levels")) return LevelCheck::Main(cli, argv[0]);
   std::string& error = program.error;
   auto usage = [&](const std::string& why) { return program.Usage(why); };
   int frames = 600;
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
   runOptions.tape = cli.Value("--tape");
   runOptions.record = cli.Value("--record");
   runOptions.bot = cli.Has("--bot");
+  runOptions.soak = cli.Has("--soak");
   if (!run.Begin(runOptions, &error)) {
     GameApp::Stop();
     return usage(error);
@@ -92,8 +101,8 @@ int main(int argc, char** argv) {
     ran = frame;
     if (frame == kWarmFrames || rssStartKb == 0) rssStartKb = Engine::ResidentKilobytes();
     run.AfterFrame(frame);
-    // A level stops at its result screen.
-    if (run.LevelOver()) return false;
+    // A level stops at its result screen; a soak plays on.
+    if (run.LevelOver() && !run.Retry()) return false;
     run.BeforeFrame(frame + 1);
     ads.BeforeFrame();
     return true;
