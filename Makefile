@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build deps sanitize bench fuzz soak clean
+.PHONY: play test build deps sanitize bench fuzz soak clean check-levels
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,10 @@ sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# Every level of the table played by the bot, in parallel runs; writes docs/levels.md.
+check-levels: build
+	build/app/tumbleroad-run --check-levels --jobs $(JOBS) --report docs/levels.md
 
 bench: build
 	build/bench/tumbleroad-bench

@@ -186,11 +186,11 @@ bool TrackRun::Begin(const Options& options, std::string* error) {
 PedalFrame TrackRun::PedalsFor(int frame) {
   if (playing_) return playing_->At(frame);
   if (options_.bot) {
-    // While a guide step shows, the bot reads it and taps it, as a player would, and
-    // keeps its feet off the pedals: in the slowed game a held pedal turns the car many
-    // times further for each step of flight.
+    // While a guide step waits for its tap, the bot reads it and taps it, as a player
+    // would, and keeps its feet off the pedals: in the slowed game a held pedal turns the
+    // car many times further for each step of flight.
     if (GameCode::GuidanceManager* guidance = GameCore::Game::GuidanceManager())
-      if (guidance->CurrentGuid()) return {};
+      if (GameCode::BaseGuid* step = guidance->CurrentGuid(); step && step->TapPoint()) return {};
     GameCode::TestTrackController* track = Track();
     GameCode::LevelController* level = Level();
     const bool finished = (track && track->HasFinished()) || (level && level->IsSucceeding());
@@ -303,11 +303,13 @@ nlohmann::json TrackRun::Outcome() const {
     const GameCode::PlayerCarHarmController* harm = car->HarmController();
     out["car"] = car->CarInfo() ? car->CarInfo()->CarID : -1;
     out["x"] = car->transform()->position().x;
+    out["y"] = car->transform()->position().y;
     out["carState"] = attitude ? GameCode::ToString(attitude->State()) : "";
     out["hp"] = harm ? harm->CurHp() : 0.0f;
   } else {
     out["car"] = nullptr;
     out["x"] = nullptr;
+    out["y"] = nullptr;
     out["carState"] = nullptr;
     out["hp"] = nullptr;
   }

@@ -60,7 +60,7 @@ class TrackRun {
   // run cannot be retried (not a soak, or the level is not over).
   bool Retry();
   // result ("finish", "fail" or "running" on the test track; "success", "fail" or
-  // "running" in a level), car, x, maxX, carState, hp, flips, and the frame the car
+  // "running" in a level), car, x, y, maxX, carState, hp, flips, and the frame the car
   // passed the end (finishFrame, null until then). A level adds level, time, mascots,
   // gold, diamonds, mascotsLeft (the names of the mascots still alive), distanceLeft and
   // failType; an endless map adds distance (as its result screen counts it), pieces (live

@@ -8,6 +8,7 @@
 
 #include "app/AdRunner.h"
 #include "app/GameApp.h"
+#include "app/LevelCheck.h"
 #include "app/Program.h"
 #include "app/TrackRun.h"
 #include "engine/core/Debug.h"
@@ -31,9 +32,15 @@ int main(int argc, char** argv) {
                       {"--soak", 0, "       with --endless: retry after each result until the frames run out"},
                       {"--show-ad", 1, "KIND   ask for an ad once the ad network is up: interstitial, rewarded or force"},
                       {"--screenshot", 1, "FILE   save the last frame as a PNG"},
+                      {"--check-levels", 0, "       play every level with the bot, in parallel runs; prints a line per level"},
+                      {"--jobs", 1, "N      with --check-levels: runs at a time (default: the cores)"},
+                      {"--levels", 1, "A-B    with --check-levels: only these levels"},
+                      {"--cars", 1, "IDS    with --check-levels: the cars a player buys in turn (default 0)"},
+                      {"--report", 1, "FILE   with --check-levels: the difficulty report (default docs/levels.md)"},
                   });
   if (auto code = program.Parse(argc, argv)) return *code;
   const CommandLine& cli = program.cli();
+  if (cli.Has("--check-levels")) return LevelCheck::Main(cli, argv[0]);
   std::string& error = program.error;
   auto usage = [&](const std::string& why) { return program.Usage(why); };
   int frames = 600;

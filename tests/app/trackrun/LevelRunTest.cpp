@@ -3,6 +3,7 @@
 // to the same end.
 #include <nlohmann/json.hpp>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <nlohmann/json.hpp>
 
@@ -92,8 +93,28 @@ TEST_F(LevelTapeTest, TheDefaultStartOfAFirstRunPlaysTheFirstLevelToSuccess) {
   EXPECT_EQ(out["scene"], "Level_01");
 }
 
+TEST_F(LevelTapeTest, AFirstRunMeetsEveryGuideStepOfTheFirstLevelAndTheTapeOfItPlaysBackThroughThem) {
+  TrackRun::Options record;
+  record.bot = true;
+  record.record = (scratch() / "first.json").string();
+  nlohmann::json out = Run(record, 7200);
+  EXPECT_EQ(out["result"], "success");
+  EXPECT_EQ(out["scene"], "Level_01");
+  const std::set<std::string> steps(out["guides"].begin(), out["guides"].end());
+  EXPECT_EQ(steps, (std::set<std::string>{"Accelerator", "Brake", "HPDeduction", "Mascot", "FlipForward", "FlipBack"}))
+      << out["guides"].dump();
+  EXPECT_EQ(out["guides"].size(), 6u) << "each once";
+  TrackRun::Options play;
+  play.tape = record.record;
+  EXPECT_EQ(Run(play, 7200), out);
+}
+
 TEST_F(LevelTapeTest, ALevelOrEndlessMapWithoutItsSceneIsRefusedWithAReason) {
-  Launch();
+  // The source assets with a build list that stops after the first level.
+  std::filesystem::copy(TUMBLEROAD_SOURCE_ASSETS, scratch() / "assets", std::filesystem::copy_options::recursive);
+  WriteFile("assets/Scenes/BuildSettings.json",
+            R"({"scenes": ["Scenes/Boot", "Scenes/Game", "Scenes/Levels/Level_01"]})");
+  Launch("", (scratch() / "assets").string());
   struct Case {
     TrackRun::Options options;
     std::string says;

@@ -116,6 +116,19 @@ TEST_F(BossTest, HitsInQuickSuccessionGrowAndAPauseResetsThem) {
   EXPECT_EQ(Harm().CurHp(), before);
 }
 
+TEST_F(BossTest, OutsideTheBattleTheBossStandsStill) {
+  ASSERT_NO_FATAL_FAILURE(StartBossLevel());
+  ASSERT_TRUE(RunUntil([&] { return Monster().IsChasing(); }, 5 * 60));
+  State().GameState = GameCode::E_GameState::GameState_Ready;
+  const float rocks = Monster()._skill_LuoshiTimer, reach = Monster()._skill_QuanTimer;
+  Frames(120);
+  EXPECT_EQ(Monster()._skill_LuoshiTimer, rocks);
+  EXPECT_EQ(Monster()._skill_QuanTimer, reach);
+  // Landed, it hops no more.
+  EXPECT_NEAR(Monster().RB()->velocity().x, 0, 0.05f);
+  EXPECT_NEAR(Monster().RB()->velocity().y, 0, 0.05f);
+}
+
 struct SpeedCase {
   std::string name;
   float ahead;         // how far the boss stands right of the car

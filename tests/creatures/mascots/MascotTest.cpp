@@ -217,6 +217,32 @@ TEST_P(MascotEnergyTest, EachContactCostsTheEnergyOfBothBodies) {
   EXPECT_TRUE(mascot->IsDead());
 }
 
+using MascotAloneTest = TestSupport::EngineTest;
+
+TEST_F(MascotAloneTest, ASecondTouchRestartsTheStun) {
+  Engine::GameObject* object = Engine::GameObject::Create("Mascot");
+  // Held in place: a hit mascot falls, and here there is no ground to land on.
+  object->AddComponent<Engine::Rigidbody2D>()->SetConstraints(Engine::RigidbodyConstraints2D::FreezeAll);
+  Engine::Ref<MascotController> mascot = object->AddComponent<MascotController>();
+  auto* pebble = Engine::GameObject::Create("Pebble")->AddComponent<Engine::Rigidbody2D>();
+  pebble->SetSimulated(false);
+  Frames(1);
+  Engine::Collision2D touch;
+  touch.rigidbody = pebble;
+  touch.relativeVelocity = {-0.5f, 0};
+  mascot->OnCollisionEnter2D(touch);
+  Frames(120);
+  mascot->OnCollisionEnter2D(touch);
+  const int fled = [&] {
+    for (int frame = 0; frame <= 5 * 60 && mascot; ++frame, Frames(1))
+      if (mascot->Machine()->CurrentNodeDescribe() == kFlee) return frame;
+    return -1;
+  }();
+  ASSERT_TRUE(mascot);
+  EXPECT_NEAR(fled, static_cast<int>(mascot->Hit_DurationTime * 60), 2) << "the stun counts from the last touch";
+  EXPECT_GT(mascot->_hp, 49);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MascotEnergyTest,
                          ::testing::Values(EnergyCase{"200 at 2 units a second", 2, true},
                                            EnergyCase{"50 at 1 unit a second", 1, false}),

@@ -267,7 +267,7 @@ TEST_F(LevelOpsTest, UnknownLevelsLoadNothingButTheRunningLevelStillGoes) {
 }
 
 TEST_F(LevelOpsTest, ALevelWhoseSceneTheBuildLacksFailsQuietlyAndTheQueueGoesOn) {
-  Start(false);  // the source assets: the tables name level scenes beyond the first chapter that do not exist yet
+  Start();  // the scratch build list holds only the first two levels of the table
   TestSupport::LogCapture log;
   bool called = false;
   Game::StartLevel(69, [&] { called = true; });

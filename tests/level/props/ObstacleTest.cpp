@@ -220,3 +220,29 @@ TEST_F(PropTest, AnObstaclePoolLendsCopiesAndTakesThemBackOnTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spike and the car's own contact can both break it in one step; so can two of the
+// car's parts. It breaks once: one set of pieces, one clean-up.
+TEST_F(ObstacleTest, ItBreaksOnceHoweverManyBlowsLandTogether) {
+  GameCode::ObstacleProp* crate = CrateAhead(8);
+  Frames(20);
+  auto* kit = crate->GetComponent<Engine::Explodable>();
+  Engine::Ref<Engine::GameObject> object = crate->gameObject();
+  crate->Death(nullptr);
+  const std::vector<Engine::Ref<Engine::GameObject>> pieces = kit->fragments();
+  ASSERT_FALSE(pieces.empty());
+  crate->Death(nullptr);
+  Engine::Collision2D blow;
+  blow.rigidbody = Car()->RB();
+  crate->OnCollisionEnter2D(blow);
+  EXPECT_EQ(kit->fragments(), pieces) << "a second break cut new pieces";
+  EXPECT_EQ(crashShakes, 1);
+  auto* pool = Engine::FragmentPool::For(Engine::SceneManager::GetActiveScene());
+  Frames(60 * kit->clearTime + 5);
+  EXPECT_FALSE(object);
+  EXPECT_EQ(pool->IdleCount(), pieces.size()) << "the pieces went back more or less than once";
+}
+
+}  // namespace

@@ -13,7 +13,7 @@ class PortalTest : public PropTest {
   void SetUp() override {
     PropTest::SetUp();
     const float x = CarX() + 6;
-    Engine::GameObject* pair = Place("Prefabs/Props/PortalPair", x, GroundAt(x));
+    Engine::GameObject* pair = Place("Prefabs/Props/PortalPair", x, GroundAt(x) + 1.0f);
     ASSERT_NE(pair, nullptr);
     in = pair->FindChild("Portal_In")->GetComponent<GameCode::Portal>();
     out = pair->FindChild("Portal_Out")->GetComponent<GameCode::Portal>();

@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
 
+#include "creatures/BaseProp.h"
+#include "creatures/MascotController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Physics2D.h"
@@ -9,12 +12,19 @@
 
 namespace TestSupport {
 
-// The first level, with props from their templates dropped on its flat start.
+// The first level cleared of its own coins and props, with props from their templates
+// dropped on its flat start.
 class PropTest : public LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(PlayLevel(0));
+    for (const auto& object : Engine::Runtime::Get().objects()) {
+      Engine::GameObject* go = object.get();
+      if (go && go->IsLive() && (go->GetComponent<GameCode::BaseProp>() && !go->GetComponent<GameCode::MascotController>()))
+        Engine::Destroy(go);
+    }
+    Frames(1);
   }
   // A copy of the template `path` with its origin at (x, y), in the level scene.
   static Engine::GameObject* Place(const std::string& path, float x, float y) {
