@@ -88,6 +88,23 @@ TEST_F(SkyTest, TheFirstLevelsCameraCarriesItsSkyWhichTurnsWithTheCarsSpeedAndDi
   EXPECT_FLOAT_EQ(Rotation(), before) << "a crawl leaves the sky still";
 }
 
+TEST_F(SkyTest, EachChapterHasASkyOfItsOwn) {
+  SkipFirstRun();
+  std::set<std::string> skies;
+  for (int chapter = 0; chapter < 7; ++chapter) {
+    const int id = chapter * 10;
+    GameCode::Init::SetEnterOverride([id] { GameCore::Game::StartLevel(id); });
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return Level() && Car() && InBattle(); }, 600)) << "level " << id;
+    ASSERT_NE(Sky(), nullptr) << "level " << id;
+    ASSERT_TRUE(Sky()->IsReady()) << "level " << id;
+    skies.insert(Sky()->skybox()->material->path());
+    GameApp::Stop();
+    GameCore::GameTestAccess::Clear();
+  }
+  EXPECT_EQ(skies.size(), 7u);
+}
+
 TEST_F(SkyTest, EachEndlessMapHasItsOwnSky) {
   SkipFirstRun();
   std::set<std::string> skies;
