@@ -24,10 +24,12 @@
 #include "game/Game.h"
 #include "game/GameGoldManager.h"
 #include "game/GameManager.h"
+#include "game/Profile.h"
 #include "monetization/BaseAdsManager.h"
 #include "screens/SelectCarPurchase.h"
 #include "screens/SelectCarUpgradePanel.h"
 #include "screens/UIPanel_Main.h"
+#include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIKeyShortcut.h"
 #include "ui/UIPanelRegistry.h"
@@ -215,6 +217,9 @@ void UIPanel_SelectCar::Open() {
   UpdateCarInfo();
   WriteBalances();
   SetOwnKeysEnabled(!(_upgradePanel && _upgradePanel->IsOpen()));
+  // A player who has not upgraded yet is shown how, once.
+  if (const Profile* profile = GameCore::Game::Profile(); profile && profile->IsShowUpGradeGuid())
+    if (GuidanceManager* guidance = GameCore::Game::GuidanceManager()) guidance->ShowGameGuidPanel(GuidType::Upgrade);
 }
 
 void UIPanel_SelectCar::Close() {
