@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build deps sanitize bench fuzz clean check-levels
+.PHONY: play test build deps sanitize bench fuzz soak clean check-levels
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,11 @@ check-levels: build
 
 bench: build
 	build/bench/tumbleroad-bench
+
+# Thirty minutes of game time on each endless map: the road stays at three pieces and
+# memory stays flat.
+soak: build
+	scripts/soak-endless
 
 # The loaders' fuzz targets (clang's libFuzzer); fuzz/README.md says how to run them.
 fuzz: deps

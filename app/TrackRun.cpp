@@ -18,6 +18,7 @@
 #include "level/LevelController.h"
 #include "level/LevelManager.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_EnelessSettle.h"
 #include "tutorial/BaseGuid.h"
 #include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
@@ -160,6 +161,10 @@ GameCode::PlayerCarController* TrackRun::Car() const {
 
 bool TrackRun::Begin(const Options& options, std::string* error) {
   options_ = options;
+  if (options.soak && !options.endless) {
+    *error = "--soak plays an endless map again and again; give --endless N";
+    return false;
+  }
   if (options.bot && options.tape) {
     *error = "--bot and --tape both drive the car; give one of them";
     return false;
@@ -200,11 +205,11 @@ bool TrackRun::Begin(const Options& options, std::string* error) {
 PedalFrame TrackRun::PedalsFor(int frame) {
   if (playing_) return playing_->At(frame);
   if (options_.bot) {
-    // While a guide step shows, the bot reads it and taps it, as a player would, and
-    // keeps its feet off the pedals: in the slowed game a held pedal turns the car many
-    // times further for each step of flight.
+    // While a guide step waits for its tap, the bot reads it and taps it, as a player
+    // would, and keeps its feet off the pedals: in the slowed game a held pedal turns the
+    // car many times further for each step of flight.
     if (GameCode::GuidanceManager* guidance = GameCore::Game::GuidanceManager())
-      if (guidance->CurrentGuid()) return {};
+      if (GameCode::BaseGuid* step = guidance->CurrentGuid(); step && step->TapPoint()) return {};
     GameCode::TestTrackController* track = Track();
     GameCode::LevelController* level = Level();
     const bool finished = (track && track->HasFinished()) || (level && level->IsSucceeding());
@@ -263,6 +268,9 @@ void TrackRun::AfterFrame(int frame) {
   }
   charged_ = charged;
 
+  if (options_.soak)
+    if (GameCode::EndlessMapController* map = EndlessMap())
+      piecesMax_ = std::max(piecesMax_, static_cast<int>(map->actionMapList().size()));
   if (GameCode::LevelController* level = Level()) {
     // A level's result is the screen it ends on.
     if (result_ == "running" && level->IsSucceedFinished()) result_ = "success";
@@ -281,6 +289,17 @@ void TrackRun::AfterFrame(int frame) {
       finishFrame_ = frame;
     }
   }
+}
+
+bool TrackRun::Retry() {
+  if (!options_.soak || !levelOver_) return false;
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<GameCode::UIPanel_EnelessSettle>();
+  GameCore::Game::ReStartLevel();
+  result_ = "running";
+  levelOver_ = false;
+  finishFrame_ = 0;
+  ++runs_;
+  return true;
 }
 
 bool TrackRun::End(std::string* error) {
@@ -340,6 +359,10 @@ nlohmann::json TrackRun::Outcome() const {
       out["pieces"] = map ? static_cast<int>(map->actionMapList().size()) : 0;
       out["piecesMade"] = map ? map->PiecesCreated() : 0;
       if (map) out["road"] = map->LiveTemplateIndexes();
+      if (options_.soak) {
+        out["runs"] = runs_;
+        out["piecesMax"] = piecesMax_;
+      }
     }
   }
   return out;

@@ -31,6 +31,9 @@ class TrackRun {
     // map (1 is the first); started through the game's own flow.
     std::optional<int> level;
     std::optional<int> endless;
+    // Soak runs of an endless map: each result screen is followed by a retry, as the
+    // player would play again, until the frames run out.
+    bool soak = false;
   };
 
   // Checks a level or endless number against the tables and the build list; call
@@ -54,12 +57,16 @@ class TrackRun {
   bool HasCar() const;
   // Whether a level has reached its result screen (success or failure).
   bool LevelOver() const { return levelOver_; }
+  // In a soak: leaves the result screen for a new run of the same map; false when the
+  // run cannot be retried (not a soak, or the level is not over).
+  bool Retry();
   // result ("finish", "fail" or "running" on the test track; "success", "fail" or
   // "running" in a level), car, x, y, maxX, carState, hp, flips, and the frame the car
   // passed the end (finishFrame, null until then). A level adds level, time, mascots,
   // gold, diamonds, mascotsLeft (the names of the mascots still alive), distanceLeft and
   // failType; an endless map adds distance (as its result screen counts it), pieces (live
-  // road pieces), piecesMade and road (the template index of each live piece, left to right).
+  // road pieces), piecesMade and road (the template index of each live piece, left to right);
+  // a soak adds runs (started) and piecesMax (the most live pieces seen in any frame).
   nlohmann::json Outcome() const;
 
   static int CarCount();
@@ -96,6 +103,8 @@ class TrackRun {
   std::string result_ = "running";
   int finishFrame_ = 0;  // the frame the car passed the end marker, 0 before
   bool levelOver_ = false;
+  int runs_ = 1;
+  int piecesMax_ = 0;
   int guideFrames_ = 0;  // frames the current guide step has shown
   bool tapDown_ = false;
   Engine::Vector2 tapAt_;

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
                       {"--bot", 0, "       let the built-in driver hold the pedals"},
                       {"--level", 1, "N      play level N through the game's flow (1 is the first level)"},
                       {"--endless", 1, "N      play endless map N through the game's flow (1 is the first)"},
+                      {"--soak", 0, "       with --endless: retry after each result until the frames run out"},
                       {"--show-ad", 1, "KIND   ask for an ad once the ad network is up: interstitial, rewarded or force"},
                       {"--screenshot", 1, "FILE   save the last frame as a PNG"},
                       {"--check-levels", 0, "       play every level with the bot, in parallel runs; prints a line per level"},
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   runOptions.tape = cli.Value("--tape");
   runOptions.record = cli.Value("--record");
   runOptions.bot = cli.Has("--bot");
+  runOptions.soak = cli.Has("--soak");
   if (!run.Begin(runOptions, &error)) {
     GameApp::Stop();
     return usage(error);
@@ -99,8 +101,8 @@ int main(int argc, char** argv) {
     ran = frame;
     if (frame == kWarmFrames || rssStartKb == 0) rssStartKb = Engine::ResidentKilobytes();
     run.AfterFrame(frame);
-    // A level stops at its result screen.
-    if (run.LevelOver()) return false;
+    // A level stops at its result screen; a soak plays on.
+    if (run.LevelOver() && !run.Retry()) return false;
     run.BeforeFrame(frame + 1);
     ads.BeforeFrame();
     return true;

@@ -7,6 +7,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "framework/Message.h"
 #include "game/Game.h"
@@ -19,11 +21,13 @@ namespace GameCode {
 REGISTER_COMPONENT(EndlessMapController, "GameCode.EndlessMapController");
 
 namespace {
-// Each map of a run lays a different road; a run played again from the same start lays
-// the same one, so headless runs repeat.
-unsigned NextRoadSeed() {
-  static unsigned roads = 0;
-  return 0x9E3779B9u * ++roads + 0x7F4A7C15u;
+// A new road each time a map starts: the seed comes from the frame the map wakes in,
+// which the player's time in the menus varies, while a headless run started the same
+// way lays the same road.
+unsigned RoadSeed(const std::string& sceneName) {
+  unsigned h = 2166136261u;
+  for (char c : sceneName) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h ^ (static_cast<unsigned>(Engine::Time::frameCount()) * 0x9E3779B9u);
 }
 }  // namespace
 
@@ -41,7 +45,7 @@ void EndlessMapController::Awake() {
   _curMapIndex = 0;
   _min_x = 0;
   _max_x = mapPrefabWidth;
-  _random.seed(NextRoadSeed());
+  _random.seed(RoadSeed(gameObject()->scene() ? gameObject()->scene()->name() : gameObject()->name()));
 }
 
 void EndlessMapController::Start() {

@@ -29,9 +29,10 @@ PlayerCarController* CurrentCar() {
   return players ? players->CurPlayerCar() : nullptr;
 }
 
-// Each level's sky starts at its own turn; the same start gives the same series.
-float NextStartTurn() {
-  static std::mt19937 random(0x5EEDu);
+// Each level's sky starts at its own turn, drawn like the endless road from the frame
+// the level wakes in.
+float StartTurn() {
+  std::mt19937 random(0x5EEDu ^ (static_cast<unsigned>(Engine::Time::frameCount()) * 0x9E3779B9u));
   return std::uniform_real_distribution<float>(0, 360)(random);
 }
 
@@ -73,7 +74,7 @@ void SkyBoxController::Awake() {
   }
   _material = material;
   _skybox->material = material;
-  _material->SetFloat(_rotate, NextStartTurn());
+  _material->SetFloat(_rotate, StartTurn());
   _ready = true;
 }
 

@@ -30,7 +30,7 @@ void SetActive(Engine::GameObject* go, bool active) {
 }  // namespace
 
 void LvChildCell::Describe(Engine::Fields& fields) {
-  Behaviour::Describe(fields);
+  ScrollListCell::Describe(fields);
   fields("Img_Trophy", Img_Trophy)("Img_TrophyMax", Img_TrophyMax)("Img_TrophyLock", Img_TrophyLock)(
       "Img_Center", Img_Center)("Txt_Mascot", Txt_Mascot)("Img_Lock", Img_Lock)("Txt_Level", Txt_Level)(
       "Btn_Cell", Btn_Cell);

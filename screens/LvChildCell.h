@@ -2,8 +2,8 @@
 #include <string>
 
 #include "config/LevelInfo.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/ScrollListCell.h"
 
 namespace Engine {
 class Button;
@@ -19,7 +19,7 @@ class UPanel_SelectLv;
 // One level of the level list: its picture, lock, trophy and best mascot count. The
 // list names the level by its message (the id in decimal) and tells the cell where it
 // stands, which sizes it: the middle cell is the largest.
-class LvChildCell : public Engine::Behaviour {
+class LvChildCell : public Engine::ScrollListCell {
  public:
   // Set in the cell template.
   Engine::Ref<Engine::GameObject> Img_Trophy, Img_TrophyMax, Img_TrophyLock, Img_Lock;
@@ -37,6 +37,7 @@ class LvChildCell : public Engine::Behaviour {
 
   // Shows the level whose id `message` holds.
   void SetContent(const std::string& message);
+  void SetItem(int, const std::string& text) override { SetContent(text); }
   // The cell's distance from the middle of the list, in cells.
   void SetPosition(float position);
 

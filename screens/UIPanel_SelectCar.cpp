@@ -24,10 +24,12 @@
 #include "game/Game.h"
 #include "game/GameGoldManager.h"
 #include "game/GameManager.h"
+#include "game/Profile.h"
 #include "monetization/BaseAdsManager.h"
 #include "screens/SelectCarPurchase.h"
 #include "screens/SelectCarUpgradePanel.h"
 #include "screens/UIPanel_Main.h"
+#include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIKeyShortcut.h"
 #include "ui/UIPanelRegistry.h"
@@ -129,6 +131,8 @@ void UIPanel_SelectCar::FindChildren() {
   _btnRev = Child<Engine::Button>("Btn_Rev");
   _btnNext = Child<Engine::Button>("Btn_Next");
   _playGold = Child<Engine::Text>("Btn_Play/Txt_Gold");
+  _selectLabel = Child<Engine::Text>("Btn_Select/Label");
+  _playHint = Child<Engine::Text>("Btn_Play/Key");
   _imgSelect = Child<Engine::GameObject>("Img_Select");
   const char* sliders[5] = {"Slider/Slider_Speed", "Slider/Slider_Acc", "Slider/Slider_Sta", "Slider/Slider_Flex",
                             "Slider/Slider _Hp"};
@@ -173,6 +177,11 @@ void UIPanel_SelectCar::FillList() {
   if (!list) return;
   if (!_listFilled) {
     list->SetBinder([this](Engine::GameObject& cell, int index) { BindCell(cell, index); });
+    // The car in the middle stands forward; its neighbours step back as they leave it.
+    list->SetPositionCallback([](Engine::GameObject& cell, int, float offset) {
+      const float s = 1.0f - 0.18f * std::min(1.0f, std::fabs(offset));
+      cell.transform()->SetLocalScale({s, s, 1});
+    });
     std::vector<std::string> items;
     for (int id = 0; id < _maxImum; ++id) items.push_back(std::to_string(id));
     list->SetItems(std::move(items));
@@ -208,6 +217,9 @@ void UIPanel_SelectCar::Open() {
   UpdateCarInfo();
   WriteBalances();
   SetOwnKeysEnabled(!(_upgradePanel && _upgradePanel->IsOpen()));
+  // A player who has not upgraded yet is shown how, once.
+  if (const Profile* profile = GameCore::Game::Profile(); profile && profile->IsShowUpGradeGuid())
+    if (GuidanceManager* guidance = GameCore::Game::GuidanceManager()) guidance->ShowGameGuidPanel(GuidType::Upgrade);
 }
 
 void UIPanel_SelectCar::Close() {
@@ -215,6 +227,7 @@ void UIPanel_SelectCar::Close() {
   _isEnterGame = false;
   isTryAgain = false;
   _isEnterEndless = false;
+  SetText(_selectLabel.get(), "SELECT");
   SetActive(upgradeEffect.get(), false);
 }
 
@@ -222,9 +235,14 @@ void UIPanel_SelectCar::BeginEnterGame(int level, bool isEnterEndless) {
   _isEnterGame = true;
   _isEnterEndless = isEnterEndless;
   _level = level;
+  // On the way into a level the button drives off.
+  SetText(_selectLabel.get(), "DRIVE");
 }
 
-void UIPanel_SelectCar::CancleEnterGame() { _isEnterGame = false; }
+void UIPanel_SelectCar::CancleEnterGame() {
+  _isEnterGame = false;
+  SetText(_selectLabel.get(), "SELECT");
+}
 
 void UIPanel_SelectCar::SetOwnKeysEnabled(bool enabled) {
   Engine::Transform* sheet = _upgradePanel ? _upgradePanel->transform() : nullptr;
@@ -262,10 +280,15 @@ void UIPanel_SelectCar::ShowSelectOrBuy() {
   SetActive(_btnSelect.get(), unlocked);
   SetActive(_btnPlay.get(), !unlocked);
   if (!unlocked) {
-    const int price = UnlockGold(_curSelectCarID);
-    SetText(_playGold.get(), std::to_string(price));
-    if (Engine::Button* buy = _btnPlay.get()) buy->SetInteractable(GoldBalance() >= price);
+    SetText(_playGold.get(), std::to_string(UnlockGold(_curSelectCarID)));
+    RefreshBuyButton();
   }
+}
+
+void UIPanel_SelectCar::RefreshBuyButton() {
+  const bool affordable = GoldBalance() >= UnlockGold(_curSelectCarID);
+  if (Engine::Button* buy = _btnPlay.get()) buy->SetInteractable(affordable);
+  SetText(_playHint.get(), affordable ? "Enter / A" : "Not enough gold yet");
 }
 
 void UIPanel_SelectCar::ShowCar(int id) {
@@ -390,8 +413,7 @@ void UIPanel_SelectCar::OnGoldChange(GameCore::IBaseEventData*) {
   WriteBalances();
   // A price that the balance now covers (or no longer does) changes colour.
   RefreshPriceColours();
-  if (Engine::Button* buy = _btnPlay.get(); buy && !IsUnlocked(_curSelectCarID))
-    buy->SetInteractable(GoldBalance() >= UnlockGold(_curSelectCarID));
+  if (!IsUnlocked(_curSelectCarID)) RefreshBuyButton();
 }
 
 void UIPanel_SelectCar::OnDiamondChange(GameCore::IBaseEventData*) { WriteBalances(); }

@@ -70,6 +70,7 @@ class UIPanel_SelectCar : public GameCore::UIBasePanel {
   Engine::Text* GoldNum() const { return _goldNum.get(); }
   Engine::Text* DiamondNum() const { return _diamondNum.get(); }
   Engine::Text* PlayPrice() const { return _playGold.get(); }
+  Engine::Text* SelectLabel() const { return _selectLabel.get(); }
   Engine::GameObject* Img_Select() const { return _imgSelect.get(); }
 
  private:
@@ -93,6 +94,8 @@ class UIPanel_SelectCar : public GameCore::UIBasePanel {
   // part buttons, and select or buy.
   void ShowCar(int id);
   void ShowSelectOrBuy();
+  // Buy can be pressed exactly when the gold covers the shown car, and says so.
+  void RefreshBuyButton();
   void RefreshPart(UpgradeType type);
   void RefreshPriceColours();
   void RefreshStats();
@@ -110,7 +113,7 @@ class UIPanel_SelectCar : public GameCore::UIBasePanel {
   static int CarInUse();
   static void PlayButtonSound();
 
-  Engine::Ref<Engine::Text> _goldNum, _diamondNum, _playGold;
+  Engine::Ref<Engine::Text> _goldNum, _diamondNum, _playGold, _selectLabel, _playHint;
   PartButtonChildren _parts[4];
   Engine::Ref<Engine::Button> _btnBack, _btnSelect, _btnPlay, _btnRev, _btnNext;
   Engine::Ref<Engine::GameObject> _imgSelect;

@@ -26,6 +26,7 @@
 #include "screens/UIPanel_Adventure.h"
 #include "screens/UIPanel_Main.h"
 #include "screens/UIPanel_OpenReWrds.h"
+#include "screens/UIPanel_SelectCar.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIMsg.h"
 #include "ui/UINavigation.h"
@@ -88,10 +89,6 @@ void UPanel_SelectLv::Awake() {
     list->onSelectionChanged.AddListener([this](int index) {
       _selectIndex = index;
       RefreshChapter();
-    });
-    list->SetBinder([this](Engine::GameObject& cell, int index) {
-      if (index < 0 || index >= static_cast<int>(_levelIds.size())) return;
-      if (auto* child = cell.GetComponent<LvChildCell>()) child->SetContent(std::to_string(_levelIds[static_cast<size_t>(index)]));
     });
     list->SetPositionCallback([](Engine::GameObject& cell, int, float offset) {
       if (auto* child = cell.GetComponent<LvChildCell>()) child->SetPosition(offset);
@@ -159,7 +156,10 @@ void UPanel_SelectLv::FillLevelList() {
   for (size_t i = 0; i < _levelIds.size(); ++i)
     if (_levelIds[i] <= unlocked) _selectIndex = static_cast<int>(i);
   if (Engine::ScrollList* list = _levelScrollView.get()) {
-    list->SetItemCount(static_cast<int>(_levelIds.size()));
+    // Each item's text is its level id; the cells read it.
+    std::vector<std::string> items;
+    for (int id : _levelIds) items.push_back(std::to_string(id));
+    list->SetItems(std::move(items));
     list->Refresh();
   }
   SelectCell(_selectIndex);
@@ -265,7 +265,6 @@ void UPanel_SelectLv::OnClickGoMain() {
 
 void UPanel_SelectLv::EnterGame(int id, bool isEndless) {
   GameCore::GameUIManager* ui = GameCore::Game::UIManager();
-  // The garage's enter-game mode comes later; until then the level starts at once.
   const std::string scene = isEndless ? (GameDataManager::GetInstance()->AllEndessLevelDict().count(id)
                                              ? GameDataManager::GetInstance()->AllEndessLevelDict().at(id).LevelName
                                              : std::string())
@@ -278,11 +277,9 @@ void UPanel_SelectLv::EnterGame(int id, bool isEndless) {
     GameCore::UIMsg::ShowToast(std::string(isEndless ? "This road" : "This level") + " is not ready yet", 1);
     return;
   }
-  if (ui) ui->ClosePanel<UPanel_SelectLv>();
-  if (isEndless)
-    GameCore::Game::StartEndLessLevel(id);
-  else
-    GameCore::Game::StartLevel(id);
+  if (!ui) return;
+  ui->ClosePanel<UPanel_SelectLv>();
+  if (UIPanel_SelectCar* garage = ui->OpenPanel<UIPanel_SelectCar>()) garage->BeginEnterGame(id, isEndless);
 }
 
 }  // namespace GameCode

@@ -13,6 +13,7 @@
 #include "tutorial/Guid_FlipForward.h"
 #include "tutorial/Guid_HPDeduction.h"
 #include "tutorial/Guid_Main.h"
+#include "tutorial/Guid_Mascot.h"
 #include "ui/GameUIManager.h"
 
 namespace GameCode {
@@ -27,6 +28,7 @@ BaseGuid* GuidanceManager::ShowGameGuidPanel(GuidType type) {
     case GuidType::Accelerator: return ui->OpenPanel<Guid_Accelerator>();
     case GuidType::Brake: return ui->OpenPanel<Guid_Brake>();
     case GuidType::HPDeduction: return ui->OpenPanel<Guid_HPDeduction>();
+    case GuidType::Mascot: return ui->OpenPanel<Guid_Mascot>();
     case GuidType::FlipForward: return ui->OpenPanel<Guid_FlipForward>();
     case GuidType::FlipBack: return ui->OpenPanel<Guid_FlipBack>();
     default: return nullptr;

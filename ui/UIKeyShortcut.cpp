@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "ui/UINavigation.h"
 
 namespace GameCore {
 
@@ -38,18 +39,33 @@ int KeyNamed(const std::string& name) {
 }
 
 int PadNamed(const std::string& name) {
-  static const std::array<std::pair<const char*, ControllerButton>, 6> kPad = {{{"A", ControllerButton::A},
+  static const std::array<std::pair<const char*, ControllerButton>, 8> kPad = {{{"A", ControllerButton::A},
                                                                                {"B", ControllerButton::B},
                                                                                {"X", ControllerButton::X},
                                                                                {"Y", ControllerButton::Y},
                                                                                {"Start", ControllerButton::Start},
-                                                                               {"Back", ControllerButton::Back}}};
+                                                                               {"Back", ControllerButton::Back},
+                                                                               {"LB", ControllerButton::LeftShoulder},
+                                                                               {"RB", ControllerButton::RightShoulder}}};
   for (auto& [n, b] : kPad)
     if (name == n) return static_cast<int>(b);
   return -1;
 }
 
+bool IsNavigationKey(int key) {
+  return key == static_cast<int>(KeyCode::Return) || key == static_cast<int>(KeyCode::Space) ||
+         key == static_cast<int>(KeyCode::Escape);
+}
+
 }  // namespace
+
+// The shortcut's own keys that are not the navigation's, pressed this frame.
+bool UIKeyShortcut::LetterPressed() const {
+  auto down = [](int key) { return key && !IsNavigationKey(key) && Engine::Input::GetKeyDown(static_cast<KeyCode>(key)); };
+  const bool padOwn = _pad >= 0 && _pad != static_cast<int>(ControllerButton::A) && _pad != static_cast<int>(ControllerButton::B) &&
+                      Engine::Input::GetControllerButtonDown(static_cast<ControllerButton>(_pad));
+  return down(_key) || down(_alternateKey) || padOwn;
+}
 
 void UIKeyShortcut::Describe(Engine::Fields& fields) {
   Behaviour::Describe(fields);
@@ -68,9 +84,12 @@ void UIKeyShortcut::OnEnable() { _shownFrame = Engine::Time::frameCount(); }
 void UIKeyShortcut::Update() {
   // The key that revealed the button (a skip) must not press it in the same frame.
   if (!_button || Engine::Time::frameCount() == _shownFrame) return;
-  const bool pressed = (_key && Engine::Input::GetKeyDown(static_cast<KeyCode>(_key))) ||
+  bool pressed = (_key && Engine::Input::GetKeyDown(static_cast<KeyCode>(_key))) ||
                        (_alternateKey && Engine::Input::GetKeyDown(static_cast<KeyCode>(_alternateKey))) ||
                        (_pad >= 0 && Engine::Input::GetControllerButtonDown(static_cast<ControllerButton>(_pad)));
+  // Where the keys move a highlight, confirm and back press what it says, not this.
+  if (pressed && (IsNavigationKey(_key) || IsNavigationKey(_alternateKey) || _pad >= 0))
+    if (UINavigation* nav = UINavigation::Top(); nav && nav->Navigates(*_button)) pressed = LetterPressed();
   if (pressed) _button->Press();
 }
 

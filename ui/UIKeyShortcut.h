@@ -14,7 +14,7 @@ namespace GameCore {
 // screen is mouse-only: the press is the button's own click, with its checks.
 //   {"type": "GameCore.UIKeyShortcut", "key": "Return", "alternateKey": "Space", "pad": "A"}
 // Key names: A..Z, Return, Space, Escape, Backspace, Tab, LeftArrow.. ; pad names: A, B,
-// X, Y, Start, Back.
+// X, Y, Start, Back, LB, RB.
 class UIKeyShortcut : public Engine::Behaviour {
  public:
   std::string key;
@@ -27,6 +27,8 @@ class UIKeyShortcut : public Engine::Behaviour {
   void Describe(Engine::Fields& fields) override;
 
  private:
+  bool LetterPressed() const;
+
   Engine::Ref<Engine::Button> _button;
   int _key = 0, _alternateKey = 0, _pad = -1;
   int _shownFrame = 0;

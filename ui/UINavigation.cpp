@@ -127,7 +127,8 @@ const Engine::Color kFrameColor{1.0f, 0.84f, 0.12f, 1.0f};
 
 void UINavigation::Describe(Engine::Fields& fields) {
   Behaviour::Describe(fields);
-  fields("firstSelected", firstSelected)("backButton", backButton)("repeatDelay", repeatDelay)("repeatInterval",
+  fields("firstSelected", firstSelected)("fallbackSelected", fallbackSelected)("sidewaysList", sidewaysList)(
+      "backButton", backButton)("repeatDelay", repeatDelay)("repeatInterval",
                                                                                              repeatInterval);
 }
 
@@ -170,6 +171,21 @@ UINavigation* UINavigation::Top() {
 
 void UINavigation::Awake() { MakeHighlight(); }
 
+bool UINavigation::Navigates(const Engine::Selectable& selectable) const {
+  // The whole screen this navigation is on: its panel under the panel manager's layers.
+  const Engine::Transform* screen = transform();
+  GameUIManager* ui = GameUIManager::Instance();
+  for (const Engine::Transform* t = transform(); t; t = t->parent()) {
+    const Engine::Transform* layer = t->parent();
+    if (ui && layer && layer->parent() == ui->transform()) {
+      screen = t;
+      break;
+    }
+    screen = t;
+  }
+  return IsUnder(selectable.transform(), screen);
+}
+
 void UINavigation::OnEnable() {
   Registry().push_back(this);
   _enableOrder = ++g_enableCounter;
@@ -197,7 +213,10 @@ void UINavigation::ResetSelection() {
 void UINavigation::Select(Engine::Selectable* target) {
   _pendingList = nullptr;
   _pendingIndex = -1;
-  if (target && IsUnder(target->transform(), transform())) _current = target;
+  if (target && IsUnder(target->transform(), transform())) {
+    _current = target;
+    _autoPlaced = false;
+  }
 }
 
 void UINavigation::SelectInList(Engine::ScrollList* list, int index) {
@@ -241,8 +260,16 @@ Engine::Selectable* UINavigation::FirstInReadingOrder() const {
 
 // The highlight is always somewhere: where it was, else the screen's first button.
 void UINavigation::EnsureCurrent() {
-  if (Usable(_current.get()) || _pendingList) return;
-  _current = Usable(firstSelected.get()) ? firstSelected.get() : FirstInReadingOrder();
+  // A highlight the player did not move there follows the screen's first button as it
+  // comes and goes (a buy button that stands in for select).
+  if (_current && !_autoPlaced && Usable(_current.get())) return;
+  if (_pendingList) return;
+  Engine::Selectable* best = Usable(firstSelected.get())      ? firstSelected.get()
+                             : Usable(fallbackSelected.get()) ? fallbackSelected.get()
+                                                              : nullptr;
+  if (!best && Usable(_current.get())) return;
+  _current = best ? best : FirstInReadingOrder();
+  _autoPlaced = true;
 }
 
 void UINavigation::Update() {
@@ -333,18 +360,19 @@ bool UINavigation::MoveInList(Vector2 direction) {
   if (vertical && direction.y != 0) step = direction.y < 0 ? 1 : -1;
   if (!vertical && direction.x != 0) step = direction.x > 0 ? 1 : -1;
   if (step == 0) return false;
-  const int next = index + step;
-  // At either end the highlight stays; leaving the list is the other axis.
-  if (next < 0 || next >= list->itemCount()) return true;
-  list->Select(next);
-  list->ScrollToIndex(next);
-  SelectInList(list, next);
+  // At either end the highlight stays (unless the list wraps); leaving the list is the other axis.
+  if (list->selectedIndex() != index) list->Select(index);
+  list->MoveSelection(step);
+  SelectInList(list, list->selectedIndex());
   return true;
 }
 
 void UINavigation::Move(Vector2 direction) {
   if (!Usable(_current.get())) return;
   if (MoveSlider(direction) || MoveInList(direction)) return;
+  // Sideways belongs to the screen's list, which steps itself.
+  if (Engine::ScrollList* list = sidewaysList.get(); list && direction.x != 0 && list->gameObject()->activeInHierarchy())
+    return;
   int ownIndex = -1;
   Engine::ScrollList* ownList = ListOf(*_current, &ownIndex);
   const Engine::Rect from = WorldRect(*_current);
@@ -368,7 +396,10 @@ void UINavigation::Move(Vector2 direction) {
       best = s;
     }
   }
-  if (best) _current = best;
+  if (best) {
+    _current = best;
+    _autoPlaced = false;
+  }
 }
 
 void UINavigation::LateUpdate() {
@@ -378,6 +409,7 @@ void UINavigation::LateUpdate() {
       if (!s) s = cell->GetComponentInChildren<Engine::Selectable>();
       if (s) {
         _current = s;
+        _autoPlaced = false;
         _pendingList = nullptr;
         _pendingIndex = -1;
       }

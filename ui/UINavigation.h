@@ -20,11 +20,16 @@ namespace GameCore {
 // back button. Only the screen on top navigates: a screen that covers the rest without
 // navigation of its own (the HUD, the result and chest screens with their key shortcuts)
 // stops it. Inside a scroll list, moving along the list steps its selection by index.
+// Key shortcuts on the navigated screen leave Enter, Space, Escape, A and B to it.
 //   {"type": "GameCore.UINavigation", "firstSelected": "Panel/Btn_Play", "backButton": "Panel/Btn_Back"}
 class UINavigation : public Engine::Behaviour {
  public:
   // Highlighted when the screen opens; the first button in reading order when unset.
   Engine::Ref<Engine::Selectable> firstSelected;
+  // Highlighted first when firstSelected is hidden.
+  Engine::Ref<Engine::Selectable> fallbackSelected;
+  // Left and right are this list's own (it steps itself), wherever the highlight is.
+  Engine::Ref<Engine::ScrollList> sidewaysList;
   // Pressed by Escape and B; none when unset.
   Engine::Ref<Engine::Button> backButton;
   // Seconds a held direction waits before it repeats, and between repeats.
@@ -35,6 +40,8 @@ class UINavigation : public Engine::Behaviour {
   static UINavigation* Top();
 
   Engine::Selectable* Current() const { return _current.get(); }
+  // Whether `selectable` lies on the screen this navigation belongs to.
+  bool Navigates(const Engine::Selectable& selectable) const;
   // Highlights `target` (a button, slider or input field of this screen).
   void Select(Engine::Selectable* target);
   // Highlights the list's cell of `index` once the list shows it.
@@ -66,6 +73,7 @@ class UINavigation : public Engine::Behaviour {
   void PlaceHighlight();
 
   Engine::Ref<Engine::Selectable> _current;
+  bool _autoPlaced = false;
   Engine::Ref<Engine::RectTransform> _highlight;
   Engine::Ref<Engine::ScrollList> _pendingList;
   int _pendingIndex = -1;

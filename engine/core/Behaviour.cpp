@@ -3,12 +3,14 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 
 namespace Engine {
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  Transform::TreeChanged(transform());
   Runtime::Get().RefreshComponent(*this);
 }
 

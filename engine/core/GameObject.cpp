@@ -51,9 +51,13 @@ void GameObject::SetActive(bool active) {
   Runtime::Get().RefreshActivation(*this);
 }
 
+void GameObject::NoteTreeChange() { Transform::TreeChanged(transform_); }
+
 void GameObject::RefreshActiveInHierarchy() {
   Transform* parent = transform_->parent();
-  activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+  const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+  if (active != activeInHierarchy_) Transform::TreeChanged(transform_);
+  activeInHierarchy_ = active;
   for (Transform* child : transform_->children_) child->gameObject()->RefreshActiveInHierarchy();
 }
 

@@ -122,6 +122,7 @@ class GameObject final : public Object {
 
   // Engine use: forgets remembered lookups when components come or go.
   void InvalidateLookups() {
+    NoteTreeChange();
     lookups_.clear();
     manyLookups_.clear();
     listensKnown_ = false;
@@ -138,7 +139,10 @@ class GameObject final : public Object {
   // Engine use: whether this object belongs to a scene that runs (not a loaded template).
   bool IsLive() const;
   // Engine use, while building from a file: before anything wakes.
-  void SetActiveSelfUnwoken(bool active) { activeSelf_ = active; }
+  void SetActiveSelfUnwoken(bool active) {
+    activeSelf_ = active;
+    NoteTreeChange();
+  }
   // Swaps the plain transform for a registered subclass (a UI rect) while building.
   void ReplaceTransform(const std::string& typeName);
   void SetSceneRecursive(Scene* scene);
@@ -151,6 +155,7 @@ class GameObject final : public Object {
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
+  void NoteTreeChange();
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -44,6 +44,7 @@ void Runtime::Reset() {
     rt.routines_.Clear();
     rt.invokes_.clear();
     rt.subsystems_.clear();
+    rt.newSubsystems_.clear();
     rt.subsystemIndex_.clear();
   }
   instance.reset(new Runtime());
@@ -57,7 +58,25 @@ void Tick(float frameSeconds) { Runtime::Get().Tick(frameSeconds); }
 
 void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
   subsystemIndex_[type] = subsystem.get();
+  // One made on first use inside a pass over the list (a tween started by a tap) waits
+  // until the pass ends: growing the list under the pass would pull it from under its feet.
+  if (subsystemPasses_ > 0) {
+    newSubsystems_.push_back(std::move(subsystem));
+    return;
+  }
   subsystems_.push_back(std::move(subsystem));
+  std::stable_sort(subsystems_.begin(), subsystems_.end(),
+                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+template <class F>
+void Runtime::EachSubsystem(F&& f) {
+  ++subsystemPasses_;
+  for (auto& s : subsystems_) Guard([&] { f(*s); });
+  if (--subsystemPasses_ > 0 || newSubsystems_.empty()) return;
+  std::vector<std::unique_ptr<Subsystem>> joining = std::move(newSubsystems_);
+  newSubsystems_.clear();
+  for (auto& s : joining) subsystems_.push_back(std::move(s));
   std::stable_sort(subsystems_.begin(), subsystems_.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
@@ -131,7 +150,7 @@ void Runtime::Tick(float frameSeconds) {
   Time::deltaTime_ = unscaled * Time::timeScale_;
   Time::unscaledTime_ += unscaled;
   Time::time_ += Time::deltaTime_;
-  for (auto& s : subsystems_) Guard([&] { s->FrameStart(); });
+  EachSubsystem([](Subsystem& s) { s.FrameStart(); });
 
   // 3. fixed steps
   RunFixedSteps();
@@ -146,11 +165,11 @@ void Runtime::Tick(float frameSeconds) {
 
   // 6. LateUpdate, tweens
   ForEachBehaviour(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
-  for (auto& s : subsystems_) Guard([&] { s->LateFrame(); });
+  EachSubsystem([](Subsystem& s) { s.LateFrame(); });
 
   // 7. render, end of frame
   if (renderer_)
-    for (auto& s : subsystems_) Guard([&] { s->Render(*renderer_); });
+    EachSubsystem([this](Subsystem& s) { s.Render(*renderer_); });
   routines_.Resume(RoutineScheduler::Phase::EndOfFrame);
 
   // 8. destruction, scene operations
@@ -176,7 +195,7 @@ void Runtime::RunFixedSteps() {
     Time::fixedTime_ += step;
     ++Time::fixedStepCount_;
     ForEachBehaviour(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
-    for (auto& s : subsystems_) Guard([&] { s->FixedStep(static_cast<float>(step)); });
+    EachSubsystem([step](Subsystem& s) { s.FixedStep(static_cast<float>(step)); });
     routines_.Resume(RoutineScheduler::Phase::FixedStep);
     Time::inFixedStep_ = false;
   }
@@ -394,6 +413,7 @@ void Runtime::DestroyImmediate(GameObject* object) {
   std::vector<GameObject*> doomed;
   DestroyTree(object, doomed);
   for (GameObject* go : doomed) go->destroyQueued_ = true;
+  Transform::TreeChanged(object->transform());
   TearDown(doomed, nullptr);
   object->transform()->DetachFromParent();
   // An OnDestroy may have moved a doomed child under a living parent (an effect going back

@@ -93,6 +93,9 @@ class Runtime {
  private:
   Runtime();
   void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
+  // Runs `f` on each subsystem in order; those made meanwhile join when it ends.
+  template <class F>
+  void EachSubsystem(F&& f);
   void Report(const std::exception& e);
   void RunFixedSteps();
   void RunStarts();
@@ -155,6 +158,8 @@ class Runtime {
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<std::unique_ptr<Subsystem>> newSubsystems_;  // made during a pass over the list
+  int subsystemPasses_ = 0;
   std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
   RoutineScheduler routines_;
   Renderer* renderer_ = nullptr;

@@ -30,6 +30,9 @@ Vector3 RotateVector(Vector3 v, float degrees) {
 
 void Transform::Touch() {
   version_ = ++g_transformClock;
+  Transform* root = this;
+  while (root->parent_) root = root->parent_;
+  root->treeTouched_ = version_;
   if (g_listenForTouches && !isRect_ && !touchListed_) {
     touchListed_ = true;
     Touched().push_back(this);
@@ -53,6 +56,28 @@ void Transform::TakeTouched(std::vector<Transform*>& into) {
   into.clear();
   into.swap(Touched());
   for (Transform* t : into) t->touchListed_ = false;
+}
+
+namespace {
+unsigned long long g_treeClock = 0;
+}  // namespace
+
+unsigned long long Transform::treeVersion() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t->treeVersion_;
+}
+
+unsigned long long Transform::treeTouched() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t->treeTouched_;
+}
+
+void Transform::TreeChanged(const Transform* t) {
+  if (!t) return;
+  while (t->parent_) t = t->parent_;
+  t->treeVersion_ = ++g_treeClock;
 }
 
 unsigned long long Transform::version() const {
@@ -117,6 +142,7 @@ Vector3 Transform::up() const { return RotateVector({0, 1, 0}, eulerZ()); }
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  TreeChanged(this);
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -132,6 +158,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  TreeChanged(this);
   if (worldPositionStays) {
     localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
     localAngle_ = worldAngle - (parent ? parent->eulerZ() : 0.0f);
@@ -190,6 +217,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  TreeChanged(this);
   Touch();
 }
 

@@ -63,6 +63,14 @@ class Transform : public Component {
   // Bumped on every change of this transform or an ancestor's; bodies and layout use
   // it to notice moves made by game code.
   unsigned long long version() const;
+  // Moves on whenever an object of this tree gains or loses a component, changes its
+  // activity, a behaviour's enabled state, its parent or its sibling order: what the UI
+  // draws is made from these, and is made again only when the tree says so.
+  unsigned long long treeVersion() const;
+  // Engine use: something of the above changed for the object of `t`.
+  static void TreeChanged(const Transform* t);
+  // The version() of the transform of this tree that changed last.
+  unsigned long long treeTouched() const;
   // Whether it is a UI rect (RectTransform), known without a cast.
   bool isRect() const { return isRect_; }
 
@@ -93,6 +101,8 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned long long version_ = 0;
+  mutable unsigned long long treeVersion_ = 0;  // kept on the root
+  unsigned long long treeTouched_ = 0;          // likewise
   bool touchListed_ = false;
 };
 

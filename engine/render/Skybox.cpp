@@ -94,16 +94,18 @@ void Skybox::AddFeature(const Material::SkyFeature& f, float width, float height
       AddFan({x, y}, size, size, f.color, f.color, 40);
     });
   } else if (f.kind == "cloud") {
-    // A row of overlapping puffs, biggest in the middle, with a soft rim.
+    // A flat-bottomed heap of overlapping puffs, tallest in the middle, with a soft rim.
     const float span = size * std::max(f.width, 1.0f);
     eachCopy(f.angle, span, [&](float x) {
-      const int puffs = 5;
+      const int puffs = 7;
+      AddFan({x, y + size * 0.15f}, span * 0.5f, size * 0.45f, f.color, Faded(f.color, 0.0f), 28);
       for (int i = 0; i < puffs; ++i) {
         const float t = static_cast<float>(i) / (puffs - 1) - 0.5f;  // -0.5 .. 0.5
-        const float r = size * (1.0f - 0.9f * t * t * 2);
-        const Vector2 c{x + t * (span - size), y + size * 0.25f * t * t * 4 - r * 0.1f};
-        AddFan(c, r * 1.25f, r, f.color, Faded(f.color, 0.0f), 24);
-        AddFan(c, r * 0.95f, r * 0.75f, f.color, Faded(f.color, 0.7f), 24);
+        const float r = size * (0.55f + 0.45f * std::cos(kPi * t));
+        // Pixels run down: a bigger puff rises so that all sit on one base.
+        const Vector2 c{x + t * (span - size), y - (r - size * 0.55f) * 0.8f};
+        AddFan(c, r * 1.2f, r, f.color, Faded(f.color, 0.0f), 24);
+        AddFan(c, r * 0.9f, r * 0.8f, f.color, Faded(f.color, 0.75f), 24);
       }
     });
   } else if (f.kind == "stars") {

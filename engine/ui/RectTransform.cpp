@@ -30,6 +30,7 @@ unsigned long long g_rectClock = 1;
 }  // namespace
 
 void RectTransform::RectsChanged() { ++g_rectClock; }
+unsigned long long RectTransform::rectClock() { return g_rectClock; }
 
 Rect RectTransform::ParentRect() const {
   const RectTransform* p = parentRectTransform();

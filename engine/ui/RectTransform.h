@@ -71,6 +71,8 @@ class RectTransform : public Transform {
   void RefreshPlacement();
   // Every rect works its rect() out again (a size or anchor changed somewhere).
   static void RectsChanged();
+  // Moves on with every such change.
+  static unsigned long long rectClock();
 
   void Describe(Fields& fields) override;
 

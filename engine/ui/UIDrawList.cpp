@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SignatureHash.h"
 
 namespace Engine {
 
@@ -19,42 +20,101 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-void UIDrawList::Collect(const std::vector<Canvas*>& canvases, std::vector<UIDrawItem>& out) {
-  out.clear();
+bool UIDrawList::Current(const std::vector<Canvas*>& canvases) const {
+  if (!built_) return false;
+  size_t i = 0;
   for (Canvas* canvas : canvases) {
     if (!canvas || !canvas->isActiveAndEnabled()) continue;
-    State state;
-    state.canvasScale = canvas->scaleFactor();
-    Visit(canvas->transform(), state, true, out);
+    if (i >= roots_.size() || roots_[i].canvas != canvas || roots_[i].tree != canvas->transform()->treeVersion())
+      return false;
+    ++i;
+  }
+  return i == roots_.size();
+}
+
+void UIDrawList::Build(const std::vector<Canvas*>& canvases) {
+  ++walks_;
+  built_ = true;
+  roots_.clear();
+  nodes_.clear();
+  entries_.clear();
+  for (Canvas* canvas : canvases) {
+    if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    roots_.push_back({canvas, canvas->transform()->treeVersion()});
+    Node root;
+    root.canvas = canvas;
+    nodes_.push_back(std::move(root));
+    Visit(canvas->transform(), static_cast<int>(nodes_.size()) - 1, true);
   }
 }
 
-void UIDrawList::Visit(Transform* t, State state, bool isRoot, std::vector<UIDrawItem>& out) {
+void UIDrawList::Collect(const std::vector<Canvas*>& canvases, std::vector<UIDrawItem>& out) {
+  if (!Current(canvases)) Build(canvases);
+  SignatureHash stamp;
+  stamp.AddBits(RectTransform::rectClock());
+  for (const Root& root : roots_) {
+    stamp.AddPointer(root.canvas);
+    stamp.AddBits(root.tree);
+    stamp.AddBits(root.canvas->transform()->treeTouched());
+    stamp.AddFloat(root.canvas->scaleFactor());
+  }
+  stamp_ = stamp.value;
+  // Nodes come parents first.
+  states_.resize(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const Node& n = nodes_[i];
+    State state;
+    if (n.parent >= 0) {
+      state = states_[static_cast<size_t>(n.parent)];
+    } else {
+      state.canvasScale = n.canvas->scaleFactor();
+    }
+    for (CanvasGroup* group : n.groups) {
+      if (group->ignoreParentGroups) {
+        state.alpha = group->alpha;
+        state.blocksRaycasts = group->blocksRaycasts;
+      } else {
+        state.alpha *= group->alpha;
+        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+      }
+    }
+    if (n.maskRect) {
+      Rect r = n.maskRect->worldRect();
+      state.clip = state.clip ? Intersect(*state.clip, r) : r;
+    }
+    states_[i] = std::move(state);
+  }
+  out.clear();
+  out.reserve(entries_.size());
+  for (const Entry& e : entries_) {
+    const State& s = states_[static_cast<size_t>(e.node)];
+    out.push_back({e.graphic, s.alpha, s.blocksRaycasts, s.clip, s.canvasScale});
+  }
+}
+
+void UIDrawList::Visit(Transform* t, int node, bool isRoot) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
   if (!isRoot)
     if (Canvas* nested = go->GetComponent<Canvas>(); nested && !nested->enabled()) return;
-  for (CanvasGroup* group : go->GetComponents<CanvasGroup>()) {
-    if (!group->enabled()) continue;
-    if (group->ignoreParentGroups) {
-      state.alpha = group->alpha;
-      state.blocksRaycasts = group->blocksRaycasts;
-    } else {
-      state.alpha *= group->alpha;
-      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
-    }
-  }
-  if (RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
-    if (auto* rt = AsRect(t)) {
-      Rect r = rt->worldRect();
-      state.clip = state.clip ? Intersect(*state.clip, r) : r;
-    }
+  std::vector<CanvasGroup*> groups;
+  for (CanvasGroup* group : go->GetComponents<CanvasGroup>())
+    if (group->enabled()) groups.push_back(group);
+  RectTransform* maskRect = nullptr;
+  if (RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) maskRect = AsRect(t);
+  if (!groups.empty() || maskRect) {
+    Node n;
+    n.parent = node;
+    n.groups = std::move(groups);
+    n.maskRect = maskRect;
+    nodes_.push_back(std::move(n));
+    node = static_cast<int>(nodes_.size()) - 1;
   }
   for (Graphic* g : go->GetComponents<Graphic>()) {
     if (!g->enabled()) continue;
-    out.push_back({g, state.alpha, state.blocksRaycasts, state.clip, state.canvasScale});
+    entries_.push_back({g, node});
   }
-  for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i), state, false, out);
+  for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i), node, false);
 }
 
 }  // namespace Engine

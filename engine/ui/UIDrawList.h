@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -7,7 +8,9 @@
 namespace Engine {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class RectTransform;
 class Transform;
 
 // One graphic in draw order, with what the tree above it says about it.
@@ -21,9 +24,17 @@ struct UIDrawItem {
 
 // The graphics of the root canvases in draw order (canvases by sortingOrder; within a
 // canvas, parents before children and siblings in order). Pointers hit the last first.
+// Which graphics there are, and under which groups and masks, is kept until a canvas's
+// tree changes (Transform::treeVersion); opacities, clips and scales are read afresh
+// each time, since they change without the tree.
 class UIDrawList {
  public:
-  static void Collect(const std::vector<Canvas*>& canvasesInOrder, std::vector<UIDrawItem>& out);
+  void Collect(const std::vector<Canvas*>& canvasesInOrder, std::vector<UIDrawItem>& out);
+  // Walks of the trees so far; tests watch that a tree at rest is not walked again.
+  int walks() const { return walks_; }
+  // Of the last Collect: moves on when a canvas's tree changed or moved, a rect's size
+  // changed or a canvas was scaled. Equal stamps: every rect is where it was.
+  std::uint64_t stamp() const { return stamp_; }
 
  private:
   struct State {
@@ -32,7 +43,32 @@ class UIDrawList {
     std::optional<Rect> clip;
     float canvasScale = 1;
   };
-  static void Visit(Transform* t, State state, bool isRoot, std::vector<UIDrawItem>& out);
+  // Where the state changes: a root canvas, or an object with groups or a mask.
+  struct Node {
+    int parent = -1;
+    Canvas* canvas = nullptr;  // roots only
+    std::vector<CanvasGroup*> groups;
+    RectTransform* maskRect = nullptr;  // of an enabled mask
+  };
+  struct Entry {
+    Graphic* graphic;
+    int node;
+  };
+  struct Root {
+    Canvas* canvas;
+    unsigned long long tree;
+  };
+  bool Current(const std::vector<Canvas*>& canvases) const;
+  void Build(const std::vector<Canvas*>& canvases);
+  void Visit(Transform* t, int node, bool isRoot);
+
+  std::vector<Root> roots_;
+  std::vector<Node> nodes_;
+  std::vector<Entry> entries_;
+  std::vector<State> states_;
+  std::uint64_t stamp_ = 0;
+  bool built_ = false;
+  int walks_ = 0;
 };
 
 }  // namespace Engine

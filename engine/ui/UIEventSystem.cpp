@@ -126,15 +126,15 @@ void UIEventSystem::FrameStart() {
 
 void UIEventSystem::Render(Renderer& renderer) {
   UpdateCanvases();
-  UIDrawList::Collect(canvases(), items_);
-  renderer_.Draw(renderer, items_);
+  drawList_.Collect(canvases(), items_);
+  renderer_.Draw(renderer, items_, drawList_.stamp());
 }
 
 // ---------------------------------------------------------------- hit tests
 
 std::vector<UIEventSystem::RaycastResult> UIEventSystem::RaycastAll(Vector2 screen) {
   std::vector<RaycastResult> hits;
-  UIDrawList::Collect(canvases(), items_);
+  drawList_.Collect(canvases(), items_);
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     Graphic* g = it->graphic;
     if (!it->blocksRaycasts || !g->raycastTarget) continue;

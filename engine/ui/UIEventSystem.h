@@ -61,6 +61,10 @@ class UIEventSystem final : public Subsystem {
   void UpdateLayout();
   // Rebuilds so far; tests watch that nothing is rebuilt while nothing changes.
   int layoutRebuilds() const { return layoutRebuilds_; }
+  // Walks of the canvases' trees for the draw list so far, likewise.
+  int drawListWalks() const { return drawList_.walks(); }
+  // Frames drawn again whole from the last one's batches, likewise.
+  int drawReplays() const { return renderer_.replays(); }
 
   // ---- hit tests (window pixels, origin bottom left) ----
   std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
@@ -106,6 +110,7 @@ class UIEventSystem final : public Subsystem {
   Ref<GameObject> selected_;
   bool selecting_ = false;
   Vector2 screenOverride_;
+  UIDrawList drawList_;
   std::vector<UIDrawItem> items_;
   UIRenderer renderer_;
 

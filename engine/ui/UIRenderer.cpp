@@ -1,6 +1,7 @@
 #include "engine/ui/UIRenderer.h"
 
 #include <cmath>
+#include <span>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
@@ -11,19 +12,55 @@
 
 namespace Engine {
 
-void UIRenderer::SetClip(Renderer& renderer, const std::optional<Rect>& clip) {
-  if (clip == clip_) return;
-  batch_.Flush();
-  clip_ = clip;
-  if (!clip) {
-    renderer.SetClip(std::nullopt);
-    return;
+namespace {
+// A graphic's own inputs: its signature, its modifiers' and its tint. False when any of
+// them is not known.
+bool OwnInputs(const Graphic& g, const std::vector<void*>& modifiers, SignatureHash& h) {
+  if (!g.AddMeshSignature(h)) return false;
+  for (size_t k = 0; k + 1 < modifiers.size(); k += 2) {
+    const bool on = static_cast<Component*>(modifiers[k])->isActiveAndEnabled();
+    h.AddInt(on);
+    if (on && !static_cast<IMeshModifier*>(modifiers[k + 1])->AddMeshSignature(h)) return false;
   }
+  h.AddColor(g.tint());
+  return true;
+}
+}  // namespace
+
+std::optional<Rect> UIRenderer::PixelClip(const Renderer& renderer, const std::optional<Rect>& clip) {
+  if (!clip) return std::nullopt;
   // World space has y up; the renderer's pixels have y down. Whole pixels, rounded outward.
   const float h = static_cast<float>(renderer.height());
   float x0 = std::floor(clip->xMin()), x1 = std::ceil(clip->xMax());
   float top = std::floor(h - clip->yMax()), bottom = std::ceil(h - clip->yMin());
-  renderer.SetClip(Rect{x0, top, x1 - x0, bottom - top});
+  return Rect{x0, top, x1 - x0, bottom - top};
+}
+
+void UIRenderer::Add(TextureId texture, const std::optional<Rect>& clip, const std::vector<RenderVertex>& vertices,
+                     const std::vector<int>& indices) {
+  if (vertices.empty() || indices.empty()) return;
+  if (calls_.empty() || calls_.back().texture != texture || calls_.back().clip != clip)
+    calls_.push_back({texture, clip, vertices_.size(), 0, indices_.size(), 0});
+  Call& call = calls_.back();
+  const int base = static_cast<int>(call.vertexCount);
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  for (int i : indices) indices_.push_back(base + i);
+  call.vertexCount += vertices.size();
+  call.indexCount += indices.size();
+}
+
+void UIRenderer::Send(Renderer& renderer) {
+  std::optional<Rect> clip;
+  renderer.SetClip(std::nullopt);
+  for (const Call& call : calls_) {
+    if (call.clip != clip) {
+      clip = call.clip;
+      renderer.SetClip(clip);
+    }
+    renderer.DrawTriangles(call.texture, std::span<const RenderVertex>(vertices_).subspan(call.firstVertex, call.vertexCount),
+                           std::span<const int>(indices_).subspan(call.firstIndex, call.indexCount));
+  }
+  if (clip) renderer.SetClip(std::nullopt);
 }
 
 void UIRenderer::Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
@@ -68,50 +105,78 @@ void UIRenderer::Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g,
   drawn.texture = mesh_.texture;
 }
 
-void UIRenderer::Draw(Renderer& renderer, const std::vector<UIDrawItem>& items) {
-  batch_.Begin(renderer);
-  clip_.reset();
-  renderer.SetClip(std::nullopt);
+bool UIRenderer::CanReplay(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp) {
+  if (!kept_ || stamp != stamp_ || renderer.serial() != rendererSerial_ || renderer.height() != rendererHeight_)
+    return false;
+  if (items.size() != seen_.size()) return false;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UIDrawItem& item = items[i];
+    const Seen& seen = seen_[i];
+    if (item.graphic != seen.graphic || item.alpha != seen.alpha || item.clip != seen.clip ||
+        item.canvasScale != seen.canvasScale)
+      return false;
+    SignatureHash h;
+    if (!OwnInputs(*item.graphic, item.graphic->gameObject()->ComponentsAs<IMeshModifier>(), h) || h.value != seen.inputs)
+      return false;
+  }
+  return true;
+}
+
+void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items) {
+  vertices_.clear();
+  indices_.clear();
+  calls_.clear();
+  seen_.clear();
+  kept_ = true;
   const float screenHeight = static_cast<float>(renderer.height());
   for (const UIDrawItem& item : items) {
     Graphic* g = item.graphic;
+    const std::vector<void*>& modifiers = g->gameObject()->ComponentsAs<IMeshModifier>();
+    SignatureHash own;
+    const bool known = OwnInputs(*g, modifiers, own);
+    // A graphic that is not drawn still counts: it may be drawn next frame.
+    seen_.push_back({g, item.alpha, item.clip, item.canvasScale, own.value});
+    if (!known) kept_ = false;
     RectTransform* rt = g->rectTransform();
     if (!rt || item.alpha <= 0) continue;
     if (item.clip && (item.clip->width <= 0 || item.clip->height <= 0)) continue;
     Graphic::DrawnMesh& drawn = g->drawn_;
-    // What the mesh is made from: the graphic's own inputs and its modifiers', its rect
-    // and place on screen, its tint and opacity, and where it is drawn.
-    const std::vector<void*>& modifiers = g->gameObject()->ComponentsAs<IMeshModifier>();
-    auto signature = [&](std::uint64_t& out) {
-      SignatureHash h;
-      if (!g->AddMeshSignature(h)) return false;
-      for (size_t k = 0; k + 1 < modifiers.size(); k += 2) {
-        const bool on = static_cast<Component*>(modifiers[k])->isActiveAndEnabled();
-        h.AddInt(on);
-        if (on && !static_cast<IMeshModifier*>(modifiers[k + 1])->AddMeshSignature(h)) return false;
-      }
+    // What the mesh is made from: the graphic's own inputs, its rect and place on
+    // screen, its opacity, and where it is drawn.
+    auto signature = [&] {
+      SignatureHash h = own;
       h.AddBits(rt->version());
       h.AddRect(rt->rect());
-      h.AddColor(g->tint());
       h.AddFloat(item.alpha);
       h.AddFloat(item.canvasScale);
       h.AddBits(renderer.serial());
       h.AddFloat(screenHeight);
-      out = h.value;
-      return true;
+      return h.value;
     };
-    std::uint64_t sig = 0;
-    if (!(drawn.valid && signature(sig) && sig == drawn.signature)) {
+    if (!(known && drawn.valid && signature() == drawn.signature)) {
       Rebuild(renderer, item, *g, *rt, modifiers, screenHeight);
-      drawn.valid = drawn.valid && signature(drawn.signature);
+      // Building may have made what it signs (a text's texture).
+      own = {};
+      drawn.valid = drawn.valid && OwnInputs(*g, modifiers, own);
+      if (drawn.valid) drawn.signature = signature();
+      seen_.back().inputs = own.value;
+      if (!drawn.valid) kept_ = false;
     }
     if (drawn.indices.empty()) continue;
-    SetClip(renderer, item.clip);
-    batch_.Add(drawn.texture, drawn.vertices, drawn.indices);
+    Add(drawn.texture, PixelClip(renderer, item.clip), drawn.vertices, drawn.indices);
   }
-  batch_.Flush();
-  if (clip_) renderer.SetClip(std::nullopt);
-  clip_.reset();
+}
+
+void UIRenderer::Draw(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp) {
+  if (CanReplay(renderer, items, stamp)) {
+    ++replays_;
+  } else {
+    Build(renderer, items);
+    stamp_ = stamp;
+    rendererSerial_ = renderer.serial();
+    rendererHeight_ = renderer.height();
+  }
+  Send(renderer);
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 // to the same end.
 #include <nlohmann/json.hpp>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <nlohmann/json.hpp>
 
@@ -90,6 +91,22 @@ TEST_F(LevelTapeTest, TheDefaultStartOfAFirstRunPlaysTheFirstLevelToSuccess) {
   EXPECT_EQ(out["result"], "success");
   EXPECT_EQ(out["level"], 1);
   EXPECT_EQ(out["scene"], "Level_01");
+}
+
+TEST_F(LevelTapeTest, AFirstRunMeetsEveryGuideStepOfTheFirstLevelAndTheTapeOfItPlaysBackThroughThem) {
+  TrackRun::Options record;
+  record.bot = true;
+  record.record = (scratch() / "first.json").string();
+  nlohmann::json out = Run(record, 7200);
+  EXPECT_EQ(out["result"], "success");
+  EXPECT_EQ(out["scene"], "Level_01");
+  const std::set<std::string> steps(out["guides"].begin(), out["guides"].end());
+  EXPECT_EQ(steps, (std::set<std::string>{"Accelerator", "Brake", "HPDeduction", "Mascot", "FlipForward", "FlipBack"}))
+      << out["guides"].dump();
+  EXPECT_EQ(out["guides"].size(), 6u) << "each once";
+  TrackRun::Options play;
+  play.tape = record.record;
+  EXPECT_EQ(Run(play, 7200), out);
 }
 
 TEST_F(LevelTapeTest, ALevelOrEndlessMapWithoutItsSceneIsRefusedWithAReason) {

@@ -7,6 +7,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
@@ -183,3 +185,31 @@ TEST_F(LifecycleTest, AChildMovedOutDuringItsParentsDestroyLeavesNoDeadChildBehi
   EXPECT_EQ(pool->transform()->childCount(), 0);
   Runtime::Reset();  // walks every tree: a freed child here would be read after free
 }
+
+namespace {
+
+// Subsystems several of which, made in a row on first use, each make the next from their own
+// frame start (a tap that starts the first tween does this with the tween manager).
+template <int N>
+struct ChainLink : Subsystem {
+  int frameStarts = 0;
+  void FrameStart() override {
+    ++frameStarts;
+    if constexpr (N < 8) Runtime::Get().GetSubsystem<ChainLink<N + 1>>();
+  }
+};
+
+using SubsystemTest = TestSupport::EngineTest;
+
+TEST_F(SubsystemTest, OnesMadeDuringAFrameStartJoinTheNextFrame) {
+  Runtime::Get().GetSubsystem<ChainLink<1>>();
+  Frames(1);
+  EXPECT_EQ(Runtime::Get().GetSubsystem<ChainLink<1>>().frameStarts, 1);
+  EXPECT_EQ(Runtime::Get().GetSubsystem<ChainLink<2>>().frameStarts, 0) << "made during the pass, it waits";
+  Frames(8);
+  EXPECT_EQ(Runtime::Get().GetSubsystem<ChainLink<1>>().frameStarts, 9);
+  EXPECT_EQ(Runtime::Get().GetSubsystem<ChainLink<2>>().frameStarts, 8);
+  EXPECT_EQ(Runtime::Get().GetSubsystem<ChainLink<8>>().frameStarts, 2);
+}
+
+}  // namespace

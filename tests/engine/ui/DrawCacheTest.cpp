@@ -6,8 +6,10 @@
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEventSystem.h"
 #include "support/ParamNames.h"
 
 using namespace Engine;
@@ -41,6 +43,7 @@ class DrawCacheTest : public UiTest {
     canvas = MakeCanvas();
     panel = MakeRect("Panel", canvas->transform(), {0, 0}, {800, 400});
     group = panel->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0.8f;
     bar = MakeImage("Bar", panel, {0, 100}, {600, 40});
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Horizontal;
@@ -63,6 +66,7 @@ class DrawCacheTest : public UiTest {
     return active->calls;
   }
   RectTransform* NewParent() { return MakeRect("Other", canvas->transform(), {300, 0}, {200, 200}); }
+  void AddImage() { MakeImage("New", panel, {-300, -100}, {50, 50}); }
   void UseSmallWindow() {
     active = &small;
     UseRenderer(active);
@@ -97,8 +101,12 @@ TEST_F(DrawCacheTest, AScreenAtRestDrawsTheSameWithoutBuildingAgain) {
   ASSERT_FALSE(first.empty());
   const int builds = box->builds;
   const int textures = static_cast<int>(recorder.sizes.size());
+  const int walks = UIEventSystem::Get().drawListWalks();
+  const int replays = UIEventSystem::Get().drawReplays();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Same(Draw(), first)) << "frame " << i;
   EXPECT_EQ(box->builds, builds);
+  EXPECT_EQ(UIEventSystem::Get().drawListWalks(), walks);
+  EXPECT_EQ(UIEventSystem::Get().drawReplays(), replays + 3);
   EXPECT_EQ(static_cast<int>(recorder.sizes.size()), textures);
   EXPECT_EQ(recorder.destroyed, 0);
 }
@@ -157,6 +165,10 @@ const ChangeCase kChanges[] = {
     {"panel scaled", [](DrawCacheTest& t) { t.panel->SetLocalScale({0.5f, 0.5f, 1}); }},
     {"panel turned", [](DrawCacheTest& t) { t.panel->SetLocalEulerZ(10); }},
     {"group fades", [](DrawCacheTest& t) { t.group->alpha = 0.3f; }},
+    {"group off", [](DrawCacheTest& t) { t.group->SetEnabled(false); }},
+    {"panel masked", [](DrawCacheTest& t) { t.panel->gameObject()->AddComponent<RectMask2D>(); }},
+    {"box destroyed", [](DrawCacheTest& t) { Engine::Runtime::Get().DestroyImmediate(t.box->gameObject()); }},
+    {"image added", [](DrawCacheTest& t) { t.AddImage(); }},
     {"window resized", [](DrawCacheTest& t) { t.UseSmallWindow(); }},
 };
 

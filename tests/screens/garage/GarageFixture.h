@@ -32,9 +32,10 @@ class ScriptedAds : public GameCode::BaseAdsManager {
 // The real game as a returning player, in the garage.
 class GarageTest : public MenuTests::MenuTest {
  protected:
-  // The menu with `gold`, then the garage through the menu's car button.
+  // The menu with `gold`, then the garage through the menu's car button (its upgrade
+  // guide already seen).
   void OpenGarage(int gold, const std::string& extra = "") {
-    StartAtMenu(R"({"IsShowMainGuid": false, "GoldCount": )" + std::to_string(gold) + extra + "}");
+    StartAtMenu(R"({"IsShowMainGuid": false, "IsShowUpGradeGuid": false, "GoldCount": )" + std::to_string(gold) + extra + "}");
     Tap(menu()->Btn_Car());
     ASSERT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>());
     Frames(1);

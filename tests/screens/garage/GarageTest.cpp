@@ -44,6 +44,11 @@ TEST_F(GarageTest, BrowsingShowsTheCarInUseAndPreviousAndNextWrapAround) {
   EXPECT_EQ(garage()->PlayPrice()->text, "30000");
   EXPECT_FALSE(garage()->Btn_Play()->interactable());
   EXPECT_FALSE(garage()->PartButton(UpgradeType::Engine)->interactable());
+  // Gold that arrives while the car shows makes it buyable at once.
+  GameCore::Game::GoldManager()->AddGold(29100, GameCore::AwardType::Debug);
+  EXPECT_TRUE(garage()->Btn_Play()->interactable());
+  GameCore::Game::GoldManager()->UseCoin(29100);
+  EXPECT_FALSE(garage()->Btn_Play()->interactable());
   Tap(garage()->Btn_Play());
   EXPECT_EQ(Gold(), 900);
   EXPECT_FALSE(Unlocked(3));
@@ -82,7 +87,8 @@ TEST_F(GarageTest, EveryWayOfMovingTheListRefreshesTheButtons) {
   OpenGarage(900);
   Engine::ScrollList* list = garage()->scrollView.get();
   ASSERT_NE(list, nullptr);
-  const Engine::Vector2 middle = ScreenPoint(*list);
+  // The list hangs from its top edge: its middle is half its 390 height lower.
+  const Engine::Vector2 middle = ScreenPoint(*list) - Engine::Vector2{0, 195 * (720.0f / 1080.0f)};
   // A drag to the left by one cell and a bit.
   const float cell = 510 * (720.0f / 1080.0f) * 1.0f;
   Engine::Input::QueuePointerDown(0, middle);
@@ -112,6 +118,19 @@ TEST_F(GarageTest, EveryWayOfMovingTheListRefreshesTheButtons) {
   EXPECT_EQ(garage()->CurSelectCarID(), 2);
   EXPECT_EQ(garage()->PlayPrice()->text, "15000");
   EXPECT_EQ(garage()->PartLevel(UpgradeType::Engine)->text, "1/10");
+  // A tap on the car to the left, and the d-pad on from there.
+  Frames(60);
+  Engine::Input::QueuePointerDown(1, {middle.x - cell, middle.y});
+  Frames(1);
+  Engine::Input::QueuePointerUp(1, {middle.x - cell, middle.y});
+  Frames(1);
+  EXPECT_EQ(garage()->CurSelectCarID(), 1);
+  EXPECT_EQ(garage()->PlayPrice()->text, "5000");
+  Engine::Input::QueueControllerButton(Engine::ControllerButton::DpadRight, true);
+  Frames(1);
+  Engine::Input::QueueControllerButton(Engine::ControllerButton::DpadRight, false);
+  Frames(1);
+  EXPECT_EQ(garage()->CurSelectCarID(), 2);
 }
 
 TEST_F(GarageTest, BackFromTheWayIntoALevelUnloadsTheLevelKeptLoadedAndReturnsToTheMenu) {
@@ -137,6 +156,24 @@ TEST_F(GarageTest, BackFromTheWayIntoALevelUnloadsTheLevelKeptLoadedAndReturnsTo
   // Closing ends the way into the level: opened again from the menu it browses.
   Tap(menu()->Btn_Car());
   EXPECT_FALSE(garage()->IsEnterGame());
+}
+
+TEST_F(GarageTest, OnTheWayIntoAnEndlessMapSelectStartsThatMapWithTheChosenCar) {
+  WithLevelScenes({"Level_01", "Endless_01"});
+  StartAtMenu(R"({"IsShowMainGuid": false, "GoldCount": 5000})");
+  // As an endless card does.
+  ui()->ClosePanel<GameCode::UIPanel_Main>();
+  auto* g = ui()->OpenPanel<GameCode::UIPanel_SelectCar>();
+  g->BeginEnterGame(0, true);
+  Frames(1);
+  Tap(g->Btn_Next());
+  Tap(g->Btn_Play());
+  Tap(g->Btn_Select());
+  Settle();
+  EXPECT_NE(Engine::SceneManager::GetSceneByName("Endless_01"), nullptr);
+  EXPECT_EQ(GameCore::Game::GameManager()->LevelMode, GameCode::E_LevelMode::Endless);
+  EXPECT_EQ(CarInUse(), 1);
+  EXPECT_FALSE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>());
 }
 
 TEST_F(GarageTest, TheEngineSheetShowsNowAndNextSpendsOnceDuringTheBumpAndRaisesTheLevel) {
@@ -170,6 +207,38 @@ TEST_F(GarageTest, TheEngineSheetShowsNowAndNextSpendsOnceDuringTheBumpAndRaises
   EXPECT_FALSE(sheet()->IsOpen());
   EXPECT_EQ(garage()->PartLevel(UpgradeType::Engine)->text, "3/10");
   EXPECT_EQ(garage()->PartPrice(UpgradeType::Engine)->text, "350");
+}
+
+// Over the sheet, Enter and Escape belong to the sheet alone: the garage's Select and
+// Back under it wait until it closes.
+TEST_F(GarageTest, KeysReachTheSheetWithoutPressingTheGarageUnderIt) {
+  OpenGarage(1000);
+  PressKey(Engine::KeyCode::E);
+  ASSERT_TRUE(sheet()->IsOpen());
+  EXPECT_EQ(sheet()->CurOpenType(), UpgradeType::Engine);
+  PressKey(Engine::KeyCode::Return);
+  EXPECT_EQ(Gold(), 800);
+  EXPECT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>()) << "Enter did not also press Select";
+  PressKey(Engine::KeyCode::RightArrow);
+  EXPECT_EQ(garage()->CurSelectCarID(), 0) << "the list rests under the sheet";
+  PressKey(Engine::KeyCode::Escape);
+  EXPECT_FALSE(sheet()->IsOpen());
+  EXPECT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>()) << "Escape did not also press Back";
+  EXPECT_EQ(garage()->PartLevel(UpgradeType::Engine)->text, "2/10");
+  // The controller's shoulder opens the turbine's sheet; B closes it, B again leaves.
+  Engine::Input::QueueControllerButton(Engine::ControllerButton::RightShoulder, true);
+  Frames(1);
+  Engine::Input::QueueControllerButton(Engine::ControllerButton::RightShoulder, false);
+  Frames(1);
+  ASSERT_TRUE(sheet()->IsOpen());
+  EXPECT_EQ(sheet()->CurOpenType(), UpgradeType::Turbine);
+  for (int i = 0; i < 2; ++i) {
+    Engine::Input::QueueControllerButton(Engine::ControllerButton::B, true);
+    Frames(1);
+    Engine::Input::QueueControllerButton(Engine::ControllerButton::B, false);
+    Frames(1);
+  }
+  EXPECT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_Main>());
 }
 
 TEST_F(GarageTest, APartAtItsTopLevelShowsMaxAndCannotBeBought) {

@@ -7,7 +7,9 @@
 #include "game/GameManager.h"
 #include "game/Profile.h"
 #include "level/LevelManager.h"
+#include "screens/UIPanel_Adventure.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_Seting.h"
 #include "screens/menu/MenuFixture.h"
 
 using namespace GameCore;
@@ -54,6 +56,7 @@ TEST_F(MainMenuTest, PlayLeadsThroughTheGarageIntoTheNextLevel) {
   EXPECT_TRUE(garage->IsEnterGame());
   EXPECT_FALSE(garage->IsEnterEndless());
   EXPECT_EQ(garage->Level(), 1);
+  EXPECT_EQ(garage->SelectLabel()->text, "DRIVE");
   EXPECT_FALSE(SceneLoaded("Level_02"));
   Tap(garage->Btn_Select());
   Settle();
@@ -87,6 +90,21 @@ TEST_F(MainMenuTest, ALevelWithoutASceneKeepsTheMenuAndSaysSo) {
   EXPECT_EQ(ToastText(), "Level 1 is not ready yet");
 }
 
+TEST_F(MainMenuTest, BothAdventureButtonsOpenTheHubAndSettingsOpenOverTheMenu) {
+  WithLevelScenes({"Level_01"});
+  StartAtMenu();
+  for (Engine::Button* button : {menu()->Btn_Zhangjie(), menu()->Btn_Adventure()}) {
+    Tap(button);
+    ASSERT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_Adventure>());
+    EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Main>());
+    Tap(ui()->GetPanel<GameCode::UIPanel_Adventure>()->Btn_Back());
+    ASSERT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
+  }
+  Tap(menu()->Btn_Set());
+  EXPECT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_Seting>());
+  EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());
+}
+
 TEST_F(MainMenuTest, BothCarButtonsOpenTheGarageToBrowseAndItsSelectComesBack) {
   WithLevelScenes({"Level_01"});
   StartAtMenu();
@@ -96,6 +114,7 @@ TEST_F(MainMenuTest, BothCarButtonsOpenTheGarageToBrowseAndItsSelectComesBack) {
     ASSERT_TRUE(ui()->IsActionPanel<GameCode::UIPanel_SelectCar>());
     EXPECT_FALSE(ui()->IsActionPanel<UIPanel_Main>());
     EXPECT_FALSE(garage->IsEnterGame());
+    EXPECT_EQ(garage->SelectLabel()->text, "SELECT");
     Tap(garage->Btn_Select());
     Settle();
     EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Main>());

@@ -12,6 +12,7 @@
 #include "screens/LvChildCell.h"
 #include "screens/UIPanel_Adventure.h"
 #include "screens/UIPanel_OpenReWrds.h"
+#include "screens/UIPanel_SelectCar.h"
 #include "screens/UPanel_SelectLv.h"
 #include "screens/select/SelectFixture.h"
 
@@ -119,8 +120,11 @@ TEST_F(LevelSelectTest, ALockedLevelSaysWhatOpensItAndAnOpenOneStarts) {
   EXPECT_EQ(ToastText(), "Unlocked after completing all levels in Chapter <color=red>2</color>");
   EXPECT_TRUE(ui()->IsActionPanel<UPanel_SelectLv>());
   Click(Cell(1)->Btn_Cell.get());
-  Settle();
   EXPECT_FALSE(ui()->IsActionPanel<UPanel_SelectLv>());
+  // The garage comes first, and its select button starts the level picked.
+  ASSERT_TRUE(ui()->IsActionPanel<UIPanel_SelectCar>());
+  Click(ui()->GetPanel<UIPanel_SelectCar>()->Btn_Select());
+  Settle();
   EXPECT_NE(Engine::SceneManager::GetSceneByName("Level_02"), nullptr);
   EXPECT_EQ(GameCore::Game::LevelManager()->CurLoadLevel(), 1);
 }

@@ -7,6 +7,7 @@
 #include "level/LevelManager.h"
 #include "screens/UIPanel_Adventure.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_SelectCar.h"
 #include "screens/UIPanel_Seting.h"
 #include "screens/UPanel_SelectLv.h"
 #include "screens/select/SelectFixture.h"
@@ -103,6 +104,19 @@ TEST_P(NavigationTest, PlaysFromLaunchToALevelWithoutAPointer) {
   Engine::GameObject* cell = levels->_levelScrollView->GetCell(4);
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(Highlighted()->gameObject()->transform()->parent(), cell->transform());
+  d.confirm();
+  // The garage opens on its select button; sideways changes the car, confirm drives.
+  ASSERT_TRUE(ui()->IsActionPanel<UIPanel_SelectCar>());
+  auto* garage = ui()->GetPanel<UIPanel_SelectCar>();
+  Frames(1);
+  EXPECT_EQ(Highlighted(), static_cast<Engine::Selectable*>(garage->Btn_Select()));
+  const int car = garage->scrollView->selectedIndex();
+  d.move(1, 0);
+  EXPECT_EQ(garage->scrollView->selectedIndex(), car + 1);
+  d.move(-1, 0);
+  EXPECT_EQ(garage->scrollView->selectedIndex(), car);
+  Frames(30);  // the list glides back to the car in use
+  EXPECT_EQ(Highlighted(), static_cast<Engine::Selectable*>(garage->Btn_Select())) << HighlightedName();
   d.confirm();
   Settle();
   EXPECT_NE(Engine::SceneManager::GetSceneByName("Level_05"), nullptr);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/platform/Host.h"
+#include "creatures/MascotController.h"
 #include "support/ParamNames.h"
 #include "tutorial/GuidFixture.h"
 
@@ -14,7 +15,7 @@ using GameCode::GuidType;
 namespace TutorialTests {
 namespace {
 
-enum class Moment { AtOnce, Driven, HpLost, InTheAir, Menu };
+enum class Moment { AtOnce, Driven, HpLost, InTheAir, NearMascot, Menu };
 
 struct Look {
   const char* name;
@@ -52,6 +53,7 @@ TEST_P(GuidLook, DISABLED_Picture) {
         case Moment::Driven: PutCarAt(CarX() + 11, 1.2f); break;
         case Moment::HpLost: LoseHp(); break;
         case Moment::InTheAir: Launched(12); break;
+        case Moment::NearMascot: PutCarAt(Level()->LevelAllMascotController().front()->transform()->position().x - 6, 1.6f); break;
         default: break;
       }
       return true;
@@ -66,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, GuidLook,
                          ::testing::Values(Look{"accelerator", "IsShowAcceleratorGuid", GuidType::Accelerator, Moment::AtOnce},
                                            Look{"brake", "IsShowBrakeGuid", GuidType::Brake, Moment::Driven},
                                            Look{"hp", "IsShowHpGuid", GuidType::HPDeduction, Moment::HpLost},
+                                           Look{"mascot", "IsShowMascotGuid", GuidType::Mascot, Moment::NearMascot},
                                            Look{"flip forward", "IsShowFlipForwardGuid", GuidType::FlipForward, Moment::InTheAir},
                                            Look{"flip back", "IsShowFlipBackGuid", GuidType::FlipBack, Moment::InTheAir},
                                            Look{"main menu", "IsShowMainMenuGuid", GuidType::MainMenu, Moment::Menu}),

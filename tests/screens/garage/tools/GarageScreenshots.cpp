@@ -21,6 +21,7 @@
 #include "screens/SelectCarUpgradePanel.h"
 #include "screens/UIPanel_Main.h"
 #include "screens/UIPanel_SelectCar.h"
+#include "screens/UIPanel_SetCarInfo.h"
 #include "ui/GameUIManager.h"
 
 namespace {
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
   ok = Press(garage->UpgradePanel()->Btn_Close.get(), "close") && ok;
   ok = Press(garage->PartButton(GameCode::UpgradeType::Turbine), "turbine") && ok;
   ok = Save(prefix + "-short.png") && ok;
+  // The tuning panel the game keeps from development.
+  if (!ui()->OpenPanel<GameCode::UIPanel_SetCarInfo>()) ok = false;
+  Frames(30);
+  ok = Save(prefix + "-setcarinfo.png") && ok;
   GameApp::Stop();
   std::filesystem::remove_all(data);
   return ok ? 0 : 1;
