@@ -231,6 +231,22 @@ void Profile::SaveOnlineTime() {
   if (realSecond || data.Day != dayBefore) TrySave();
 }
 
+bool Profile::WaitUntilWritten() {
+  if (!writeInBackground) return !_saveFailing;
+  Engine::SaveWriter& writer = Engine::SaveWriter::Get();
+  writer.Drain();
+  if (std::optional<std::string> failed = writer.TakeError(Engine::DataFolder::Get() / SAVE_NAME)) {
+    _unsaved = true;
+    if (!_saveFailing) {
+      Message::Warning("cannot save the profile: " + *failed +
+                       "; playing on with the profile in memory, the next change tries again");
+    }
+    _saveFailing = true;
+    return false;
+  }
+  return !_saveFailing;
+}
+
 void Profile::Flush() {
   if (_unsaved) TrySave();
 }

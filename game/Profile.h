@@ -45,6 +45,10 @@ class Profile {
   bool HasUnsavedChanges() const { return _unsaved; }
   // Whether the last save was refused (the record lives in memory until one succeeds).
   bool IsSaveFailing() const { return _saveFailing; }
+  // Waits until the record as last saved is in the file (saves go out on a writer thread);
+  // false when that write was refused. A note in another store that must outlive a change
+  // of the record is removed only after this says true.
+  bool WaitUntilWritten();
 
   // The day check: a new day of the month resets the online time and the daily flags.
   void nextDay();

@@ -5,9 +5,7 @@
 #include "config/Consts.h"
 #include "config/GameDataManager.h"
 #include "config/PlayerCarDataManager.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/SaveWriter.h"
 #include "framework/Message.h"
 #include "game/Game.h"
 #include "game/GameGoldManager.h"
@@ -60,18 +58,9 @@ void StoreNextLevel(PlayerCarDataManager& data, UpgradeType type, int carID) {
 // Waits for the spent balance to be in the file; false when that write failed.
 bool BalanceOnDisk() {
   Profile* profile = GameCore::Game::Profile();
-  if (!profile) return false;
-  if (Profile::writeInBackground) {
-    Engine::SaveWriter& writer = Engine::SaveWriter::Get();
-    writer.Drain();
-    if (auto failed = writer.TakeError(Engine::DataFolder::Get() / Profile::kSaveName)) {
-      GameCore::Message::Warning("SelectCarPurchase: the balance could not be saved (" + *failed +
-                                 "); the next start finishes the purchase");
-      return false;
-    }
-    return true;
-  }
-  return !profile->IsSaveFailing();
+  if (profile && profile->WaitUntilWritten()) return true;
+  GameCore::Message::Warning("SelectCarPurchase: the balance could not be saved; the next start finishes the purchase");
+  return false;
 }
 
 }  // namespace

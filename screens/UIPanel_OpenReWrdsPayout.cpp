@@ -8,11 +8,20 @@
 #include "framework/Message.h"
 #include "game/Game.h"
 #include "game/GameGoldManager.h"
+#include "game/Profile.h"
 #include "rewards/GameRewardManager.h"
 
 namespace GameCode {
 
 using Engine::PlayerPrefs;
+
+namespace {
+// The note goes only once the balance it guards is in the save file.
+bool BalanceOnDisk() {
+  Profile* profile = GameCore::Game::Profile();
+  return profile && profile->WaitUntilWritten();
+}
+}  // namespace
 
 const char* UIPanel_OpenReWrdsPayout::WatchedKey(RewardMark mark) {
   switch (mark) {
@@ -67,8 +76,11 @@ void UIPanel_OpenReWrdsPayout::Pay(int gold, int diamond, GameCore::AwardType aw
   ApplyMark(mark);
   if (gold > 0) money->AddGold(gold, awardType);
   if (diamond > 0) money->AddDiamond(diamond, awardType);
-  PlayerPrefs::DeleteKey(kJournalKey);
-  PlayerPrefs::Save();
+  // Kept while the paid balance may not be on disk yet: the next start checks it.
+  if (BalanceOnDisk()) {
+    PlayerPrefs::DeleteKey(kJournalKey);
+    PlayerPrefs::Save();
+  }
   GameCore::Message::Log("Reward paid: " + std::to_string(gold) + " gold, " + std::to_string(diamond) + " diamonds");
 }
 
@@ -91,6 +103,7 @@ bool UIPanel_OpenReWrdsPayout::Recover() {
   if (WatchedKey(mark) && WatchedValue(mark) == note.value("before", std::string())) ApplyMark(mark);
   if (gold > 0 && money->Gold() == note.value("goldBefore", -1)) money->AddGold(gold, awardType);
   if (diamond > 0 && money->Diamond() == note.value("diamondBefore", -1)) money->AddDiamond(diamond, awardType);
+  if (!BalanceOnDisk()) return true;
   PlayerPrefs::DeleteKey(kJournalKey);
   PlayerPrefs::Save();
   GameCore::Message::Log("Reward paid after a restart: " + std::to_string(gold) + " gold, " + std::to_string(diamond) +

@@ -48,6 +48,7 @@ TEST_F(PayoutChild, DISABLED_OpensChestsUntilKilled) {
   launch.executable = "tests";
   launch.dataDir = data;
   launch.scene = "Game";
+  launch.saveInBackground = true;  // as the game saves
   std::string error;
   ASSERT_TRUE(GameApp::Start(launch, &error)) << error;
   for (int i = 0; i < 20 && !(GameCore::Game::IsReady() && ui() && ui()->IsActionPanel<UIPanel_Main>()); ++i) Frames(1);
