@@ -108,7 +108,7 @@ void KillAHundredTimes(bool background) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> lifetimeMs(1, 30);
 
-  int committed = -1;  // highest i reported across all runs
+  int committed = -1;  // highest i known committed: reported, or found in the store
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
     WriterRun run = RunAndKill(folder.Path(), std::chrono::milliseconds(lifetimeMs(random)), round % 4 == 0,
@@ -135,6 +135,9 @@ void KillAHundredTimes(bool background) {
       int value = store.GetInt("k" + std::to_string(i), -1);
       ASSERT_EQ(value, i) << "key k" << i << " of " << next;
     }
+    // What the store holds is committed, seen or not: a run killed before it printed a
+    // line starts from there, not from the last line printed.
+    committed = next - 1;
   }
   EXPECT_GT(committed, 100) << "the writer hardly wrote anything; the test proved little";
 }
