@@ -1,5 +1,6 @@
 // Figures of a level played through the game's flow: Level_05 with the bot at the wheel,
-// the battle HUD and the level camera, drawn into the null renderer.
+// the battle HUD and the level camera, drawn into the null renderer; and the busiest level
+// of the first chapter, Level_10, with its mascots, props and the boss all in play.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -25,15 +26,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLevel = 5;
+constexpr int kBusiestLevel = 10;
 constexpr int kMaxFrames = 60 * 120;
 
 // One bot run of the level from the boot scene, in a scratch data folder (a first run).
 class LevelRun {
  public:
-  LevelRun() : data_(std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-level")) {
+  explicit LevelRun(int level = kLevel) : data_(std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-level")) {
     std::filesystem::remove_all(data_);
     options_.bot = true;
-    options_.level = kLevel;
+    options_.level = level;
     TrackRun::StartChosenLevel(options_);
     GameLaunch launch;
     launch.executable = "bench";
@@ -84,8 +86,8 @@ struct Window {
 };
 
 // The frames of play, up to the finish line, with every physics step on the tape.
-std::optional<Window> Record(Bench::StepTape& tape) {
-  LevelRun run;
+std::optional<Window> Record(Bench::StepTape& tape, int level) {
+  LevelRun run(level);
   if (!run.ok()) return std::nullopt;
   Engine::PhysicsWorld* physics = nullptr;
   Window window;
@@ -108,8 +110,8 @@ std::optional<Window> Record(Bench::StepTape& tape) {
   return window;
 }
 
-double TimeWindow(const Window& window) {
-  LevelRun run;
+double TimeWindow(const Window& window, int level) {
+  LevelRun run(level);
   if (!run.ok()) return -1;
   for (int frame = 1; frame < window.first; ++frame) run.Frame();
   auto start = Clock::now();
@@ -117,20 +119,23 @@ double TimeWindow(const Window& window) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The level's frames of play against a raw Box2D world replaying what the game handed
+// A level's frames of play against a raw Box2D world replaying what the game handed
 // Box2D each step, in turns; the median of the runs' ratios.
-double LevelFrameOverRawBox2D() {
+double FrameOverRawBox2D(int level) {
   Bench::StepTape tape;
-  auto window = Record(tape);
+  auto window = Record(tape, level);
   if (!window) return -1;
   std::vector<double> ratios;
   for (int i = 0; i < Bench::Repeats(); ++i) {
-    const double game = TimeWindow(*window);
+    const double game = TimeWindow(*window, level);
     const double raw = tape.Replay();
     if (game > 0 && raw > 0) ratios.push_back(game / raw);
   }
   return Bench::Median(ratios);
 }
+
+double LevelFrameOverRawBox2D() { return FrameOverRawBox2D(kLevel); }
+double BusiestLevelFrameOverRawBox2D() { return FrameOverRawBox2D(kBusiestLevel); }
 
 // Simulated seconds per wall-clock second of the whole run: boot, the game scene, the
 // level's load, play to the finish and the success slow motion to the result screen.
@@ -150,5 +155,6 @@ double LevelHeadlessRealtimeFactor() {
 
 Bench::Register levelFrame(40, "level_frame_vs_raw_box2d", LevelFrameOverRawBox2D);
 Bench::Register levelRealtime(41, "level_headless_realtime_factor", LevelHeadlessRealtimeFactor);
+Bench::Register levelFull(42, "level_full_frame_vs_raw_box2d", BusiestLevelFrameOverRawBox2D);
 
 }  // namespace
