@@ -229,7 +229,7 @@ void MonsterControll::Describe(Engine::Fields& fields) {
   Behaviour::Describe(fields);
   fields("BossPursuitJumpheight", BossPursuitJumpheight)("BossPursuitCD", BossPursuitCD)("OutDis", OutDis)(
       "AddDis", AddDis)("AddSpedd", AddSpedd)("SkillLuoshiPoints", SkillLuoshiPoints)("_skillRang", _skillRang)(
-      "_triggerStay2D", _triggerStay2D)("_addMagnification", _addMagnification);
+      "_triggerStay2D", _triggerStay2D)("_collider", _collider)("_addMagnification", _addMagnification);
 }
 
 }  // namespace GameCode

@@ -12,7 +12,9 @@
 #include "game/Profile.h"
 #include "screens/UIPanel_Debug.h"
 #include "screens/UIPanel_Main.h"
+#include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
+#include "ui/UINavigation.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerCarHarmController.h"
 #include "vehicle/PlayerManager.h"
@@ -50,6 +52,11 @@ void Init::EnterApp() {
   Engine::Application::SetTargetFrameRate(60);
   if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlayBGM(BgmType::MainBGM);
   UIPanel_Debug::OpenInDevelopmentBuild();
+  // A tutorial step on screen takes the confirm keys itself.
+  GameCore::UINavigation::SetBlocker([] {
+    GuidanceManager* guidance = GameCore::Game::GuidanceManager();
+    return guidance && guidance->CurrentGuid();
+  });
   if (_enterOverride) {
     _enterOverride();
     return;

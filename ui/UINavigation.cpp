@@ -40,6 +40,10 @@ std::vector<Engine::Ref<UINavigation>>& Registry() {
   return registry;
 }
 unsigned long long g_enableCounter = 0;
+std::function<bool()>& Blocker() {
+  static std::function<bool()> blocker;
+  return blocker;
+}
 
 bool IsUnder(const Engine::Transform* child, const Engine::Transform* root) {
   for (const Engine::Transform* t = child; t; t = t->parent())
@@ -132,7 +136,10 @@ void UINavigation::Describe(Engine::Fields& fields) {
                                                                                              repeatInterval);
 }
 
+void UINavigation::SetBlocker(std::function<bool()> blocked) { Blocker() = std::move(blocked); }
+
 UINavigation* UINavigation::Top() {
+  if (const auto& blocked = Blocker(); blocked && blocked()) return nullptr;
   auto& registry = Registry();
   std::erase_if(registry, [](const Engine::Ref<UINavigation>& n) { return !n; });
   auto newestUnder = [&](const Engine::Transform* root) -> UINavigation* {

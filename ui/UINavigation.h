@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
@@ -38,6 +40,9 @@ class UINavigation : public Engine::Behaviour {
 
   // The navigation that reads the keys this frame, or null.
   static UINavigation* Top();
+  // While `blocked` says so the keys belong to something else (a tutorial step that
+  // waits for its own confirm), and no screen navigates.
+  static void SetBlocker(std::function<bool()> blocked);
 
   Engine::Selectable* Current() const { return _current.get(); }
   // Whether `selectable` lies on the screen this navigation belongs to.

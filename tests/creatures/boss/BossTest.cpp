@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/MascotController.h"
 #include "creatures/MonsterControll.h"
 #include "creatures/SkillLuoshi.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,11 @@ class BossTest : public TestSupport::LevelTest {
     ASSERT_NO_FATAL_FAILURE(PlayLevel(kBossLevel));
     _monster = Find<MonsterControll>();
     ASSERT_TRUE(_monster) << "Level_10 holds no monster";
+    // The boss's own damage only: a mascot killed meanwhile (by flying fragments of a
+    // crate the boss smashed, say) would boost the car out of harm's way.
+    for (const auto& mascot : Level()->LevelAllMascotController())
+      if (mascot) Engine::Destroy(mascot->gameObject());
+    Frames(1);
   }
   template <class T>
   static std::vector<T*> All() {
@@ -200,18 +206,36 @@ TEST_F(BossTest, EachAttackDropsARockAtEveryPointOnceAndARockHurtsTheCarOnce) {
   Engine::Ref<SkillLuoshi> hitter = rocks[0];
   const Engine::Vector3 car = Car()->transform()->position();
   Place(hitter->GetComponent<Engine::Rigidbody2D>(), {car.x, car.y + 2.5f});
-  for (size_t i = 1; i < rocks.size(); ++i)
-    Place(rocks[i]->GetComponent<Engine::Rigidbody2D>(), {car.x + 40 + 5 * static_cast<float>(i), car.y + 30});
-  std::vector<float> losses;
-  float hp = Harm().CurHp();
-  for (int frame = 0; frame < 3 * 60; ++frame) {
-    Frames(1);
-    if (const float loss = hp - Harm().CurHp(); loss > 5) losses.push_back(loss);
-    hp = Harm().CurHp();
+  Engine::Ref<SkillLuoshi> roller = rocks[1];
+  for (size_t i = 1; i < rocks.size(); ++i) {
+    auto* body = rocks[i]->GetComponent<Engine::Rigidbody2D>();
+    Place(body, {car.x + 40 + 5 * static_cast<float>(i), car.y + 30});
+    body->SetSimulated(false);
   }
+  auto lossesOver = [&](int frames) {
+    std::vector<float> losses;
+    float hp = Harm().CurHp();
+    for (int frame = 0; frame < frames; ++frame) {
+      Frames(1);
+      if (const float loss = hp - Harm().CurHp(); loss > 5) losses.push_back(loss);
+      hp = Harm().CurHp();
+    }
+    return losses;
+  };
+  std::vector<float> losses = lossesOver(3 * 60);
   ASSERT_EQ(losses.size(), 1u) << "the rock should hurt the car exactly once";
   EXPECT_NEAR(losses[0], static_cast<float>(item.harmVal), 0.01f);
   EXPECT_FALSE(hitter) << "a rock crumbles shortly after it lands";
+
+  // A rock that lands on the road first and rolls into the car still hurts it, once.
+  ASSERT_TRUE(roller);
+  auto* body = roller->GetComponent<Engine::Rigidbody2D>();
+  body->SetSimulated(true);
+  Place(body, {CarX() + 2.2f, Car()->transform()->position().y - 0.2f});
+  body->SetVelocity({-5, 0});
+  losses = lossesOver(60);
+  ASSERT_EQ(losses.size(), 1u) << "the rolling rock should hurt the car exactly once";
+  EXPECT_NEAR(losses[0], static_cast<float>(item.harmVal), 0.01f);
 }
 
 using MonsterAloneTest = TestSupport::EngineTest;

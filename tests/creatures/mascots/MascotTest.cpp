@@ -165,20 +165,25 @@ TEST_F(MascotTest, AMascotOffScreenIsSilentAndHoldsNoSourceUntilItIsSeenAgain) {
   Frames(30);
   ASSERT_TRUE(voice->IsOnScreen());
   voice->EnterIdleState();
-  Engine::AudioSource* source = voice->Source();
-  ASSERT_NE(source, nullptr);
+  Engine::Ref<Engine::AudioSource> source = voice->Source();
+  ASSERT_TRUE(source);
   EXPECT_TRUE(source->isPlaying());
   EXPECT_EQ(source->clip.get(), voice->IdleStateClip());
+  EXPECT_TRUE(source->gameObject()->activeInHierarchy());
   EXPECT_EQ(source->spatialBlend, 1);
   EXPECT_EQ(source->transform()->parent(), mascot->transform()->GetChild(0));
-  const size_t idleWhileHeld = audio->IdleSourceCount();
 
   PutCarAt(X(*mascot) - 60, mascot->transform()->position().y + 2);
   Frames(30);
   ASSERT_FALSE(voice->IsOnScreen());
   voice->EnterIdleState();
   EXPECT_EQ(voice->Source(), nullptr);
-  EXPECT_EQ(audio->IdleSourceCount(), idleWhileHeld + 1) << "the source went back to the pool";
+  // Back in the audio manager's pool: stopped, put away, no longer on the mascot.
+  ASSERT_TRUE(source);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(source->gameObject()->activeSelf());
+  EXPECT_NE(source->transform()->parent(), mascot->transform()->GetChild(0));
+  EXPECT_GT(audio->IdleSourceCount(), 0u);
 }
 
 // The contact rule alone, on a mascot of the default 50 HP hit by a 100 kg body.

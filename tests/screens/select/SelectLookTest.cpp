@@ -113,4 +113,15 @@ TEST_F(SelectLook, DISABLED_LookAtTheDeveloperPanel) {
       [] { EXPECT_TRUE(ui()->GetPanel<UIPanel_Debug>()->Mask->activeSelf()); });
 }
 
+TEST_F(SelectLook, DISABLED_LookAtTheGarageWithTheKeyboardHighlight) {
+  Picture(
+      "garage", 40, kPlayer,
+      [](int frame) {
+        if (frame == 2) menu()->Btn_Car()->Press();
+        if (frame == 10) Engine::Input::QueueKey(Engine::KeyCode::UpArrow, true);
+        if (frame == 11) Engine::Input::QueueKey(Engine::KeyCode::UpArrow, false);
+      },
+      [] { EXPECT_TRUE(GameCore::UINavigation::Top() && GameCore::UINavigation::Top()->Highlight()->gameObject()->activeInHierarchy()); });
+}
+
 }  // namespace
