@@ -219,6 +219,8 @@ std::vector<ReplayStore::Entry> ReplayStore::LoadAll() const {
     if (!IsReplayFile(item.path())) continue;
     std::string error;
     auto run = Replay::Load(item.path(), &error);
+    // Another run's trim may have taken it since the listing: gone is not damaged.
+    if (!run && !std::filesystem::exists(item.path(), ec)) continue;
     if (!run) {
       Engine::Debug::LogWarning("Skipped a damaged replay: " + error);
       continue;
