@@ -74,7 +74,7 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
   Engine::Debug::SetStderrLevel(launch.verbose ? Engine::Debug::StderrLevel::Everything
                                                : Engine::Debug::StderrLevel::Warnings);
   Engine::Debug::OpenLogFile(data / "tumbleroad.log");
-  Engine::PlayerPrefs::Open(data);
+  Engine::PlayerPrefs::Open(data, launch.saveInBackground);
 
   std::filesystem::path assets =
       launch.assetsDir ? std::filesystem::path(*launch.assetsDir) : Engine::Resources::DefaultRoot(launch.executable);

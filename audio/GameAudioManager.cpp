@@ -70,7 +70,9 @@ void GameAudioManager::Update() {
   ::GameManager* game = GameCore::Game::GameManager();
   if (!game || game->GameState != E_GameState::GameState_Battle || !_listener) return;
   Engine::Vector3 car;
-  if (GameCore::Game::CurPlayerCarPosition(car)) _listener->transform()->SetPosition(car);
+  // A car at rest leaves the ear where it is (a move is work for everything that watches).
+  if (GameCore::Game::CurPlayerCarPosition(car) && _listener->transform()->position() != car)
+    _listener->transform()->SetPosition(car);
 }
 
 void GameAudioManager::OnDestroy() { _sourcePool.reset(); }

@@ -6,8 +6,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "framework/ResManager.h"
 #include "game/Game.h"
 #include "game/GameManager.h"
+#include "level/BgRoll.h"
 #include "level/CameraController.h"
 #include "level/LevelManager.h"
 #include "level/SkyBoxController.h"
@@ -45,9 +50,26 @@ void GroundController::Awake() {
   if (!GetComponent<SkyBoxController>()) gameObject()->AddComponent<SkyBoxController>();
 }
 
+void GroundController::createBg(const std::string& path, std::map<int, Engine::Ref<BgRoll>>& container,
+                                const std::string& name) {
+  GameCore::ResManager* res = GameCore::ResManager::Instance();
+  Engine::GameObject* original = res ? res->SyncLoadAsset<Engine::GameObject>(path) : nullptr;
+  if (!original || !_BgCanvas) return;
+  Engine::Sprite* sprite = res->SyncLoadAsset<Engine::Sprite>(_spritePath + name);
+  for (int key = 0; key < rollCount; ++key) {
+    Engine::GameObject* strip = Engine::Instantiate(*original, _BgCanvas->transform());
+    if (!strip) continue;
+    if (auto* image = strip->GetComponent<Engine::Image>()) image->sprite = sprite;
+    if (auto* roll = strip->GetComponent<BgRoll>()) {
+      roll->Ranked = key;
+      container[key] = roll;
+    }
+  }
+}
+
 void GroundController::Describe(Engine::Fields& fields) {
   Behaviour::Describe(fields);
-  fields("_BgCanvas", _BgCanvas)("rollCount", rollCount);
+  fields("_BackGround", _BackGround)("_BgCanvas", _BgCanvas)("rollCount", rollCount);
 }
 
 }  // namespace GameCode

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -10,6 +11,7 @@ class GameObject;
 
 namespace GameCode {
 
+class BgRoll;
 class CameraController;
 struct LevelInfo;
 struct EndLessLevelInfo;
@@ -26,6 +28,8 @@ class GroundController : public Engine::Behaviour {
   static constexpr const char* str_yun2 = "yun2";
 
   int rollCount = 2;
+  // Rows of scrolling strips by rank, filled by createBg.
+  std::map<int, Engine::Ref<BgRoll>> _Cloud, _Cloud_2, _Mountain, _Snowfield;
 
   const std::string& spritePath() const { return _spritePath; }
   CameraController* camreaController() const { return _camreaController.get(); }
@@ -34,10 +38,16 @@ class GroundController : public Engine::Behaviour {
   // endless table in endless mode); false when the tables have no such row.
   static bool LoadedLevelPaths(std::string& gameImgPath, std::string& bgImgPath);
 
+  // Builds one row of `rollCount` strips under the background canvas: copies of the
+  // template at `path`, each showing the picture set's sprite `name` and ranked by its
+  // place in the row, kept in `container` by rank.
+  void createBg(const std::string& path, std::map<int, Engine::Ref<BgRoll>>& container, const std::string& name);
+
   void Awake() override;
   void Describe(Engine::Fields& fields) override;
 
  private:
+  Engine::Ref<Engine::GameObject> _BackGround;
   Engine::Ref<Engine::GameObject> _BgCanvas;
   Engine::Ref<CameraController> _camreaController;
   std::string _spritePath;

@@ -19,6 +19,7 @@
 #include "game/GameManager.h"
 #include "game/Init.h"
 #include "level/CameraController.h"
+#include "level/GroundController.h"
 #include "screens/UIPanel_Battle.h"
 #include "screens/UIPanel_EnelessSettle.h"
 #include "screens/UIPanel_GameFail.h"
@@ -82,6 +83,9 @@ Engine::Transform* LevelController::Terminus() const { return _terminus ? _termi
 void LevelController::Awake() {
   _instance = this;
   _cameraController = GetComponentInChildren<CameraController>();
+  // Every level has its sky: a camera written without its ground controller gets one.
+  if (_cameraController && !_cameraController->GetComponent<GroundController>())
+    _cameraController->gameObject()->AddComponent<GroundController>();
   _explosionForceController = GetComponentInChildren<Engine::ExplosionForce>();
   // Every mascot of the level's scene, placed anywhere in it.
   _levelAllMascotController.clear();

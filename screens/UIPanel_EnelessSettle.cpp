@@ -54,6 +54,7 @@ void UIPanel_EnelessSettle::Awake() {
   _goldRoot = root.FindChild("Gold");
   Text_GoldNum = Find<Engine::Text>(root, "Gold/Text_GoldNum");
   Text_Time = Find<Engine::Text>(root, "Time/Text_Time");
+  Text_Best = Find<Engine::Text>(root, "Best/Text_Best");
   _rankRoot = root.FindChild("NewRecord");
   _goldText = Text_GoldNum;
   if (Btn_Return) Btn_Return->onClick.AddListener([this] { OnClick_Btn_Return(); });
@@ -85,6 +86,8 @@ void UIPanel_EnelessSettle::Open() {
   LevelManager* levels = Game::LevelManager();
   _max = levels ? levels->CurLevelMascotCount() : 0;
   _collected = std::min(level ? level->LevelGatherMascotCount() : 0, _max);
+  // A map without mascots shows no mascot row at all, rather than an empty one.
+  SetShown(gameObject()->FindChild("MascotLabel"), _max > 0);
   _rankingDone = false;
   PlayerCarController* car = level ? level->PlayerCar() : nullptr;
   _distance = car ? static_cast<int>(car->transform()->position().x) : 0;
@@ -113,6 +116,7 @@ Engine::Routine UIPanel_EnelessSettle::Sequence(int cur, int max) {
       Engine::PlayerPrefs::SetInt(key, d);
       Engine::PlayerPrefs::Save();
     }
+    if (Text_Best) Text_Best->text = std::to_string(Engine::PlayerPrefs::GetInt(key, 0)) + kSuffix;
   }
   SetRow(kRankRows, static_cast<float>(d), PlayerFlagIndex(), kSuffix);
   co_await UpdateText(Text_Time, 0, d, 1);
@@ -130,7 +134,7 @@ Engine::Routine UIPanel_EnelessSettle::Sequence(int cur, int max) {
   SetShown(_goldRoot.get(), true);
   co_await UpdateText(Text_GoldNum, 0, gold, 1);
 
-  co_await UpdateMascot(cur, max);
+  if (max > 0) co_await UpdateMascot(cur, max);
 
   SetShown(Btn_DoubleGold.get(), true);
   Pulse(Btn_DoubleGold.get());
@@ -174,7 +178,7 @@ void UIPanel_EnelessSettle::Show() {
   SetShown(_goldRoot.get(), true);
   LevelController* level = LevelController::Instance();
   if (Text_GoldNum) Text_GoldNum->text = std::to_string(level ? level->LevelGatherGoldCount() : 0);
-  ShowCollectedMascots(_collected, _max);
+  if (_max > 0) ShowCollectedMascots(_collected, _max);
   if (Text_Time) Text_Time->text = std::to_string(_distance) + kSuffix;
   RankingStep();
   Invoke("ShowBack", 1, [this] { ShowBack(); });

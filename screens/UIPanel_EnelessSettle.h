@@ -16,6 +16,8 @@ class UIPanel_EnelessSettle : public UIPanel_GameResult {
 
   Engine::Text* GoldText() const { return Text_GoldNum.get(); }
   Engine::Text* TimeText() const { return Text_Time.get(); }
+  // The map's best distance, this run counted.
+  Engine::Text* BestText() const { return Text_Best.get(); }
   int Distance() const { return _distance; }
 
   void Open() override;
@@ -31,6 +33,7 @@ class UIPanel_EnelessSettle : public UIPanel_GameResult {
   Engine::Ref<Engine::Button> Btn_Return;
   Engine::Ref<Engine::GameObject> _goldRoot;
   Engine::Ref<Engine::Text> Text_Time;
+  Engine::Ref<Engine::Text> Text_Best;
   Engine::Ref<Engine::Text> Text_GoldNum;
   Engine::Ref<Engine::Button> Btn_DoubleGold;
   Engine::Ref<Engine::GameObject> _rankRoot;

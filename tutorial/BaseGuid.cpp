@@ -32,7 +32,11 @@ void BaseGuid::Awake() {
   _selfGo = gameObject();
   _bg = Child<Engine::GameObject>("BG");
   _shade = Child<GuidShade>("BG");
-  _mask = dynamic_cast<Engine::RectTransform*>(Child<Engine::Transform>("Mask"));
+  _mask = dynamic_cast<Engine::RectTransform*>(Child<Engine::Transform>(MaskPath()));
+  _block = gameObject()->AddComponent<GuidShade>();
+  _block->color = Engine::Color{0, 0, 0, 0};
+  _block->passThrough = _shade && _shade->passThrough;
+  _block->SetEnabled(false);
   _hint = dynamic_cast<Engine::RectTransform*>(Child<Engine::Transform>("Img_Hint"));
 }
 
@@ -132,6 +136,7 @@ void BaseGuid::Update() {
 
 void BaseGuid::ShowParts(bool shown) {
   if (_bg) _bg->SetActive(shown);
+  if (_block) _block->SetEnabled(shown);
   if (_mask) _mask->gameObject()->SetActive(shown);
   if (_hint) _hint->gameObject()->SetActive(shown);
   if (shown) PlaceFocus();
@@ -158,11 +163,13 @@ void BaseGuid::PlaceFocus() {
   _hasFocus = TargetRect(target);
   if (!_hasFocus) {
     if (_shade) _shade->ClearHole();
+    if (_block) _block->ClearHole();
     return;
   }
   _focusRect = {target.x - kFocusMargin, target.y - kFocusMargin, target.width + 2 * kFocusMargin,
                 target.height + 2 * kFocusMargin};
   if (_shade) _shade->SetHole(_focusRect);
+  if (_block) _block->SetHole(_focusRect);
   auto* parent = _mask ? _mask->parentRectTransform() : nullptr;
   if (_mask && parent) {
     // Centre anchors in the parent, so the placement is the rectangle itself.

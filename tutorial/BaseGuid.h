@@ -70,6 +70,8 @@ class BaseGuid : public GameCore::UIBasePanel {
   virtual HintSide HintPlacement() const { return HintSide::Above; }
   // Called every frame while the step shows, after the highlight has been placed.
   virtual void ProceedUpdate() {}
+  // The highlight's path in the template.
+  virtual const char* MaskPath() const { return "Mask"; }
   // Whether the step belongs to a level's play (not to a menu).
   virtual bool IsInLevel() const { return true; }
   // The level's HUD went (the level ended or was left) while the step showed.
@@ -113,6 +115,9 @@ class BaseGuid : public GameCore::UIBasePanel {
   Engine::Ref<Engine::GameObject> _selfGo;
   Engine::Ref<Engine::GameObject> _bg;
   Engine::Ref<GuidShade> _shade;
+  // An unseen copy of the shade on the panel's own object while the overlay shows: the
+  // screens' keyboard navigation sees a panel on top and keeps still.
+  Engine::Ref<GuidShade> _block;
   Engine::Ref<Engine::RectTransform> _mask;
   Engine::Ref<Engine::RectTransform> _hint;
   Engine::Rect _focusRect;

@@ -14,6 +14,7 @@
 #include "tutorial/Guid_HPDeduction.h"
 #include "tutorial/Guid_Main.h"
 #include "tutorial/Guid_Mascot.h"
+#include "tutorial/Guid_Upgrade.h"
 #include "ui/GameUIManager.h"
 
 namespace GameCode {
@@ -29,6 +30,7 @@ BaseGuid* GuidanceManager::ShowGameGuidPanel(GuidType type) {
     case GuidType::Brake: return ui->OpenPanel<Guid_Brake>();
     case GuidType::HPDeduction: return ui->OpenPanel<Guid_HPDeduction>();
     case GuidType::Mascot: return ui->OpenPanel<Guid_Mascot>();
+    case GuidType::Upgrade: return ui->OpenPanel<Guid_Upgrade>();
     case GuidType::FlipForward: return ui->OpenPanel<Guid_FlipForward>();
     case GuidType::FlipBack: return ui->OpenPanel<Guid_FlipBack>();
     default: return nullptr;

@@ -30,9 +30,7 @@ Vector3 RotateVector(Vector3 v, float degrees) {
 
 void Transform::Touch() {
   version_ = ++g_transformClock;
-  Transform* root = this;
-  while (root->parent_) root = root->parent_;
-  root->treeTouched_ = version_;
+  for (Transform* t = this; t; t = t->parent_) t->treeTouched_ = version_;
   if (g_listenForTouches && !isRect_ && !touchListed_) {
     touchListed_ = true;
     Touched().push_back(this);
@@ -62,22 +60,9 @@ namespace {
 unsigned long long g_treeClock = 0;
 }  // namespace
 
-unsigned long long Transform::treeVersion() const {
-  const Transform* t = this;
-  while (t->parent_) t = t->parent_;
-  return t->treeVersion_;
-}
-
-unsigned long long Transform::treeTouched() const {
-  const Transform* t = this;
-  while (t->parent_) t = t->parent_;
-  return t->treeTouched_;
-}
-
 void Transform::TreeChanged(const Transform* t) {
-  if (!t) return;
-  while (t->parent_) t = t->parent_;
-  t->treeVersion_ = ++g_treeClock;
+  const unsigned long long now = ++g_treeClock;
+  for (; t; t = t->parent_) t->treeVersion_ = now;
 }
 
 unsigned long long Transform::version() const {

@@ -63,14 +63,15 @@ class Transform : public Component {
   // Bumped on every change of this transform or an ancestor's; bodies and layout use
   // it to notice moves made by game code.
   unsigned long long version() const;
-  // Moves on whenever an object of this tree gains or loses a component, changes its
-  // activity, a behaviour's enabled state, its parent or its sibling order: what the UI
-  // draws is made from these, and is made again only when the tree says so.
-  unsigned long long treeVersion() const;
+  // Moves on whenever an object at or below this one gains or loses a component, changes
+  // its activity, a behaviour's enabled state, its parent or its sibling order: what the
+  // UI draws is made from these, and is made again only when its canvas's says so.
+  unsigned long long treeVersion() const { return treeVersion_; }
   // Engine use: something of the above changed for the object of `t`.
   static void TreeChanged(const Transform* t);
-  // The version() of the transform of this tree that changed last.
-  unsigned long long treeTouched() const;
+  // The latest version() of this transform and those below it: unchanged, nothing at or
+  // below it has moved (its ancestors' moves show in version()).
+  unsigned long long treeTouched() const { return treeTouched_; }
   // Whether it is a UI rect (RectTransform), known without a cast.
   bool isRect() const { return isRect_; }
 
@@ -101,8 +102,8 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned long long version_ = 0;
-  mutable unsigned long long treeVersion_ = 0;  // kept on the root
-  unsigned long long treeTouched_ = 0;          // likewise
+  mutable unsigned long long treeVersion_ = 0;
+  unsigned long long treeTouched_ = 0;
   bool touchListed_ = false;
 };
 

@@ -3,10 +3,15 @@
 #include <SDL_log.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace Engine {
 
@@ -37,6 +42,75 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
 
 }  // namespace
 
+// The thread that checkpoints, with a connection of its own to the same file. A passive
+// checkpoint never holds up the caller's commits; it syncs the journal before copying
+// it, so every commit made before it began is on disk once it ends.
+struct KeyValueStore::Checkpointer {
+  std::filesystem::path file;
+  int pages = 1000;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::atomic<bool> asked{false};
+  std::atomic<int> done{0};
+  bool stop = false;
+  std::thread thread;
+
+  void Run() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(Utf8(file).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Prefs store %s: the checkpoint thread cannot open it: %s",
+                   Utf8(file).c_str(), db ? sqlite3_errmsg(db) : "no database");
+      sqlite3_close_v2(db);
+      db = nullptr;
+    }
+    if (db) {
+      sqlite3_busy_timeout(db, 2000);
+      // A connection learns that the file keeps a journal only once it has read it.
+      sqlite3_exec(db, "PRAGMA journal_mode", nullptr, nullptr, nullptr);
+    }
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stop || asked.load(); });
+      const bool last = stop;
+      if (asked.exchange(false) && db) {
+        lock.unlock();
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+          SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Prefs store %s: error checkpointing: %s", Utf8(file).c_str(),
+                       sqlite3_errmsg(db));
+        ++done;
+        lock.lock();
+      }
+      if (last) break;
+    }
+    sqlite3_close_v2(db);
+  }
+  void Ask() {
+    if (asked.exchange(true)) return;
+    std::lock_guard lock(mutex);
+    wake.notify_one();
+  }
+};
+
+int KeyValueStore::OnJournal(void* self, sqlite3*, const char*, int pages) {
+  auto* store = static_cast<KeyValueStore*>(self);
+  if (store->checkpointer_ && pages >= store->checkpointer_->pages && !store->checkpointer_->asked.load())
+    store->checkpointer_->Ask();
+  return SQLITE_OK;
+}
+
+void KeyValueStore::CheckpointInBackground(int pages) {
+  if (!persistent_ || !db_ || checkpointer_) return;
+  checkpointer_ = std::make_unique<Checkpointer>();
+  checkpointer_->file = file_;
+  checkpointer_->pages = std::max(1, pages);
+  // Our hook replaces SQLite's own automatic checkpoint on this connection.
+  sqlite3_wal_hook(db_, &KeyValueStore::OnJournal, this);
+  checkpointer_->thread = std::thread([c = checkpointer_.get()] { c->Run(); });
+}
+
+int KeyValueStore::backgroundCheckpoints() const { return checkpointer_ ? checkpointer_->done.load() : 0; }
+
 KeyValueStore::KeyValueStore() { OpenInMemory(); }
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& folder) : file_(folder / kFileName) {
@@ -58,7 +132,19 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& folder) : file_(folder
   OpenInMemory();
 }
 
-KeyValueStore::~KeyValueStore() { CloseDatabase(); }
+KeyValueStore::~KeyValueStore() {
+  if (checkpointer_) {
+    // A checkpoint asked for (a Save) is made before the thread ends.
+    {
+      std::lock_guard lock(checkpointer_->mutex);
+      checkpointer_->stop = true;
+    }
+    checkpointer_->wake.notify_one();
+    checkpointer_->thread.join();
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+  }
+  CloseDatabase();
+}
 
 bool KeyValueStore::OpenFile(bool* damaged, std::string* why) {
   *damaged = false;
@@ -318,6 +404,10 @@ bool KeyValueStore::Save() {
   if (!db_) return false;
   // A store that fell back to memory cannot claim its values are on disk.
   if (!persistent_) return file_.empty();
+  if (checkpointer_) {
+    checkpointer_->Ask();
+    return true;
+  }
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     LogSqlError("saving");

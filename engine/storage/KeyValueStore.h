@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ namespace Engine {
 // "prefs.sqlite.corrupt-<unixtime>" (its journal beside it), a warning is logged, and
 // the store starts empty. If the file cannot be opened at all, the store keeps its
 // values in memory for this run and logs why.
+//
+// Checkpoints (the journal copied into the main file, with syncs) may move to a thread
+// of the store's own (CheckpointInBackground): a commit on the caller's thread is then
+// an append to the journal and nothing more, and Save() only asks that thread. Commits
+// keep their guarantee; the thread's own connection never writes a key.
 //
 // Not thread-safe: use it from the main thread.
 class KeyValueStore {
@@ -54,8 +60,16 @@ class KeyValueStore {
   bool HasKey(std::string_view key);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
-  // Makes every committed write durable on disk (see above).
+  // Makes every committed write durable on disk (see above). With checkpoints in the
+  // background it asks for one and returns at once; closing the store waits for it.
   bool Save();
+
+  // From now on checkpoints run on the store's own thread, one whenever the journal
+  // holds `pages` pages (SQLite's own default) and whenever Save() asks. No effect on
+  // a store in memory.
+  void CheckpointInBackground(int pages = 1000);
+  // Checkpoints the thread has finished (for tests).
+  int backgroundCheckpoints() const;
 
   // False when the values live in memory only (the in-memory store, or a file that
   // could not be opened).
@@ -81,6 +95,10 @@ class KeyValueStore {
   bool StepDone(sqlite3_stmt* statement, const char* what);
   void LogSqlError(const char* what) const;
 
+  struct Checkpointer;
+  static int OnJournal(void* self, sqlite3* db, const char* name, int pages);
+
+  std::unique_ptr<Checkpointer> checkpointer_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

@@ -15,10 +15,11 @@ std::unique_ptr<KeyValueStore>& Current() {
 
 }  // namespace
 
-bool PlayerPrefs::Open(const std::filesystem::path& folder) {
+bool PlayerPrefs::Open(const std::filesystem::path& folder, bool background) {
   // The old store closes first, so reopening the same folder never holds two connections.
   Current().reset();
   Current() = std::make_unique<KeyValueStore>(folder);
+  if (background) Current()->CheckpointInBackground();
   return Current()->IsPersistent();
 }
 

@@ -12,7 +12,10 @@ CanvasGroup::State CanvasGroup::Combined(const GameObject& object) {
   State s;
   for (const Transform* t = object.transform(); t; t = t->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+    // Asked by every selectable every frame: the remembered list, without a copy.
+    const std::vector<void*>& groups = t->gameObject()->ComponentsAs<CanvasGroup>();
+    for (size_t i = 0; i + 1 < groups.size(); i += 2) {
+      const CanvasGroup* g = static_cast<const CanvasGroup*>(groups[i + 1]);
       if (!g->enabled()) continue;
       s.alpha *= g->alpha;
       s.interactable = s.interactable && g->interactable;

@@ -99,7 +99,14 @@ TTF_Font* FontCache::ForCodepoint(TTF_Font* primary, std::uint32_t codepoint, in
   return fallback && TTF_GlyphIsProvided32(fallback, codepoint) ? fallback : primary;
 }
 
+namespace {
+std::uint64_t g_fontGeneration = 0;
+}  // namespace
+
+std::uint64_t FontCache::generation() { return g_fontGeneration; }
+
 void FontCache::Clear() {
+  ++g_fontGeneration;
   State& s = state();
   for (auto& [key, font] : s.fonts)
     if (font) TTF_CloseFont(font);

@@ -21,6 +21,8 @@ class FontCache {
   static TTF_Font* ForCodepoint(TTF_Font* primary, std::uint32_t codepoint, int pixelSize);
   // Closes every font; the next Get opens them again (after the search folders change).
   static void Clear();
+  // Moves on with every Clear: what was measured with the old fonts is stale.
+  static std::uint64_t generation();
 };
 
 }  // namespace Engine

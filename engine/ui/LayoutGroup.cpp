@@ -65,10 +65,11 @@ std::uint64_t LayoutGroup::LayoutInputsSignature() {
   for (RectTransform* child : CollectChildren()) {
     h.AddPointer(child);
     h.AddVector(child->pivot());
+    const LayoutUtility::Sizes sizes = LayoutUtility::GetSizes(child);
     for (int axis = 0; axis < 2; ++axis) {
-      h.AddFloat(LayoutUtility::GetMinSize(child, axis));
-      h.AddFloat(LayoutUtility::GetPreferredSize(child, axis));
-      h.AddFloat(LayoutUtility::GetFlexibleSize(child, axis));
+      h.AddFloat(sizes.min[axis]);
+      h.AddFloat(sizes.preferred[axis]);
+      h.AddFloat(sizes.flexible[axis]);
       if (ChildSizeIsInput(axis)) h.AddFloat(axis == 0 ? child->sizeDelta().x : child->sizeDelta().y);
     }
   }

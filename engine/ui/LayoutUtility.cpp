@@ -54,9 +54,46 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
   if (!rect) return true;
-  for (LayoutElement* e : rect->gameObject()->GetComponents<LayoutElement>())
+  // Asked for every child of every group each frame: the remembered list, no copy.
+  const std::vector<void*>& elements = rect->gameObject()->ComponentsAs<LayoutElement>();
+  for (size_t i = 0; i + 1 < elements.size(); i += 2) {
+    const auto* e = static_cast<const LayoutElement*>(elements[i + 1]);
     if (e->isActiveAndEnabled() && e->ignoreLayout()) return true;
+  }
   return false;
+}
+
+LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform* rect) {
+  // The six properties in one walk over the elements, each chosen as GetLayoutProperty
+  // chooses it.
+  Sizes out;
+  if (!rect) return out;
+  float value[6] = {0, 0, 0, 0, 0, 0};
+  int best[6] = {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+  const std::vector<void*>& elements = rect->gameObject()->ComponentsAs<ILayoutElement>();
+  for (size_t i = 0; i + 1 < elements.size(); i += 2) {
+    const auto* c = static_cast<const Component*>(elements[i]);
+    const auto* element = static_cast<const ILayoutElement*>(elements[i + 1]);
+    if (!c->isActiveAndEnabled()) continue;
+    const int priority = element->layoutPriority();
+    const float said[6] = {element->minWidth(),       element->minHeight(),     element->preferredWidth(),
+                           element->preferredHeight(), element->flexibleWidth(), element->flexibleHeight()};
+    for (int k = 0; k < 6; ++k) {
+      if (priority < best[k] || said[k] < 0) continue;
+      if (priority > best[k]) {
+        value[k] = said[k];
+        best[k] = priority;
+      } else if (said[k] > value[k]) {
+        value[k] = said[k];
+      }
+    }
+  }
+  for (int axis = 0; axis < 2; ++axis) {
+    out.min[axis] = value[axis];
+    out.preferred[axis] = std::max(value[axis], value[2 + axis]);
+    out.flexible[axis] = value[4 + axis];
+  }
+  return out;
 }
 
 }  // namespace Engine

@@ -23,6 +23,14 @@ class LayoutUtility {
   static bool IgnoresLayout(const RectTransform* rect);
 
   static float GetLayoutProperty(const RectTransform* rect, float (*property)(const ILayoutElement&), float fallback);
+
+  // All of the above at once (one walk over the elements), the same values.
+  struct Sizes {
+    float min[2] = {0, 0};
+    float preferred[2] = {0, 0};
+    float flexible[2] = {0, 0};
+  };
+  static Sizes GetSizes(const RectTransform* rect);
 };
 
 }  // namespace Engine

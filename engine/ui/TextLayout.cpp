@@ -1,5 +1,7 @@
 #include "engine/ui/TextLayout.h"
 
+#include <unordered_map>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -103,9 +105,27 @@ int SegmentWidth(const Segment& segment) {
 int TextLayout::Measure(FontStyle style, int px, const std::string& text) {
   if (text.empty()) return 0;
   if (TTF_Font* font = FontCache::Get(style, px)) {
+    // Counters and timers lay the same few pieces out again and again: a piece's width
+    // at a size and style is kept until the fonts change.
+    static std::unordered_map<std::string, int> widths;
+    static std::uint64_t fonts = FontCache::generation();
+    if (fonts != FontCache::generation()) {
+      widths.clear();
+      fonts = FontCache::generation();
+    }
+    std::string key = text;
+    key += '\0';
+    key += static_cast<char>(style);
+    key.append(reinterpret_cast<const char*>(&px), sizeof px);
+    if (auto it = widths.find(key); it != widths.end()) return it->second;
     int w = 0, h = 0;
-    if (IsAscii(text)) return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
-    for (const Segment& segment : Segments(font, px, text)) w += SegmentWidth(segment);
+    if (IsAscii(text)) {
+      w = TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+    } else {
+      for (const Segment& segment : Segments(font, px, text)) w += SegmentWidth(segment);
+    }
+    if (widths.size() >= 8192) widths.clear();
+    widths.emplace(std::move(key), w);
     return w;
   }
   return static_cast<int>(std::lround(static_cast<double>(CodepointCount(text)) * px * 0.55));

@@ -56,6 +56,7 @@ void UIDrawList::Collect(const std::vector<Canvas*>& canvases, std::vector<UIDra
     stamp.AddPointer(root.canvas);
     stamp.AddBits(root.tree);
     stamp.AddBits(root.canvas->transform()->treeTouched());
+    stamp.AddBits(root.canvas->transform()->version());
     stamp.AddFloat(root.canvas->scaleFactor());
   }
   stamp_ = stamp.value;

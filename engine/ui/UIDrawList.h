@@ -24,9 +24,9 @@ struct UIDrawItem {
 
 // The graphics of the root canvases in draw order (canvases by sortingOrder; within a
 // canvas, parents before children and siblings in order). Pointers hit the last first.
-// Which graphics there are, and under which groups and masks, is kept until a canvas's
-// tree changes (Transform::treeVersion); opacities, clips and scales are read afresh
-// each time, since they change without the tree.
+// Which graphics there are, and under which groups and masks, is kept until something
+// in a canvas's tree changes (Transform::treeVersion); opacities, clips and scales are
+// read afresh each time, since they change without the tree.
 class UIDrawList {
  public:
   void Collect(const std::vector<Canvas*>& canvasesInOrder, std::vector<UIDrawItem>& out);

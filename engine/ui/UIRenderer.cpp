@@ -115,9 +115,11 @@ bool UIRenderer::CanReplay(Renderer& renderer, const std::vector<UIDrawItem>& it
     if (item.graphic != seen.graphic || item.alpha != seen.alpha || item.clip != seen.clip ||
         item.canvasScale != seen.canvasScale)
       return false;
+    // The trees are as they were (the stamp): the same modifiers are there.
+    static const std::vector<void*> kNone;
     SignatureHash h;
-    if (!OwnInputs(*item.graphic, item.graphic->gameObject()->ComponentsAs<IMeshModifier>(), h) || h.value != seen.inputs)
-      return false;
+    const std::vector<void*>& modifiers = seen.modified ? item.graphic->gameObject()->ComponentsAs<IMeshModifier>() : kNone;
+    if (!OwnInputs(*item.graphic, modifiers, h) || h.value != seen.inputs) return false;
   }
   return true;
 }
@@ -135,7 +137,7 @@ void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items)
     SignatureHash own;
     const bool known = OwnInputs(*g, modifiers, own);
     // A graphic that is not drawn still counts: it may be drawn next frame.
-    seen_.push_back({g, item.alpha, item.clip, item.canvasScale, own.value});
+    seen_.push_back({g, item.alpha, item.clip, item.canvasScale, own.value, !modifiers.empty()});
     if (!known) kept_ = false;
     RectTransform* rt = g->rectTransform();
     if (!rt || item.alpha <= 0) continue;

@@ -38,6 +38,7 @@ class UIRenderer {
     std::optional<Rect> clip;
     float canvasScale;
     std::uint64_t inputs;
+    bool modified;  // has mesh modifiers (most graphics have none)
   };
   bool CanReplay(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp);
   void Build(Renderer& renderer, const std::vector<UIDrawItem>& items);

@@ -34,7 +34,7 @@ struct WriterRun {
 // sanitizers, does not eat the whole window). Returns everything it printed; the pipe
 // is drained while waiting so the writer never stalls on a full pipe.
 WriterRun RunAndKill(const std::filesystem::path& folder, std::chrono::milliseconds lifetime,
-                     bool fromStart) {
+                     bool fromStart, bool background = false) {
   WriterRun run;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -46,7 +46,8 @@ WriterRun RunAndKill(const std::filesystem::path& folder, std::chrono::milliseco
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   std::string writer = kWriter.string();
   std::string folderArg = folder.string();
-  char* argv[] = {writer.data(), folderArg.data(), nullptr};
+  std::string mode = "background";
+  char* argv[] = {writer.data(), folderArg.data(), background ? mode.data() : nullptr, nullptr};
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -96,7 +97,9 @@ int LastCommitted(const std::string& output) {
   return last;
 }
 
-TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKills) {
+// A hundred runs of the writer killed at random moments; after each, every key it
+// reported committed is there, and the store is never found damaged.
+void KillAHundredTimes(bool background) {
   ASSERT_TRUE(std::filesystem::exists(kWriter)) << kWriter;
   TempFolder folder;
   std::random_device device;
@@ -105,11 +108,11 @@ TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKills) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> lifetimeMs(1, 30);
 
-  int committed = -1;  // highest i reported across all runs
+  int committed = -1;  // highest i known committed: reported, or found in the store
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
-    WriterRun run =
-        RunAndKill(folder.Path(), std::chrono::milliseconds(lifetimeMs(random)), round % 4 == 0);
+    WriterRun run = RunAndKill(folder.Path(), std::chrono::milliseconds(lifetimeMs(random)), round % 4 == 0,
+                               background);
     ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)
         << "the writer stopped by itself (status " << run.status << ")";
     int last = LastCommitted(run.output);
@@ -132,8 +135,19 @@ TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKills) {
       int value = store.GetInt("k" + std::to_string(i), -1);
       ASSERT_EQ(value, i) << "key k" << i << " of " << next;
     }
+    // What the store holds is committed, seen or not: a run killed before it printed a
+    // line starts from there, not from the last line printed.
+    committed = next - 1;
   }
   EXPECT_GT(committed, 100) << "the writer hardly wrote anything; the test proved little";
+}
+
+TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKills) { KillAHundredTimes(false); }
+
+// The same with checkpoints on the store's own thread every few commits, so that kills
+// also land while a checkpoint copies the journal into the file.
+TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKillsWithCheckpointsInTheBackground) {
+  KillAHundredTimes(true);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -200,6 +202,33 @@ TEST_F(KeyValueStoreTest, SaveLeavesEverythingInTheMainFile) {
   KeyValueStore copied(copy.Path());
   EXPECT_EQ(copied.GetInt("saved"), 11);
   EXPECT_EQ(copied.GetString("name"), "car");
+}
+
+// With checkpoints in the background a growing journal and a Save are checkpointed by
+// the store's thread: the main file alone then holds what was written, while the store
+// stays open.
+TEST_F(KeyValueStoreTest, CheckpointsInTheBackgroundPutCommitsIntoTheMainFile) {
+  auto store = Open();
+  store->CheckpointInBackground(4);
+  auto waitFor = [&](int checkpoints) {
+    for (int i = 0; i < 2000 && store->backgroundCheckpoints() < checkpoints; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return store->backgroundCheckpoints() >= checkpoints;
+  };
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(store->SetInt("k" + std::to_string(i), i));
+  ASSERT_TRUE(waitFor(1)) << "the journal grew past 4 pages and nothing checkpointed it";
+  ASSERT_TRUE(store->SetString("last", "written"));
+  ASSERT_TRUE(store->Save());
+  // Save returns at once; the main file alone shows the values once the thread is done.
+  auto mainFileHolds = [&] {
+    TempFolder copy;
+    std::filesystem::copy_file(StoreFile(), copy.Path() / "prefs.sqlite");
+    KeyValueStore copied(copy.Path());
+    return copied.GetInt("k39", -1) == 39 && copied.GetString("last") == "written";
+  };
+  bool held = false;
+  for (int i = 0; i < 200 && !(held = mainFileHolds()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(held);
 }
 
 TEST_F(KeyValueStoreTest, InMemoryStoreWorksAndTouchesNoDisk) {

@@ -5,6 +5,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -189,6 +190,39 @@ TEST_F(LayoutTest, ForceRebuildLayoutImmediateAppliesAtOnce) {
   LayoutRebuilder::ForceRebuildLayoutImmediate(row);
   EXPECT_NEAR(FromTopLeft(row, gold).x, 0, 0.01f);
   EXPECT_NEAR(FromTopLeft(row, diamond).x, 130, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// The one-walk sizes agree with the property-by-property ones, priorities and all: a
+// text, an image and two layout elements of different priorities on one rect.
+TEST_F(LayoutTest, AllSizesAtOnceAgreeWithEachAskedAlone) {
+  auto* rt = MakeRect("Mixed", canvas->transform(), {0, 0}, {300, 80});
+  rt->gameObject()->AddComponent<Engine::Text>()->text = "Preferred by the text";
+  auto* low = rt->gameObject()->AddComponent<Engine::LayoutElement>();
+  low->SetMinWidth(40);
+  low->SetPreferredHeight(500);
+  low->SetFlexibleWidth(3);
+  auto* high = rt->gameObject()->AddComponent<Engine::LayoutElement>();
+  high->SetLayoutPriority(2);
+  high->SetMinHeight(25);
+  high->SetFlexibleHeight(1);
+  auto* plain = MakeRect("Plain", canvas->transform(), {0, 0}, {10, 10});
+  plain->gameObject()->AddComponent<Engine::Image>();
+  for (Engine::RectTransform* r : {rt, plain}) {
+    const auto sizes = Engine::LayoutUtility::GetSizes(r);
+    for (int axis = 0; axis < 2; ++axis) {
+      SCOPED_TRACE(r->gameObject()->name() + " axis " + std::to_string(axis));
+      EXPECT_EQ(sizes.min[axis], Engine::LayoutUtility::GetMinSize(r, axis));
+      EXPECT_EQ(sizes.preferred[axis], Engine::LayoutUtility::GetPreferredSize(r, axis));
+      EXPECT_EQ(sizes.flexible[axis], Engine::LayoutUtility::GetFlexibleSize(r, axis));
+    }
+  }
+  // The high-priority element's say wins where it has one.
+  EXPECT_EQ(Engine::LayoutUtility::GetSizes(rt).min[1], 25);
+  EXPECT_EQ(Engine::LayoutUtility::GetSizes(rt).flexible[1], 1);
 }
 
 }  // namespace

@@ -143,6 +143,10 @@ TEST_P(EndlessRunTest, TheBotDrivesOnAsPiecesAreLaidAndTheBestDistanceIsKeptWhen
   Frames(120);
   const std::string key = "EndlessLevel_" + std::to_string(id) + "_MaxDistance";
   EXPECT_EQ(Engine::PlayerPrefs::GetInt(key, 0), driven);
+  // Nor does the result screen give the mascots a row.
+  Engine::GameObject* result = UI().GetPanel<UIPanel_EnelessSettle>()->gameObject();
+  EXPECT_FALSE(result->FindChild("Mascots")->activeSelf());
+  EXPECT_FALSE(result->FindChild("MascotLabel")->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, EndlessRunTest, ::testing::Values(0, 1, 2),
@@ -157,6 +161,7 @@ TEST_F(EndlessTest, TheNextRunShowsTheBestOnTheHudAndAShorterRunLeavesIt) {
   ASSERT_TRUE(RunUntil([&] { return IsOpen<UIPanel_EnelessSettle>(); }, 400));
   Frames(120);
   ASSERT_EQ(Engine::PlayerPrefs::GetInt("EndlessLevel_1_MaxDistance", 0), first);
+  EXPECT_EQ(UI().GetPanel<UIPanel_EnelessSettle>()->BestText()->text, std::to_string(first) + "M");
 
   // Again, as the result screen's retry does it.
   UI().ClosePanel<UIPanel_EnelessSettle>();
@@ -169,6 +174,7 @@ TEST_F(EndlessTest, TheNextRunShowsTheBestOnTheHudAndAShorterRunLeavesIt) {
   ASSERT_TRUE(RunUntil([&] { return IsOpen<UIPanel_EnelessSettle>(); }, 400));
   Frames(120);
   EXPECT_EQ(Engine::PlayerPrefs::GetInt("EndlessLevel_1_MaxDistance", 0), first) << "a shorter run lowered the best";
+  EXPECT_EQ(UI().GetPanel<UIPanel_EnelessSettle>()->BestText()->text, std::to_string(first) + "M");
 }
 
 }  // namespace

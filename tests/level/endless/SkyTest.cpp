@@ -1,5 +1,6 @@
 // The level's sky: its material comes from the number at the end of the level's
 // picture path, and it turns with the car, forward one way and back the other.
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -86,6 +87,54 @@ TEST_F(SkyTest, TheFirstLevelsCameraCarriesItsSkyWhichTurnsWithTheCarsSpeedAndDi
   before = Rotation();
   Roll(0.4f, 60);
   EXPECT_FLOAT_EQ(Rotation(), before) << "a crawl leaves the sky still";
+}
+
+// A level table whose picture path names no sky: the level plays under the camera's own
+// background colour, and nothing turns.
+struct BadSkyCase {
+  std::string name, bgImgPath, says;
+};
+
+class BadSkyTest : public SkyTest, public ::testing::WithParamInterface<BadSkyCase> {};
+
+TEST_P(BadSkyTest, TheLevelKeepsTheSceneSkyAndSaysWhy) {
+  std::filesystem::copy(TUMBLEROAD_SOURCE_ASSETS, scratch() / "assets", std::filesystem::copy_options::recursive);
+  WriteFile("assets/Config/Json/LevelConfig.json",
+            R"({"LevelInfos": [{"LevelID": 0, "BgImgPath": ")" + GetParam().bgImgPath +
+                R"(", "GameImgPath": "Sprites/Ground/Ground_01", "LevelRankingList": [24, 27, 32, 34, 39], "RankingPlayerFlag": [2, 4, 1, 5, 0], "LevelName": "Level_01", "DeductBloodEverySecond": 2, "LevelCurrentMascotCount": 0, "LevelMaxMascotCount": 3}]})");
+  SkipFirstRun();
+  TestSupport::LogCapture log;
+  GameCode::Init::SetEnterOverride([] { GameCore::Game::StartLevel(0); });
+  Launch("", (scratch() / "assets").string());
+  ASSERT_TRUE(RunUntil([&] { return Level() && Car() && InBattle(); }, 600));
+  ASSERT_NE(Sky(), nullptr);
+  EXPECT_FALSE(Sky()->IsReady());
+  EXPECT_EQ(Sky()->skybox()->material.get(), nullptr) << "the camera's background shows";
+  EXPECT_TRUE(log.Contains(GetParam().says));
+  Roll(8, 30);
+  EXPECT_FALSE(Sky()->IsReady());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BadSkyTest,
+                         ::testing::Values(BadSkyCase{"NoNumber", "Sprites/Levels/LevelBg", "does not end in a sky number"},
+                                           BadSkyCase{"NoSuchSky", "Sprites/Levels/LevelBg_99", "no sky material \"Materials/Skybox/Skybox_99\""}),
+                         TestSupport::NamedBy([](const BadSkyCase& c) { return c.name; }));
+
+TEST_F(SkyTest, EachChapterHasASkyOfItsOwn) {
+  SkipFirstRun();
+  std::set<std::string> skies;
+  for (int chapter = 0; chapter < 7; ++chapter) {
+    const int id = chapter * 10;
+    GameCode::Init::SetEnterOverride([id] { GameCore::Game::StartLevel(id); });
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return Level() && Car() && InBattle(); }, 600)) << "level " << id;
+    ASSERT_NE(Sky(), nullptr) << "level " << id;
+    ASSERT_TRUE(Sky()->IsReady()) << "level " << id;
+    skies.insert(Sky()->skybox()->material->path());
+    GameApp::Stop();
+    GameCore::GameTestAccess::Clear();
+  }
+  EXPECT_EQ(skies.size(), 7u);
 }
 
 TEST_F(SkyTest, EachEndlessMapHasItsOwnSky) {

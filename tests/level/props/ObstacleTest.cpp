@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -243,6 +244,58 @@ TEST_F(ObstacleTest, ItBreaksOnceHoweverManyBlowsLandTogether) {
   Frames(60 * kit->clearTime + 5);
   EXPECT_FALSE(object);
   EXPECT_EQ(pool->IdleCount(), pieces.size()) << "the pieces went back more or less than once";
+}
+
+}  // namespace
+
+namespace {
+
+// Ten obstacles broken in one frame, twice over: the second round reuses the first
+// round's pieces, so nothing piles up.
+TEST_F(ObstacleTest, ManyBreaksAtOnceReuseTheSamePiecesRoundAfterRound) {
+  auto round = [&] {
+    std::vector<GameCode::ObstacleProp*> crates;
+    for (int i = 0; i < 10; ++i) crates.push_back(CrateAhead(20 + 1.3f * i));
+    Frames(10);
+    for (auto* crate : crates) crate->Death(nullptr);
+    Frames(60 * 4);
+  };
+  round();
+  auto* pool = Engine::FragmentPool::For(Engine::SceneManager::GetActiveScene());
+  const size_t made = pool->MadeCount();
+  const size_t objects = Engine::Runtime::Get().liveObjectCount();
+  EXPECT_GE(made, 40u);
+  EXPECT_EQ(pool->IdleCount(), made) << "pieces still out after the clear time";
+  round();
+  EXPECT_EQ(pool->MadeCount(), made) << "the second round cut new pieces instead of reusing them";
+  EXPECT_EQ(Engine::Runtime::Get().liveObjectCount(), objects);
+}
+
+}  // namespace
+
+namespace {
+
+// Cut ahead of time, the pieces wait hidden; the break only sets them loose. Without
+// runtime cutting and nothing prepared, nothing shatters and the obstacle stays solid.
+TEST_F(ObstacleTest, PreparedPiecesWaitHiddenAndUnpreparedOnesNeverAppear) {
+  GameCode::ObstacleProp* ready = CrateAhead(20);
+  auto* kit = ready->GetComponent<Engine::Explodable>();
+  kit->prepareOnStart = true;
+  GameCode::ObstacleProp* bare = CrateAhead(24);
+  auto* bareKit = bare->GetComponent<Engine::Explodable>();
+  bareKit->allowRuntimeFragmentation = false;
+  Frames(5);
+  ASSERT_FALSE(kit->fragments().empty());
+  for (const auto& piece : kit->fragments()) EXPECT_FALSE(piece->activeSelf());
+  const auto pieces = kit->fragments();
+  ready->Death(nullptr);
+  EXPECT_EQ(kit->fragments(), pieces);
+  for (const auto& piece : pieces) EXPECT_TRUE(piece->activeSelf());
+
+  bare->Death(nullptr);
+  EXPECT_TRUE(bareKit->fragments().empty());
+  EXPECT_TRUE(bare->GetComponent<Engine::Collider2D>()->enabled());
+  EXPECT_TRUE(bare->GetComponent<Engine::SpriteRenderer>()->enabled());
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class NavigationTest : public SelectTests::SelectTest, public ::testing::WithPar
 // level list, back out and in again, and the level before the newest one.
 TEST_P(NavigationTest, PlaysFromLaunchToALevelWithoutAPointer) {
   WithLevels(12);
-  StartAtMenu(R"({"IsShowMainGuid": false, "UnLockLevel": 5})");
+  StartAtMenu(R"({"IsShowMainGuid": false, "IsShowUpGradeGuid": false, "UnLockLevel": 5})");
   Frames(1);
   const Device& d = GetParam();
   EXPECT_EQ(HighlightedName(), "Btn_StartGame") << "the menu opens on Play";

@@ -7,6 +7,8 @@
 
 #include "engine/platform/Host.h"
 #include "creatures/MascotController.h"
+#include "engine/ui/Button.h"
+#include "screens/UIPanel_Main.h"
 #include "support/ParamNames.h"
 #include "tutorial/GuidFixture.h"
 
@@ -15,7 +17,7 @@ using GameCode::GuidType;
 namespace TutorialTests {
 namespace {
 
-enum class Moment { AtOnce, Driven, HpLost, InTheAir, NearMascot, Menu };
+enum class Moment { AtOnce, Driven, HpLost, InTheAir, NearMascot, Menu, Garage, GarageSheet };
 
 struct Look {
   const char* name;
@@ -35,8 +37,8 @@ TEST_P(GuidLook, DISABLED_Picture) {
     GameCore::GameTestAccess::Clear();
     Engine::Time::SetTimeScale(1);
     std::filesystem::remove_all(dataDir());
-    if (look.moment == Moment::Menu) {
-      WriteFile("data/user.dat", SaveWith({look.flag}));
+    if (look.moment == Moment::Menu || look.moment == Moment::Garage || look.moment == Moment::GarageSheet) {
+      WriteFile("data/user.dat", SaveWith({look.flag}).insert(1, R"("GoldCount": 1000, )"));
       GameCode::Init::SetEnterOverride({});
       Launch();
     } else {
@@ -48,11 +50,19 @@ TEST_P(GuidLook, DISABLED_Picture) {
     options.frames = 150;
     options.screenshot = std::string(dir) + "/guide_" + TestSupport::CaseName(look.name) + "_" + std::to_string(h) + ".png";
     options.afterFrame = [&](int frame) {
+      if (frame == 110 && look.moment == Moment::GarageSheet && Showing()) {
+        Engine::Input::QueuePointerDown(0, *Showing()->TapPoint());
+        Engine::Input::QueuePointerUp(0, *Showing()->TapPoint());
+      }
       if (frame != 60) return true;
       switch (look.moment) {
         case Moment::Driven: PutCarAt(CarX() + 11, 1.2f); break;
         case Moment::HpLost: LoseHp(); break;
         case Moment::InTheAir: Launched(12); break;
+        case Moment::Garage:
+        case Moment::GarageSheet:
+          GameCore::Game::UIManager()->GetPanel<GameCode::UIPanel_Main>()->Btn_Car()->Press();
+          break;
         case Moment::NearMascot: PutCarAt(Level()->LevelAllMascotController().front()->transform()->position().x - 6, 1.6f); break;
         default: break;
       }
@@ -71,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, GuidLook,
                                            Look{"mascot", "IsShowMascotGuid", GuidType::Mascot, Moment::NearMascot},
                                            Look{"flip forward", "IsShowFlipForwardGuid", GuidType::FlipForward, Moment::InTheAir},
                                            Look{"flip back", "IsShowFlipBackGuid", GuidType::FlipBack, Moment::InTheAir},
-                                           Look{"main menu", "IsShowMainMenuGuid", GuidType::MainMenu, Moment::Menu}),
+                                           Look{"main menu", "IsShowMainMenuGuid", GuidType::MainMenu, Moment::Menu},
+                                           Look{"garage engine part", "IsShowUpGradeGuid", GuidType::Upgrade, Moment::Garage},
+                                           Look{"garage upgrade button", "IsShowUpGradeGuid", GuidType::Upgrade, Moment::GarageSheet}),
                          [](const ::testing::TestParamInfo<Look>& info) { return TestSupport::CaseName(info.param.name); });
 
 }  // namespace
