@@ -138,6 +138,9 @@ int main(int argc, char** argv) {
     line["replayMatched"] = check.Matched();
     line["replaySeconds"] = check.hashes().size();
     line["replayFirstMismatch"] = check.FirstMismatch() ? nlohmann::json(*check.FirstMismatch()) : nlohmann::json();
+    // Another car or other upgrades than the recording had explain a mismatch.
+    const bool sameCar = line.value("car", nlohmann::json()) == replay->car;
+    line["replaySameCar"] = sameCar && Replay::UpgradesOf(replay->car) == replay->upgrades;
   } else if (run.LevelOver() && !runOptions.soak) {
     // Every finished run is kept to be played again; the profile never waits on it.
     if (auto kept = Replay::FromRun(run.Played(), run.Outcome(), check.hashes())) {
