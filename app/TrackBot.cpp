@@ -1,5 +1,6 @@
 #include "app/TrackBot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/LayerMask.h"
@@ -25,7 +26,7 @@ float TrackBot::GroundSlopeBelow(float x, float y) {
   return std::atan2(-hit.normal.x, hit.normal.y) * 57.29578f;
 }
 
-PedalFrame TrackBot::Decide(const GameCode::PlayerCarController& car, bool finished) const {
+PedalFrame TrackBot::Decide(const GameCode::PlayerCarController& car, bool finished, bool chased) const {
   PedalFrame out;
   Engine::Rigidbody2D* rb = car.RB();
   if (!rb) return out;
@@ -51,6 +52,7 @@ PedalFrame TrackBot::Decide(const GameCode::PlayerCarController& car, bool finis
     return out;
   }
   const float slope = GroundSlopeBelow(at.x, at.y);
-  out.accelerator = pitch - slope < kMaxNoseUp;
+  const float limit = cruiseSpeed <= 0 ? 0 : chased ? std::max(cruiseSpeed, kChasedSpeed) : cruiseSpeed;
+  out.accelerator = pitch - slope < kMaxNoseUp && (limit <= 0 || v.magnitude() < limit);
   return out;
 }

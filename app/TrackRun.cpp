@@ -22,6 +22,7 @@
 #include "tutorial/BaseGuid.h"
 #include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
+#include "creatures/MonsterControll.h"
 #include "vehicle/CarStunt_NitrogenState.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerCarHarmController.h"
@@ -108,6 +109,22 @@ void TrackRun::ClearChosenLevel() { GameCode::Init::SetEnterOverride({}); }
 
 GameCode::LevelController* TrackRun::Level() const { return GameCode::LevelController::Instance(); }
 
+bool TrackRun::Chased(const GameCode::PlayerCarController& car) const {
+  if (!monsterSearched_) {
+    monsterSearched_ = true;
+    for (const auto& object : Engine::Runtime::Get().objects())
+      if (object && object->IsLive())
+        if (auto* monster = object->GetComponent<GameCode::MonsterControll>()) {
+          monster_ = monster;
+          break;
+        }
+  }
+  GameCode::MonsterControll* monster = monster_.get();
+  if (!monster) return false;
+  const Engine::Vector3 at = car.transform()->position(), it = monster->transform()->position();
+  return at.x - it.x > -2 && at.x - it.x < 15;
+}
+
 GameCode::EndlessMapController* TrackRun::EndlessMap() const {
   // Looked for until found: the map's scene loads some frames into the run.
   if (!endlessMap_)
@@ -164,6 +181,8 @@ bool TrackRun::Begin(const Options& options, std::string* error) {
       return false;
     }
   }
+  // A numbered level is driven as a careful player drives it.
+  if (options.level) bot_.cruiseSpeed = TrackBot::kCruiseSpeed;
   carID_ = options.car;
   // On a level the game's flow picks the car; a tape's car is for the test track.
   if (!carID_ && playing_ && playing_->car && !options.level && !options.endless) carID_ = playing_->car;
@@ -195,7 +214,7 @@ PedalFrame TrackRun::PedalsFor(int frame) {
     GameCode::TestTrackController* track = Track();
     GameCode::LevelController* level = Level();
     const bool finished = (track && track->HasFinished()) || (level && level->IsSucceeding());
-    if (GameCode::PlayerCarController* car = Car()) return bot_.Decide(*car, finished);
+    if (GameCode::PlayerCarController* car = Car()) return bot_.Decide(*car, finished, Chased(*car));
   }
   return {};
 }

@@ -11,6 +11,7 @@
 
 namespace GameCode {
 class EndlessMapController;
+class MonsterControll;
 class LevelController;
 class PlayerCarController;
 class TestTrackController;
@@ -81,10 +82,15 @@ class TrackRun {
   // through the UI's own pointer handling, after a moment to read it.
   void TapGuide();
   GameCode::LevelController* Level() const;
+  // Whether a boss monster is close behind the car; the monster is found once, when the
+  // level's car is first asked about (a boss comes with its scene).
+  bool Chased(const GameCode::PlayerCarController& car) const;
   GameCode::EndlessMapController* EndlessMap() const;
 
   mutable Engine::Ref<GameCode::TestTrackController> track_;
   mutable bool trackSearched_ = false;
+  mutable Engine::Ref<GameCode::MonsterControll> monster_;
+  mutable bool monsterSearched_ = false;
   mutable Engine::Ref<GameCode::EndlessMapController> endlessMap_;
   Options options_;
   std::optional<PedalTape> playing_;

@@ -38,6 +38,8 @@ class LevelRun {
     GameLaunch launch;
     launch.executable = "bench";
     launch.dataDir = data_.string();
+    // As the game's executables save: on the writer's thread, not inside a measured frame.
+    launch.saveInBackground = true;
     std::string error;
     ok_ = GameApp::Start(launch, &error) && TrackRun::CheckLevel(options_, &error) && run_.Begin(options_, &error);
     Engine::Runtime::Get().SetRenderer(&renderer_);

@@ -46,6 +46,8 @@ class BotRun {
     launch.executable = "bench";
     launch.dataDir = data_.string();
     launch.scene = "TestTrack";
+    // As tumbleroad-run saves: on the writer's thread, not inside a measured frame.
+    launch.saveInBackground = true;
     std::string error;
     ok_ = GameApp::Start(launch, &error);
     TrackRun::Options options;

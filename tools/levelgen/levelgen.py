@@ -36,25 +36,28 @@ def load_calibration():
 # One look per chapter: sky, ground (fill, deep fill, top band), two far ridges, scenery
 # templates with their weights, cloud count per 100 units.
 LOOKS = {
+    # Skies come from the level table (Materials/Skybox/Skybox_N); the camera's colour
+    # only shows where no sky is found. Skies 2, 4 and 5 paint their own sun or moon.
     2: dict(name="desert", sky="#F3C98B", fill="#C98B4A", bottom="#8A5A2B", edge="#EBCB86",
             ridges=["#E4B27A", "#D69A5E"], pit="#8A5A2B",
-            scenery=[("Rock", 5), ("Sign", 1), ("Bush", 2)], clouds=2, sun=True),
-    3: dict(name="autumn", sky="#F7B88A", fill="#5E3B2A", bottom="#3A2318", edge="#C8553D",
-            ridges=["#B86B4B", "#8E4A36"], pit="#3A2318",
-            scenery=[("Tree", 4), ("PineTree", 3), ("Bush", 3)], clouds=3, sun=True),
-    4: dict(name="snow", sky="#CFE6F5", fill="#8AA1B1", bottom="#56697A", edge="#FAFCFF",
+            scenery=[("Rock", 5), ("Sign", 1), ("Bush", 2)], clouds=1, sun=False, strips=False),
+    3: dict(name="snow", sky="#CFE6F5", fill="#8AA1B1", bottom="#56697A", edge="#FAFCFF",
             ridges=["#E6EFF7", "#B4C7D8"], pit="#56697A",
-            scenery=[("PineTree", 6), ("Rock", 2)], clouds=4, sun=True),
+            scenery=[("PineTree", 6), ("Rock", 2)], clouds=3, sun=True, strips=True),
+    4: dict(name="autumn", sky="#F7B88A", fill="#5E3B2A", bottom="#3A2318", edge="#C8553D",
+            ridges=["#B86B4B", "#8E4A36"], pit="#3A2318",
+            scenery=[("Tree", 4), ("PineTree", 3), ("Bush", 3)], clouds=3, sun=False, strips=True),
     5: dict(name="volcano", sky="#7D3A30", fill="#3B2F2F", bottom="#1E1616", edge="#E2572B",
             ridges=["#5C2E2A", "#452424"], pit="#1E1616",
-            scenery=[("Rock", 6), ("Sign", 1)], clouds=1, sun=False),
-    6: dict(name="night", sky="#1E2850", fill="#3C3A6B", bottom="#23224A", edge="#7FB7A8",
-            ridges=["#2E3A6B", "#27305C"], pit="#23224A",
-            scenery=[("PineTree", 3), ("Tree", 2), ("Bush", 2), ("Sign", 1)], clouds=1, sun=True),
-    7: dict(name="candy", sky="#FFC4D6", fill="#B5838D", bottom="#6D6875", edge="#FFF1C9",
+            scenery=[("Rock", 6), ("Sign", 1)], clouds=1, sun=False, strips=False),
+    6: dict(name="candy", sky="#FFC4D6", fill="#B5838D", bottom="#6D6875", edge="#FFF1C9",
             ridges=["#F4A6B7", "#E5989B"], pit="#6D6875",
-            scenery=[("Tree", 3), ("Bush", 4), ("Rock", 1)], clouds=5, sun=True),
+            scenery=[("Tree", 3), ("Bush", 4), ("Rock", 1)], clouds=4, sun=False, strips=False),
+    7: dict(name="night", sky="#1E2850", fill="#3C3A6B", bottom="#23224A", edge="#7FB7A8",
+            ridges=["#2E3A6B", "#27305C"], pit="#23224A",
+            scenery=[("PineTree", 3), ("Tree", 2), ("Bush", 2), ("Sign", 1)], clouds=1, sun=False, strips=False),
 }
+
 
 # The idea of each level of a chapter, in play order. Position 0 is the breather after a
 # boss, position 9 the boss level (all the chapter's ideas at once).
@@ -112,7 +115,9 @@ class Road:
         # The pit reaches well under both edges: a car that tumbles in cannot slip past it.
         self.pits.append([[r2(lip_x - 6), r2(low + 0.6)], [r2((lip_x + land_x) / 2), r2(low)],
                           [r2(land_x + 6), r2(low + 0.6)]])
-        self.pieces.append([[r2(land_x), r2(land_y)]])
+        # The landing starts with a face: a wheel that comes up short hits it and drops
+        # into the pit instead of slipping under the road's edge.
+        self.pieces.append([[r2(land_x - 0.4), r2(land_y - 2.5)], [r2(land_x), r2(land_y)]])
 
 
 def feature(road, idea, s, rng):
@@ -198,15 +203,18 @@ def feature(road, idea, s, rng):
             road.prop("Prefabs/Props/" + ("PlankWall" if rng.random() < 0.4 + 0.3 * s else "Crate"), road.x - 3.5, 0.0)
         road.to(8, y, spot=True)
     elif idea == "springs":
-        # A spring pad on a straight throws the car over a gap that has no lip to jump from.
-        road.to(16, y)
-        road.prop("Prefabs/Props/Spring", road.x - 4, 0.0)
-        road.to(3, y)
-        road.gap(3.0 + 2.5 * s, 1.2)
-        # A long landing slope: the spring throws the car high.
-        road.to(16, road.y - 2.5)
-        road.to(8, road.y - 0.2)
-        road.to(6, road.y, spot=True)
+        # A kicker drops the car onto spring pads, which throw it on down a long slope.
+        road.to(12, y)
+        h = 1.4 + 1.0 * s
+        road.to(6, y + h * 0.8)
+        road.to(2, y + h)
+        road.to(7, y + 0.2)
+        for k in range(2):
+            road.to(5, y + 0.2)
+            road.prop("Prefabs/Props/Spring", road.x - 2, 0.0)
+        road.to(4, y + 0.2)
+        road.to(18, y - 2.0)
+        road.to(6, y - 2.2, spot=True)
     elif idea == "spikes":
         # Spikes hang over a fast straight and drop as the car comes near: keep the speed up.
         road.to(20, y - 0.8)
@@ -222,15 +230,17 @@ def feature(road, idea, s, rng):
         road.to(4, y)
         edge = road.x
         # The pair's root stands where the car's body rides, as the spawn point does.
-        road.prop("Prefabs/Props/PortalPair", edge - 3, 0.9)
+        # Written as two objects: the exit stands higher than the entry, so the car comes
+        # out above the road whatever its pitch.
+        road.prop("Portal", edge - 3, 0.0)
         road.gap(9.0, 0.0)
         road.to(4, y)
         road.to(8, y, spot=True)
     elif idea == "updrafts":
         # Updraft columns over a straight lift the car; over the gap they carry it further.
-        road.to(12, y)
+        road.to(18, y)
         road.prop("Prefabs/Props/UpDraft", road.x - 4, 0.0)
-        lip = 0.8 + 0.4 * s
+        lip = 1.2 + 0.5 * s
         road.to(6, y + lip)
         road.gap(4.0 + 2.0 * s, 0.3)
         road.to(8, road.y - 0.2)
@@ -348,6 +358,17 @@ class Heights:
         return None not in ys and max(ys) - min(ys) < tolerance
 
 
+def portal_pair(objects, k, x_in, y_in, x_out, y_out):
+    def portal(name, other, x, y, sprite):
+        return {"name": name, "transform": {"position": [r2(x), r2(y), 0]}, "components": [
+            {"type": "Engine.BoxCollider2D", "isTrigger": True, "size": [1.2, 2.6], "offset": [0, 1.3]},
+            {"type": "Engine.SpriteRenderer", "sprite": "Sprites/Props/" + sprite, "sortingOrder": 6},
+            {"type": "GameCode.Portal", "_ower": other}]}
+    a, b = "Portal_In_%d" % k, "Portal_Out_%d" % k
+    objects.append(portal(a, b, x_in, y_in, "Portal_In"))
+    objects.append(portal(b, a, x_out, y_out + 1.2, "Portal_Out"))
+
+
 def ground_object(name, points, look, sorting, pit=False):
     return {
         "name": name, "tag": "Ground", "layer": "Ground",
@@ -375,9 +396,13 @@ def scene(n, table_row, boss_row, calibration):
                        "components": [{"type": "Engine.Camera", "orthographicSize": 6,
                                        "backgroundColor": look["sky"]},
                                       {"type": "GameCode.CameraController", "_offect": [2.5, 1.5, 0],
-                                       "_minZoomSize": 6}]}]},
+                                       "_minZoomSize": 6},
+                                      {"type": "GameCode.GroundController"}]}]},
         {"name": "SpawnPoint", "transform": {"position": [0, 0.9, 0]}},
     ]
+    if look["strips"]:
+        # The mountain row scrolls behind the scenery as a child of the camera.
+        objects[0]["children"][0]["children"] = [{"template": "Prefabs/Props/BgStrips", "name": "BgStrips"}]
     for i, piece in enumerate(road.pieces):
         objects.append(ground_object("Ground_%d" % (i + 1), piece, look, 0))
     for i, pit in enumerate(road.pits):
@@ -425,13 +450,15 @@ def scene(n, table_row, boss_row, calibration):
         ground = heights.at(x)
         if ground is None:
             ground = heights.at(x - 2) or road.y
+        taken.append(x)
+        if template == "Portal":
+            portal_pair(objects, len([t for t in taken if t]) , x, ground, x + 14, heights.at(x + 14))
+            taken.append(x + 14)
+            continue
         lift = 0.6 if template.endswith("Crate") else 0.0
         place(template, x, ground + dy + lift)
-        taken.append(x)
-        if template.endswith("PortalPair"):
-            taken.append(x + 14)
     if boss_row:
-        place(MONSTER, -10, 2.0)
+        objects.append({"template": MONSTER, "name": "Boss", "transform": {"position": [-10, 1.1, 0]}})
 
     # Mascots hover at the car's height on level stretches, spread over the road.
     count = table_row["LevelMaxMascotCount"]
@@ -496,7 +523,7 @@ def calibrate(report_path, levels):
             goal = target_time((n - 1) // 10 + 1, (n - 1) % 10)
             cal["scale"] = round(min(1.8, max(0.5, cal["scale"] * goal / t)), 3)
         if result != "success" or (hp is not None and hp < 50):
-            cal["ease"] = round(min(0.6, cal["ease"] + 0.15), 2)
+            cal["ease"] = round(min(0.9, cal["ease"] + 0.15), 2)
     with open(CALIBRATION, "w") as f:
         f.write(json.dumps(calibration, indent=1, sort_keys=True) + "\n")
     print("calibration of %d levels in %s" % (len(calibration), CALIBRATION))

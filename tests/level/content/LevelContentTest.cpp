@@ -1,5 +1,6 @@
 // The level content against the design tables: every level the tables name is a scene of
-// the build list, and no level is a copy of another.
+// the build list with its mascots (and the monster for a boss row), every endless map is
+// one too, and no level is a copy of another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +165,63 @@ TEST_F(LevelContentTest, EveryLevelOfTheTableIsASceneOfTheBuildListWithTheTables
   }
 }
 
+// Whether an object (or a template it copies, or a child) carries a component type.
+bool Holds(const json& object, const std::string& type, int depth = 0) {
+  if (depth > 8) return false;
+  if (object.contains("template")) {
+    const json* file = Engine::Resources::LoadJson(object["template"].get<std::string>());
+    if (!file) return false;
+    const json& root = file->contains("objects") ? (*file)["objects"][0] : *file;
+    return Holds(root, type, depth + 1);
+  }
+  if (HasComponent(object, type)) return true;
+  if (object.contains("children"))
+    for (const json& child : object["children"])
+      if (Holds(child, type, depth + 1)) return true;
+  return false;
+}
+
+TEST_F(LevelContentTest, EveryLevelHoldsTheMascotsTheTableCounts) {
+  for (const json& row : Table("Config/Json/LevelConfig", "LevelInfos")) {
+    const std::string name = row.value("LevelName", "");
+    const json* scene = Engine::Resources::LoadJson("Scenes/Levels/" + name);
+    ASSERT_NE(scene, nullptr) << name;
+    int mascots = 0;
+    for (const json& object : (*scene)["objects"]) mascots += Holds(object, "GameCode.MascotController") ? 1 : 0;
+    EXPECT_EQ(mascots, row.value("LevelMaxMascotCount", -1)) << name;
+  }
+}
+
+TEST_F(LevelContentTest, EveryEndlessMapOfTheTableIsASceneOfTheBuildList) {
+  const std::set<std::string> build = BuildList();
+  const json& maps = Table("Config/Json/EndlessLevlelConfig", "EndlessInfos");
+  ASSERT_FALSE(maps.empty());
+  for (const json& row : maps) EXPECT_TRUE(build.count(row.value("LevelName", ""))) << row.value("LevelName", "");
+}
+
+// The boss table's rows name level scenes of the build list that hold the monster once;
+// a level without a row holds none.
+TEST_F(LevelContentTest, EveryBossRowNamesALevelWithTheMonsterAndNoOtherLevelHasOne) {
+  const std::set<std::string> build = BuildList();
+  std::set<std::string> bossLevels;
+  for (const json& row : Table("Config/Json/BossConfig", "BossLevelCfg")) {
+    const std::string name = row.value("bossLvName", "");
+    bossLevels.insert(name);
+    EXPECT_TRUE(build.count(name)) << name << " is not in the build list";
+  }
+  ASSERT_FALSE(bossLevels.empty());
+  for (const json& row : Table("Config/Json/LevelConfig", "LevelInfos")) {
+    const std::string name = row.value("LevelName", "");
+    const json* scene = Engine::Resources::LoadJson("Scenes/Levels/" + name);
+    ASSERT_NE(scene, nullptr) << name;
+    int monsters = 0;
+    for (const json& object : (*scene)["objects"]) monsters += Holds(object, "GameCode.MonsterControll") ? 1 : 0;
+    EXPECT_EQ(monsters, bossLevels.count(name) ? 1 : 0) << name;
+    bossLevels.erase(name);
+  }
+  EXPECT_TRUE(bossLevels.empty()) << "a boss row names no level of the level table: " << *bossLevels.begin();
+}
+
 TEST_F(LevelContentTest, NoLevelIsACopyOfAnother) {
   std::vector<std::pair<std::string, Layout>> layouts;
   for (const json& row : Table("Config/Json/LevelConfig", "LevelInfos")) {
@@ -180,17 +238,18 @@ TEST_F(LevelContentTest, NoLevelIsACopyOfAnother) {
 }
 
 // The comparison itself, on one level and its edits: a copy with its road nudged is still
-// a copy; another road, or the props moved, makes another level.
+// a copy; another road, or the props laid out elsewhere, makes another level.
 TEST_F(LevelContentTest, TheComparisonSeesThroughANudgeButNotARealChange) {
   const json* original = Engine::Resources::LoadJson("Scenes/Levels/Level_11");
   ASSERT_NE(original, nullptr);
   json scene = *original;
+  const size_t own = LayoutOf(scene).props.size();
   scene["objects"].push_back({{"template", "Prefabs/Props/Coin"}, {"name", "Coin_1"},
                               {"transform", {{"position", {40, 1, 0}}}}});
   scene["objects"].push_back({{"template", "Prefabs/Props/Coin"}, {"name", "Coin_2"},
                               {"transform", {{"position", {80, 1, 0}}}}});
   const Layout base = LayoutOf(scene);
-  ASSERT_EQ(base.props.size(), 2u);
+  ASSERT_EQ(base.props.size(), own + 2);
 
   json nudged = scene;
   for (json& object : nudged["objects"])
@@ -206,8 +265,12 @@ TEST_F(LevelContentTest, TheComparisonSeesThroughANudgeButNotARealChange) {
     }
   EXPECT_FALSE(IsCopy(base, LayoutOf(reshaped)));
 
+  // Every prop of the level moved 5 units on.
   json moved = scene;
-  moved["objects"].back()["transform"]["position"][0] = 95;
+  for (json& object : moved["objects"])
+    if (object.contains("template") && object["template"].get<std::string>().rfind("Prefabs/Scenery/", 0) != 0 &&
+        object["template"].get<std::string>().rfind("Prefabs/Level/", 0) != 0)
+      object["transform"]["position"][0] = object["transform"]["position"][0].get<float>() + 5;
   EXPECT_FALSE(IsCopy(base, LayoutOf(moved)));
 }
 
