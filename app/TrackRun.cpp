@@ -184,7 +184,8 @@ bool TrackRun::Begin(const Options& options, std::string* error) {
   // A numbered level is driven as a careful player drives it.
   if (options.level) bot_.cruiseSpeed = TrackBot::kCruiseSpeed;
   carID_ = options.car;
-  if (!carID_ && playing_ && playing_->car) carID_ = playing_->car;
+  // On a level the game's flow picks the car; a tape's car is for the test track.
+  if (!carID_ && playing_ && playing_->car && !options.level && !options.endless) carID_ = playing_->car;
   if (carID_) {
     const int count = CarCount();
     if (*carID_ < 0 || *carID_ >= count) {
@@ -248,7 +249,7 @@ void TrackRun::BeforeFrame(int frame) {
   if (pedals.accelerator != held_.accelerator) Engine::Input::QueueKey(Engine::KeyCode::D, pedals.accelerator);
   if (pedals.brake != held_.brake) Engine::Input::QueueKey(Engine::KeyCode::A, pedals.brake);
   held_ = pedals;
-  if (options_.record) recorded_.Append(pedals);
+  recorded_.Append(pedals);
 }
 
 void TrackRun::AfterFrame(int frame) {

@@ -52,6 +52,8 @@ class TrackRun {
   void AfterFrame(int frame);
   // Writes the recorded tape if one was asked for; false with the reason.
   bool End(std::string* error);
+  // The pedals played so far, frame by frame.
+  const PedalTape& Played() const { return recorded_; }
 
   // Whether the scene has a car to report on.
   bool HasCar() const;

@@ -10,10 +10,12 @@
 #include "app/GameApp.h"
 #include "app/LevelCheck.h"
 #include "app/Program.h"
+#include "app/Replay.h"
 #include "app/TrackRun.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/ProcessMemory.h"
+#include "engine/storage/DataFolder.h"
 
 int main(int argc, char** argv) {
   // A headless run is silent: no sound card is looked for unless a driver is asked for
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
                       {"--car", 1, "ID     the car to drive on the test track (default: the selected car)"},
                       {"--tape", 1, "FILE   play the pedals of a tape (JSON, as --record writes it)"},
                       {"--record", 1, "FILE   write the pedals of this run as a tape"},
+                      {"--replay", 1, "FILE   re-run a kept replay and check its state hash each second"},
                       {"--bot", 0, "       let the built-in driver hold the pedals"},
                       {"--level", 1, "N      play level N through the game's flow (1 is the first level)"},
                       {"--endless", 1, "N      play endless map N through the game's flow (1 is the first)"},
@@ -53,6 +56,18 @@ int main(int argc, char** argv) {
   if (!cli.Int("--endless", 1, 1000000, endless, &error)) return usage(error);
   if (cli.Has("--level")) runOptions.level = level;
   if (cli.Has("--endless")) runOptions.endless = endless;
+  // A replay names its own level and pedals.
+  std::optional<Replay> replay;
+  if (auto file = cli.Value("--replay")) {
+    for (const char* other : {"--level", "--endless", "--tape", "--bot", "--soak", "--car"})
+      if (cli.Has(other)) return usage(std::string("--replay picks the level and the pedals; leave out ") + other);
+    replay = Replay::Load(*file, &error);
+    if (!replay) {
+      std::fprintf(stderr, "tumbleroad-run: %s\n", error.c_str());
+      return 2;
+    }
+    (replay->mode == "endless" ? runOptions.endless : runOptions.level) = replay->number;
+  }
   if ((runOptions.level || runOptions.endless) && cli.Has("--scene"))
     return usage("--scene cannot be given with --level or --endless: the game's flow picks the scene");
   if (cli.Has("--quiet")) Engine::Debug::SetQuiet(true);
@@ -70,7 +85,7 @@ int main(int argc, char** argv) {
 
   TrackRun run;
   if (cli.Has("--car")) runOptions.car = carID;
-  runOptions.tape = cli.Value("--tape");
+  runOptions.tape = replay ? cli.Value("--replay") : cli.Value("--tape");
   runOptions.record = cli.Value("--record");
   runOptions.bot = cli.Has("--bot");
   runOptions.soak = cli.Has("--soak");
@@ -96,11 +111,13 @@ int main(int argc, char** argv) {
   // Resident memory once the run has warmed up (ten seconds in), to hold the end against.
   constexpr int kWarmFrames = 600;
   long rssStartKb = 0;
+  ReplayCheck check(replay ? replay->hashes : std::vector<std::string>{});
   run.BeforeFrame(1);
   options.afterFrame = [&](int frame) {
     ran = frame;
     if (frame == kWarmFrames || rssStartKb == 0) rssStartKb = Engine::ResidentKilobytes();
     run.AfterFrame(frame);
+    check.AfterFrame(frame);
     // A level stops at its result screen; a soak plays on.
     if (run.LevelOver() && !run.Retry()) return false;
     run.BeforeFrame(frame + 1);
@@ -116,6 +133,23 @@ int main(int argc, char** argv) {
   nlohmann::json line = GameApp::Summary(ran);
   // A scene with the player's car also reports how the car did.
   if (run.HasCar()) line.update(run.Outcome());
+  if (replay) {
+    check.Finish();
+    line["replayMatched"] = check.Matched();
+    line["replaySeconds"] = check.hashes().size();
+    line["replayFirstMismatch"] = check.FirstMismatch() ? nlohmann::json(*check.FirstMismatch()) : nlohmann::json();
+    // Another car or other upgrades than the recording had explain a mismatch.
+    const bool sameCar = line.value("car", nlohmann::json()) == replay->car;
+    line["replaySameCar"] = sameCar && Replay::UpgradesOf(replay->car) == replay->upgrades;
+  } else if (run.LevelOver() && !runOptions.soak) {
+    // Every finished run is kept to be played again; the profile never waits on it.
+    if (auto kept = Replay::FromRun(run.Played(), run.Outcome(), check.hashes())) {
+      std::string why;
+      auto file = ReplayStore(Engine::DataFolder::Get()).Keep(*kept, &why);
+      if (!file) std::fprintf(stderr, "tumbleroad-run: the run was not kept as a replay: %s\n", why.c_str());
+      line["replayFile"] = file ? nlohmann::json(file->string()) : nlohmann::json();
+    }
+  }
   line["ads"] = ads.shown();
   line["rss_kb"] = Engine::ResidentKilobytes();
   line["rss_kb_start"] = rssStartKb;
