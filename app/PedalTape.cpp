@@ -22,18 +22,22 @@ bool ReadPedal(const nlohmann::json& j, bool& out) {
 
 }  // namespace
 
-std::optional<PedalTape> PedalTape::Load(const std::filesystem::path& file, std::string* error) {
+std::optional<nlohmann::json> ReadTapeJson(const std::filesystem::path& file, const char* what, std::string* error) {
   std::string why;
   auto text = Engine::AtomicFile::ReadAll(file, &why);
   if (!text) {
-    *error = "cannot read the tape " + file.string() + ": " + why;
+    *error = std::string("cannot read the ") + what + " " + file.string() + ": " + why;
     return std::nullopt;
   }
   std::optional<nlohmann::json> data = Engine::JsonText::Parse(*text, &why);
-  if (!data) {
-    *error = "the tape " + file.string() + " is not JSON: " + why;
-    return std::nullopt;
-  }
+  if (!data) *error = std::string("the ") + what + " " + file.string() + " is not JSON: " + why;
+  return data;
+}
+
+std::optional<PedalTape> PedalTape::Load(const std::filesystem::path& file, std::string* error) {
+  std::optional<nlohmann::json> data = ReadTapeJson(file, "tape", error);
+  if (!data) return std::nullopt;
+  std::string why;
   auto tape = Parse(*data, &why);
   if (!tape) *error = "the tape " + file.string() + ": " + why;
   return tape;

@@ -18,6 +18,9 @@ struct PedalFrame {
 //    "segments": [[frames, accelerator, brake], ...]}
 // accelerator and brake are 0/1 (or true/false); "car" is optional. Frames past the
 // last segment have both pedals up.
+// The JSON of a tape-like file; null with the reason, naming `what` and the file, in `error`.
+std::optional<nlohmann::json> ReadTapeJson(const std::filesystem::path& file, const char* what, std::string* error);
+
 class PedalTape {
  public:
   struct Segment {

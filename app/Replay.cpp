@@ -11,7 +11,6 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonText.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/Game.h"
@@ -112,17 +111,9 @@ std::optional<Replay> Replay::Parse(const nlohmann::json& data, std::string* err
 }
 
 std::optional<Replay> Replay::Load(const std::filesystem::path& file, std::string* error) {
+  std::optional<nlohmann::json> data = ReadTapeJson(file, "replay", error);
+  if (!data) return std::nullopt;
   std::string why;
-  auto text = Engine::AtomicFile::ReadAll(file, &why);
-  if (!text) {
-    *error = "cannot read the replay " + file.string() + ": " + why;
-    return std::nullopt;
-  }
-  std::optional<nlohmann::json> data = Engine::JsonText::Parse(*text, &why);
-  if (!data) {
-    *error = "the replay " + file.string() + " is not JSON: " + why;
-    return std::nullopt;
-  }
   auto run = Parse(*data, &why);
   if (!run) *error = "the replay " + file.string() + ": " + why;
   return run;
