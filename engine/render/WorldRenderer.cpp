@@ -25,12 +25,20 @@ WorldRenderer::WorldRenderer() { Transform::ListenForTouches(true); }
 
 WorldRenderer::~WorldRenderer() {
   Transform::ListenForTouches(false);
-  for (WorldDrawable* d : drawables_) d->listed_ = d->indexed_ = d->boundsDirty_ = false;
+  // Every drawable listed is alive: one that is freed first takes itself off the list.
+  for (WorldDrawable* d : drawables_) {
+    d->renderer_ = nullptr;
+    d->listed_ = d->indexed_ = d->boundsDirty_ = false;
+  }
 }
 
 void WorldRenderer::AddDrawable(WorldDrawable* drawable) {
-  if (drawable->listed_) return;
+  if (drawable->listed_) {
+    if (drawable->renderer_ == this) return;
+    drawable->renderer_->RemoveDrawable(drawable);  // listed with another runtime's renderer
+  }
   drawable->listed_ = true;
+  drawable->renderer_ = this;
   drawable->indexed_ = false;
   drawables_.push_back(drawable);
   byObject_[drawable->gameObject()].push_back(drawable);
@@ -39,8 +47,9 @@ void WorldRenderer::AddDrawable(WorldDrawable* drawable) {
 }
 
 void WorldRenderer::RemoveDrawable(WorldDrawable* drawable) {
-  if (!drawable->listed_) return;
+  if (!drawable->listed_ || drawable->renderer_ != this) return;
   drawable->listed_ = false;
+  drawable->renderer_ = nullptr;
   std::erase(drawables_, drawable);
   auto it = byObject_.find(drawable->gameObject());
   if (it != byObject_.end()) {
