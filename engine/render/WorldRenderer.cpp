@@ -71,17 +71,22 @@ void WorldRenderer::MarkDirty(WorldDrawable* drawable) {
   dirty_.push_back(drawable);
 }
 
-void WorldRenderer::MarkMoved(Transform* t) {
+void WorldRenderer::MarkMoved(Transform* t, unsigned long long pass) {
+  // Reached already this pass, from a touched ancestor or itself: its subtree is marked.
+  if (!t->FirstVisit(pass)) return;
   auto it = byObject_.find(t->gameObject());
   if (it != byObject_.end())
     for (WorldDrawable* d : it->second) MarkDirty(d);
-  for (int i = 0; i < t->childCount(); ++i) MarkMoved(t->GetChild(i));
+  for (int i = 0; i < t->childCount(); ++i) MarkMoved(t->GetChild(i), pass);
 }
 
 void WorldRenderer::Refresh() {
   ++frame_;
   Transform::TakeTouched(touched_);
-  for (Transform* t : touched_) MarkMoved(t);
+  // Passes are counted across renderers, so a stamp left by another never matches.
+  static unsigned long long passes = 0;
+  const unsigned long long pass = ++passes;
+  for (Transform* t : touched_) MarkMoved(t, pass);
   for (WorldDrawable* d : dirty_) {
     d->boundsDirty_ = false;
     d->cachedBounds_ = d->bounds();
