@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -96,8 +97,20 @@ class Transform : public Component {
   void Touch();
   void DetachFromParent();
 
+  // The cosine and sine of the last angle a transform turned points by, kept with the
+  // angle's exact bits: most frames turn by the same angles as the last, and the values
+  // are the ones the functions give for those bits, so results stay the same to the bit.
+  struct TurnCache {
+    std::uint32_t bits = 0;
+    bool valid = false;
+    float cos = 1, sin = 0;
+  };
+  // `degrees` turned by with `cache`'s values, worked out again when the angle changed.
+  static Vector3 Turn(Vector3 v, float degrees, TurnCache& cache);
+
   Vector3 localPosition_;
   float localAngle_ = 0;
+  mutable TurnCache turn_, unturn_, worldTurn_;  // by localAngle_, by -localAngle_, by eulerZ()
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
