@@ -130,8 +130,27 @@ void BaseGuid::Update() {
     OnLevelLeft();
     return;
   }
-  PlaceFocus();
+  PlaceFocusIfMoved();
   ProceedUpdate();
+}
+
+void BaseGuid::PlaceFocusIfMoved() {
+  // What the placement is made from: the target, and where the highlight's and the
+  // hint's parents sit on screen (the window was resized).
+  Placement now;
+  now.hasTarget = TargetRect(now.target);
+  if (auto* parent = _mask ? _mask->parentRectTransform() : nullptr) {
+    now.maskParent = parent->localToWorld();
+    now.maskParentRect = parent->rect();
+  }
+  if (auto* parent = _hint ? _hint->parentRectTransform() : nullptr) {
+    now.hintParent = parent->localToWorld();
+    now.hintParentRect = parent->rect();
+    now.hintSize = _hint->size();
+  }
+  if (_placed && now == *_placed) return;
+  PlaceFocus();
+  _placed = now;
 }
 
 void BaseGuid::ShowParts(bool shown) {
@@ -159,6 +178,8 @@ void BaseGuid::StopPulse() {
 }
 
 void BaseGuid::PlaceFocus() {
+  // Placed on purpose: the next frame's check starts afresh.
+  _placed.reset();
   Engine::Rect target;
   _hasFocus = TargetRect(target);
   if (!_hasFocus) {
