@@ -263,6 +263,14 @@ PACE = {"hills": 12.0, "jumps": 13.0, "washboard": 12.9, "gaps": 14.2, "climb": 
         "spikes": 13.0, "portals": 13.0, "updrafts": 12.5}
 
 
+# A designer's changes on top of the plan, made after reading the level check, for a level
+# that came out no real step up on the one before it in its chapter: more road of its idea
+# (`length`, units) and a stronger idea (`strength`, added to the level's). `--calibrate`
+# leaves these alone.
+DESIGN = {
+}
+
+
 def target_time(chapter, pos):
     """The bot's time the level is laid out for: rising through the chapter and from
     chapter to chapter; the breather after a boss starts below the boss."""
@@ -282,6 +290,9 @@ def build_level(n, table_row, boss_row, calibration):
     # Early chapters drive a car with fewer upgrades: a little slower.
     length = target_time(chapter, pos) * PACE[idea] * (0.92 if chapter == 2 else 1.0) * cal.get("scale", 1.0)
     s_level *= 1.0 - cal.get("ease", 0.0)
+    design = DESIGN.get(table_row["LevelName"], {})
+    length += design.get("length", 0.0)
+    s_level = min(1.0, s_level + design.get("strength", 0.0))
     if boss_row:
         length = max(length, max(a["endPoint"] for a in boss_row["Attack"]) + 25)
     road = Road()

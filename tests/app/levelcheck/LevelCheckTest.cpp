@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -126,6 +129,44 @@ TEST(LevelCheckLineTest, AnOutcomeLineIsReadAndAnythingElseIsRefused) {
     EXPECT_FALSE(LevelCheck::ReadOutcome(bad, r)) << bad;
 }
 
+// The time curve per chapter, from made-up results: level numbers with their bot times
+// (a negative time is a failed level).
+struct CurveCase {
+  const char* name;
+  std::vector<std::pair<int, double>> levels;
+  std::vector<std::string> expected;  // each chapter's curve text, in chapter order
+};
+
+class CurveTest : public ::testing::TestWithParam<CurveCase> {};
+
+TEST_P(CurveTest, EachChapterSaysWhetherItsTimesRiseAndNamesEveryDip) {
+  std::vector<LevelCheck::Result> results;
+  for (auto [level, time] : GetParam().levels) {
+    LevelCheck::Result r;
+    r.level = level;
+    r.chapter = (level - 1) / 10 + 1;
+    r.result = time < 0 ? "fail" : "success";
+    r.time = time < 0 ? 20 : time;
+    results.push_back(r);
+  }
+  std::vector<std::string> texts;
+  for (const LevelCheck::Curve& c : LevelCheck::Curves(results)) texts.push_back(c.Text());
+  EXPECT_EQ(texts, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chapters, CurveTest,
+    ::testing::Values(
+        CurveCase{"Rising", {{1, 10}, {2, 11}, {3, 14}}, {"rises"}},
+        CurveCase{"ADipIsNamed", {{11, 18}, {12, 25}, {13, 24}, {14, 30}}, {"dips at 13 (24 s after 25 s at 12)"}},
+        CurveCase{"AnEqualTimeIsNoStepUp", {{61, 34}, {62, 39}, {63, 39}}, {"dips at 63 (39 s after 39 s at 62)"}},
+        CurveCase{"ATenthOfASecondIsAStep", {{21, 30}, {22, 30.1}}, {"rises"}},
+        CurveCase{"TheBreatherAfterABossIsNoDip", {{9, 16}, {10, 18}, {11, 12}, {12, 13}}, {"rises", "rises"}},
+        CurveCase{"AFailedLevelLeavesItsChapterUnjudged",
+                  {{1, 10}, {2, -1}, {3, 5}, {11, 20}, {12, 19}},
+                  {"not judged: level 2 fail", "dips at 12 (19 s after 20 s at 11)"}}),
+    [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
+
 // The check itself, through the runner: a short range, run twice.
 std::string Runner() { return std::string(TUMBLEROAD_BUILD_DIR) + "/app/tumbleroad-run"; }
 
@@ -158,6 +199,7 @@ TEST_F(CheckRunTest, TwoLevelsInParallelSucceedAndTwoRunsAgree) {
   EXPECT_NE(lines[0].find("Level_01  success"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("Level_02  success"), std::string::npos) << lines[1];
   EXPECT_NE(first.find("check-levels: 2/2 success"), std::string::npos) << first;
+  EXPECT_NE(first.find("check-levels: chapter 1 (levels 1-2): bot time "), std::string::npos) << first;
   std::ifstream in(report);
   std::stringstream text;
   text << in.rdbuf();
