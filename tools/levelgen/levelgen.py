@@ -268,6 +268,11 @@ PACE = {"hills": 12.0, "jumps": 13.0, "washboard": 12.9, "gaps": 14.2, "climb": 
 # (`length`, units) and a stronger idea (`strength`, added to the level's). `--calibrate`
 # leaves these alone.
 DESIGN = {
+    "Level_14": dict(length=20, strength=0.1),
+    "Level_27": dict(length=10, strength=0.1),
+    "Level_39": dict(length=20),
+    "Level_62": dict(length=-20),
+    "Level_63": dict(length=10, strength=0.03),
 }
 
 
