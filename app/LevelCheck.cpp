@@ -142,7 +142,8 @@ std::vector<LevelCheck::Curve> LevelCheck::Curves(const std::vector<Result>& res
     // Times compare as the report prints them, to a tenth of a second: an equal time is
     // no step up.
     for (size_t i = 1; c.judged && i < rows.size(); ++i)
-      if (std::lround(rows[i]->time * 10) <= std::lround(rows[i - 1]->time * 10))
+      if (rows[i - 1]->level != (chapter - 1) * kLevelsPerChapter + 1 &&
+          std::lround(rows[i]->time * 10) <= std::lround(rows[i - 1]->time * 10))
         c.dips.push_back(fmt::format("{} ({:.0f} s after {:.0f} s at {})", rows[i]->level, rows[i]->time,
                                      rows[i - 1]->time, rows[i - 1]->level));
     curves.push_back(std::move(c));
@@ -187,9 +188,10 @@ std::string LevelCheck::Report(const std::vector<Result>& results, const Options
   }
   // The curve at a glance: each chapter's bot times in order, whether they rise, and its
   // lowest HP share.
-  out << "\nThe bot time grows along a chapter when each of its levels takes the bot longer than the one before "
-         "it, from the chapter's first level (in chapters 2 to 7 the breather after the boss) to its boss level. "
-         "The drop from a boss level to the next chapter's breather is meant and lies between chapters.\n"
+  out << "\nThe bot time grows along a chapter when each of its levels from the second to the boss level takes the "
+         "bot longer than the one before it. A chapter's first level opens it and is left out: in the first chapter "
+         "it is the tutorial road, with room for every guide step; in the others it is the breather after the boss, "
+         "meant to be short.\n"
          "\n| Chapter | Levels | Successes | Bot time, first to last (s) | Time curve | Lowest HP share |\n"
          "|---:|---|---:|---|---|---:|\n";
   const std::vector<Curve> curves = Curves(results);

@@ -41,9 +41,10 @@ class LevelCheck {
     std::string why;  // for error and missing
   };
 
-  // Whether the bot's time grows along a chapter: every level takes longer than the one
-  // before it in the same chapter. The drop from a boss level to the next chapter's first
-  // level (the breather) lies between chapters, so it is never a dip.
+  // Whether the bot's time grows along a chapter: from its second level to its boss level
+  // every level takes longer than the one before it. The chapter's first level opens it
+  // (the tutorial road in the first chapter, the breather after the boss in the others)
+  // and is left out, and so is the drop from a boss to the next chapter's breather.
   struct Curve {
     int chapter = 0;
     int first = 0, last = 0;       // the chapter's levels that were played

@@ -158,13 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
     Chapters, CurveTest,
     ::testing::Values(
         CurveCase{"Rising", {{1, 10}, {2, 11}, {3, 14}}, {"rises"}},
+        CurveCase{"TheChaptersFirstLevelOpensItAndIsLeftOut", {{1, 19}, {2, 11}, {3, 12}, {21, 30}, {22, 20}},
+                  {"rises", "rises"}},
         CurveCase{"ADipIsNamed", {{11, 18}, {12, 25}, {13, 24}, {14, 30}}, {"dips at 13 (24 s after 25 s at 12)"}},
+        CurveCase{"AShortRangeIsJudgedOverWhatWasPlayed", {{13, 25}, {14, 24}}, {"dips at 14 (24 s after 25 s at 13)"}},
         CurveCase{"AnEqualTimeIsNoStepUp", {{61, 34}, {62, 39}, {63, 39}}, {"dips at 63 (39 s after 39 s at 62)"}},
         CurveCase{"ATenthOfASecondIsAStep", {{21, 30}, {22, 30.1}}, {"rises"}},
         CurveCase{"TheBreatherAfterABossIsNoDip", {{9, 16}, {10, 18}, {11, 12}, {12, 13}}, {"rises", "rises"}},
         CurveCase{"AFailedLevelLeavesItsChapterUnjudged",
-                  {{1, 10}, {2, -1}, {3, 5}, {11, 20}, {12, 19}},
-                  {"not judged: level 2 fail", "dips at 12 (19 s after 20 s at 11)"}}),
+                  {{1, 10}, {2, -1}, {3, 5}, {11, 20}, {12, 25}, {13, 19}},
+                  {"not judged: level 2 fail", "dips at 13 (19 s after 25 s at 12)"}}),
     [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
 
 // The check itself, through the runner: a short range, run twice.
