@@ -265,14 +265,20 @@ PACE = {"hills": 12.0, "jumps": 13.0, "washboard": 12.9, "gaps": 14.2, "climb": 
 
 # A designer's changes on top of the plan, made after reading the level check, for a level
 # that came out no real step up on the one before it in its chapter: more road of its idea
-# (`length`, units) and a stronger idea (`strength`, added to the level's). `--calibrate`
-# leaves these alone.
+# (`length`, units), a stronger idea (`strength`, added to the level's) or another road of
+# the same idea (`redraw`, a count). `--calibrate` leaves these alone.
 DESIGN = {
     "Level_14": dict(length=20, strength=0.1),
     "Level_27": dict(length=10, strength=0.1),
     "Level_39": dict(length=20),
     "Level_62": dict(length=-20),
     "Level_63": dict(length=10, strength=0.03),
+    # The run-up to the last boss: shorter, so the boss level is the chapter's longest run.
+    "Level_68": dict(length=-40),
+    "Level_69": dict(length=-20),
+    # The last boss: a longer chase over gentler ground. The monster is the challenge; a
+    # rougher road on top of it left the bot alive only by luck.
+    "Level_70": dict(length=170, strength=-0.1),
 }
 
 
@@ -286,7 +292,9 @@ def build_level(n, table_row, boss_row, calibration):
     cal = calibration.get(table_row["LevelName"], {})
     chapter = (n - 1) // 10 + 1
     pos = (n - 1) % 10
-    rng = random.Random(7919 * n + 17)
+    design = DESIGN.get(table_row["LevelName"], {})
+    # A designer who lays a level out again draws another road of the same idea.
+    rng = random.Random(7919 * n + 17 + 104729 * design.get("redraw", 0))
     look = LOOKS[chapter]
     idea = IDEAS[chapter][pos]
     # Strength: the chapter's base plus its position; the breather starts low again.
@@ -295,7 +303,6 @@ def build_level(n, table_row, boss_row, calibration):
     # Early chapters drive a car with fewer upgrades: a little slower.
     length = target_time(chapter, pos) * PACE[idea] * (0.92 if chapter == 2 else 1.0) * cal.get("scale", 1.0)
     s_level *= 1.0 - cal.get("ease", 0.0)
-    design = DESIGN.get(table_row["LevelName"], {})
     length += design.get("length", 0.0)
     s_level = min(1.0, s_level + design.get("strength", 0.0))
     if boss_row:
