@@ -435,15 +435,26 @@ def scene(n, table_row, boss_row, calibration):
         {"template": "Prefabs/Level/Wall", "name": "Wall_Start", "transform": {"position": [-18.5, 0, 0]}},
         {"template": "Prefabs/Level/Wall", "name": "Wall_End", "transform": {"position": [r2(end_x - 1.5), 0, 0]}},
     ]
+    heights = Heights(road.pieces)
+
+    def road_level(x):
+        # The road's mean height around x, over gaps and past both ends too.
+        ys = [heights.at(x + d) for d in range(-24, 25, 4)]
+        ys = [y for y in ys if y is not None]
+        if ys:
+            return sum(ys) / len(ys)
+        return 0.0 if x < 0 else road.y
+
     # Far ridges: two layers of the chapter's colours, lower and nearer first drawn last.
+    # They rise and sink with the road, so a road that has sunk low is not walled in by them.
     for layer, colour in enumerate(look["ridges"]):
         pts, x = [], -30.0
         base = 1.5 - layer * 1.2
         amp = 2.5 if layer == 0 else 1.6
         while x < end_x + 20:
-            pts.append([r2(x), r2(base + rng.uniform(-amp, amp))])
+            pts.append([r2(x), r2(road_level(x) + base + rng.uniform(-amp, amp))])
             x += rng.uniform(14, 24)
-        pts.append([r2(x), r2(base)])
+        pts.append([r2(x), r2(road_level(x) + base)])
         objects.append({"name": "Backdrop" if layer == 0 else "Backdrop_%d" % (layer + 1), "components": [
             {"type": "Engine.GroundShape", "controlPoints": pts, "depth": 30, "fillColor": colour,
              "fillColorBottom": colour, "edgeColor": colour, "edgeWidth": 0, "sortingOrder": -14 + layer}]})
@@ -452,10 +463,10 @@ def scene(n, table_row, boss_row, calibration):
     clouds = max(1, int(look["clouds"] * end_x / 100))
     for i in range(clouds):
         sc = r2(rng.uniform(0.9, 1.45))
+        cx = -15 + i * (end_x + 15) / clouds + rng.uniform(-4, 4)
         objects.append({"template": "Prefabs/Scenery/Cloud", "name": "Cloud_%d" % i,
-                        "transform": {"position": [r2(-15 + i * (end_x + 15) / clouds + rng.uniform(-4, 4)),
-                                                   r2(rng.uniform(4.6, 7.4)), 0], "scale": [sc, sc, 1]}})
-    heights = Heights(road.pieces)
+                        "transform": {"position": [r2(cx), r2(road_level(cx) + rng.uniform(4.6, 7.4)), 0],
+                                      "scale": [sc, sc, 1]}})
     named = {}
 
     def place(template, x, y, scale=None):
