@@ -213,6 +213,26 @@ TEST_F(CheckRunTest, TwoLevelsInParallelSucceedAndTwoRunsAgree) {
   EXPECT_EQ(LevelLines(second), lines);
 }
 
+// The first chapter teaches the mascots: with the garage a fair player has at each level,
+// the bot smashes every one of them, not just the first (whose boost can carry the car
+// over the rest).
+TEST_F(CheckRunTest, WithAFairGarageTheBotSmashesEveryMascotOfTheFirstChapter) {
+  std::string out;
+  ASSERT_EQ(RunCheck("--check-levels --levels 1-10 --jobs 4 --report " + (scratch() / "first.md").string(), &out), 0)
+      << out;
+  const std::vector<std::string> lines = LevelLines(out);
+  ASSERT_EQ(lines.size(), 10u) << out;
+  for (const std::string& line : lines) {
+    int level = 0, killed = -1, count = -2;
+    const size_t at = line.find("mascots");
+    ASSERT_NE(at, std::string::npos) << line;
+    ASSERT_EQ(std::sscanf(line.c_str(), "level %d", &level), 1) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + at, "mascots %d/%d", &killed, &count), 2) << line;
+    EXPECT_GT(count, 0) << line;
+    EXPECT_EQ(killed, count) << line;
+  }
+}
+
 TEST_F(CheckRunTest, ABadRangeStopsWithTheReason) {
   std::string out;
   for (const char* range : {"5-2", "0", "x", "99"})
