@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "level/LevelController.h"
 #include "config/PlayerCarDataManager.h"
+#include "vehicle/GhostCar.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerCarHarmController.h"
 #include "vehicle/PlayerManager.h"
@@ -59,6 +60,7 @@ nlohmann::json Replay::ToJson() const {
   out["replay"] = {{"mode", mode},         {"number", number},     {"car", car},
                    {"upgrades", upgrades}, {"result", result},     {"time", time},
                    {"distance", distance}, {"savedAt", savedAt},   {"hashes", hashes}};
+  if (poses && !poses->empty()) out["poses"] = poses->ToJson();
   return out;
 }
 
@@ -107,6 +109,11 @@ std::optional<Replay> Replay::Parse(const nlohmann::json& data, std::string* err
     return std::nullopt;
   if (auto u = info.find("upgrades"); u != info.end() && u->is_object()) run.upgrades = *u;
   if (auto res = info.find("result"); res != info.end() && res->is_string()) run.result = res->get<std::string>();
+  // Damaged poses cost the ghost, not the run: its tape still plays.
+  if (auto p = data.find("poses"); p != data.end()) {
+    run.poses = GameCode::CarPoseTrack::FromJson(*p, &run.posesError);
+    if (run.poses) run.poses->car = run.car;
+  }
   return run;
 }
 
@@ -116,6 +123,8 @@ std::optional<Replay> Replay::Load(const std::filesystem::path& file, std::strin
   std::string why;
   auto run = Parse(*data, &why);
   if (!run) *error = "the replay " + file.string() + ": " + why;
+  if (run && !run->posesError.empty())
+    Engine::Debug::LogWarning("The replay " + file.string() + " has damaged poses and shows no ghost: " + run->posesError);
   return run;
 }
 
@@ -229,6 +238,15 @@ std::optional<ReplayStore::Entry> ReplayStore::Best(const std::string& mode, int
   for (Entry& e : LoadAll())
     if (e.run.mode == mode && e.run.number == number && (!best || e.run.BetterThan(best->run))) best = std::move(e);
   return best;
+}
+
+void ReplayStore::ServeGhosts() const {
+  GameCode::GhostCar::SetBestRunSource(
+      [store = *this](const std::string& mode, int number) -> std::optional<GameCode::CarPoseTrack> {
+        std::optional<Entry> best = store.Best(mode, number);
+        if (!best || !best->run.poses) return std::nullopt;
+        return std::move(best->run.poses);
+      });
 }
 
 std::optional<std::filesystem::path> ReplayStore::Keep(const Replay& run, std::string* error) {

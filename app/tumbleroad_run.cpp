@@ -16,6 +16,8 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/storage/DataFolder.h"
+#include "vehicle/CarPoseRecorder.h"
+#include "vehicle/GhostCar.h"
 
 int main(int argc, char** argv) {
   // A headless run is silent: no sound card is looked for unless a driver is asked for
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A replay shows no ghost of itself.
+  if (replay) GameCode::GhostCar::SetSuppressed(true);
   TrackRun run;
   if (cli.Has("--car")) runOptions.car = carID;
   runOptions.tape = replay ? cli.Value("--replay") : cli.Value("--tape");
@@ -144,12 +148,15 @@ int main(int argc, char** argv) {
   } else if (run.LevelOver() && !runOptions.soak) {
     // Every finished run is kept to be played again; the profile never waits on it.
     if (auto kept = Replay::FromRun(run.Played(), run.Outcome(), check.hashes())) {
+      kept->poses = GameCode::CarPoseRecorder::CurrentTrack();
       std::string why;
       auto file = ReplayStore(Engine::DataFolder::Get()).Keep(*kept, &why);
       if (!file) std::fprintf(stderr, "tumbleroad-run: the run was not kept as a replay: %s\n", why.c_str());
       line["replayFile"] = file ? nlohmann::json(file->string()) : nlohmann::json();
     }
   }
+  // Whether the best kept run of the level drove beside the car as its ghost.
+  line["ghost"] = GameCode::GhostCar::DroveThisRun();
   line["ads"] = ads.shown();
   line["rss_kb"] = Engine::ResidentKilobytes();
   line["rss_kb_start"] = rssStartKb;
