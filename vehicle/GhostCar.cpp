@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -13,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldView.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "config/GameDataManager.h"
 #include "game/Game.h"
 #include "game/GameManager.h"
 #include "level/LevelController.h"
@@ -20,6 +22,19 @@
 #include "vehicle/CarPoseRecorder.h"
 
 namespace GameCode {
+
+namespace {
+
+std::string SceneOf(const GameDataManager& tables, bool endless, int id) {
+  if (endless) {
+    auto found = tables.AllEndessLevelDict().find(id);
+    return found == tables.AllEndessLevelDict().end() ? "" : found->second.LevelName;
+  }
+  auto found = tables.AllLevelDict().find(id);
+  return found == tables.AllLevelDict().end() ? "" : found->second.LevelName;
+}
+
+}  // namespace
 
 void GhostCar::SetBestRunSource(BestRunSource source) { source_ = std::move(source); }
 
@@ -40,6 +55,11 @@ GhostCar* GhostCar::StartFor(LevelController& level) {
   const LevelManager* levels = GameCore::Game::LevelManager();
   if (!manager || !levels || manager->LevelMode == E_LevelMode::None) return nullptr;
   const bool endless = manager->LevelMode == E_LevelMode::Endless;
+  // Only the scene the number names: a level opened on its own (a designer trying it) is
+  // not the level the last number played would name.
+  const Engine::Scene* scene = level.gameObject()->scene();
+  const GameDataManager* tables = GameDataManager::GetInstance();
+  if (!scene || !tables || scene->name() != SceneOf(*tables, endless, levels->CurLoadLevel())) return nullptr;
   std::optional<CarPoseTrack> track = source_(endless ? "endless" : "level", levels->CurLoadLevel() + 1);
   if (!track || track->empty()) return nullptr;
   auto* ghost = level.gameObject()->AddComponent<GhostCar>();
