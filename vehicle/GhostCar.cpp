@@ -92,7 +92,13 @@ bool GhostCar::Dress(int car) {
     const Engine::GameObject* object = t->gameObject();
     if (!object->activeSelf()) return;
     if (auto* sprite = object->GetComponent<Engine::SpriteRenderer>(); sprite && sprite->enabled() && sprite->sprite) {
-      parts_.push_back({sprite->sprite, body, fromBody, sprite->flipX, sprite->flipY, sprite->sortingOrder});
+      const Engine::Sprite& art = *sprite->sprite;
+      std::vector<Engine::VectorShape> shapes = art.shapes();
+      for (Engine::VectorShape& shape : shapes)
+        for (std::optional<Engine::Color>* c : {&shape.fill, &shape.gradientTop, &shape.gradientBottom, &shape.stroke})
+          if (*c) **c = Spectral(**c);
+      looks_.push_back(std::make_unique<Engine::Sprite>(art.size(), art.pivot(), art.canvasSize(), std::move(shapes)));
+      parts_.push_back({looks_.back().get(), body, fromBody, sprite->flipX, sprite->flipY, sprite->sortingOrder});
       if (layer.empty()) layer = sprite->sortingLayerName;
     }
     for (int i = 0; i < t->childCount(); ++i) {
@@ -119,6 +125,13 @@ bool GhostCar::Dress(int car) {
   return true;
 }
 
+Engine::Color GhostCar::Spectral(Engine::Color c) {
+  const float light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  // Dark parts (tyres, windows) stay a deep blue, so the shape still reads.
+  const float t = 0.25f + 0.75f * light;
+  return {0.30f + 0.62f * t, 0.48f + 0.50f * t, 0.78f + 0.22f * t, c.a};
+}
+
 void GhostCar::Place() {
   if (const CarPoseRecorder* recorder = CarPoseRecorder::Find())
     if (recorder->Car() && recorder->Track()) step_ = std::max(0, recorder->Track()->steps() - 1);
@@ -138,7 +151,7 @@ std::vector<std::array<Engine::Vector2, 4>> GhostCar::Corners() const {
   std::vector<std::array<Engine::Vector2, 4>> out;
   out.reserve(parts_.size());
   for (const Part& part : parts_) {
-    const Engine::Sprite* s = part.sprite.get();
+    const Engine::Sprite* s = part.sprite;
     if (!s || part.body >= drawn_.size()) continue;
     const Engine::Vector2 size = s->size(), pivot = s->pivot();
     const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y, x1 = x0 + size.x, y1 = y0 + size.y;
@@ -158,7 +171,7 @@ void GhostCar::Draw(const Engine::WorldView& view) {
   const auto corners = Corners();
   size_t i = 0;
   for (const Part& part : parts_) {
-    Engine::Sprite* s = part.sprite.get();
+    Engine::Sprite* s = part.sprite;
     if (!s || part.body >= drawn_.size()) continue;
     const auto& c = corners[i++];
     Engine::RenderVertex vertices[4];
@@ -174,7 +187,7 @@ void GhostCar::Draw(const Engine::WorldView& view) {
     if (part.flipY) std::swap(v0, v1);
     const Engine::Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     for (int k = 0; k < 4; ++k) {
-      vertices[k].color = tint_;
+      vertices[k].color = {1, 1, 1, kAlpha};
       vertices[k].uv = uv[k];
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};

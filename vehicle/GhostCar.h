@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,10 @@ class GhostCar final : public Engine::WorldDrawable {
   static bool DroveThisRun() { return droveThisRun_; }
   static void ForgetRun() { droveThisRun_ = false; }
 
-  static constexpr float kAlpha = 0.45f;
-  static Engine::Color Tint() { return {0.62f, 0.86f, 1.0f, kAlpha}; }
+  // How see-through the ghost is, over its pale blue recolouring of the car's art.
+  static constexpr float kAlpha = 0.6f;
+  // A colour of the car's art as the ghost shows it: its lightness in pale blues.
+  static Engine::Color Spectral(Engine::Color c);
 
   const CarPoseTrack& track() const { return track_; }
   // The player's car's step, which the ghost is at (0 the first).
@@ -64,7 +67,7 @@ class GhostCar final : public Engine::WorldDrawable {
 
  private:
   struct Part {
-    Engine::Ref<Engine::Sprite> sprite;
+    Engine::Sprite* sprite = nullptr;  // in looks_
     size_t body = 0;        // which pose carries it
     Engine::Affine2 local;  // from its body's frame
     bool flipX = false;
@@ -78,9 +81,9 @@ class GhostCar final : public Engine::WorldDrawable {
 
   CarPoseTrack track_;
   std::vector<Part> parts_;
+  std::vector<std::unique_ptr<Engine::Sprite>> looks_;  // the car's sprites, recoloured
   std::vector<Engine::Affine2> drawn_;  // each body's frame as drawn this frame
   int step_ = 0;
-  Engine::Color tint_ = Tint();
 
   static inline BestRunSource source_;
   static inline bool suppressed_ = false;
