@@ -15,7 +15,8 @@
 //   {"format": "tumbleroad-pedals", "version": 1, "segments": [...],
 //    "replay": {"mode": "level", "number": 3, "car": 0, "upgrades": {...},
 //               "result": "success", "time": 41, "distance": 0, "savedAt": ms,
-//               "hashes": ["0123456789abcdef", ...]}}
+//               "hashes": ["0123456789abcdef", ...], "superStart": false,
+//               "guides": ["HPDeduction", ...], "taps": [130, ...], "roadSeed": n}}
 // "car" stays out of the tape part: on a level the game's flow picks the car.
 struct Replay {
   static constexpr int kFramesPerHash = 60;
@@ -30,6 +31,14 @@ struct Replay {
   int distance = 0;
   std::int64_t savedAt = 0;
   std::vector<std::string> hashes;
+  // What else the run's simulation depended on: the super start, the in-level guide steps
+  // it began with (by name), the frames in which a tap moved the game on (a guide step,
+  // the finish's slow motion) and an endless map's road seed. The tape, the taps and the
+  // hashes count frames from the car's first frame.
+  bool superStart = false;
+  std::vector<std::string> guides;
+  std::vector<int> taps;
+  std::optional<unsigned> roadSeed;
 
   nlohmann::json ToJson() const;
   static std::optional<Replay> Parse(const nlohmann::json& data, std::string* error);
