@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "level/LevelController.h"
 #include "config/PlayerCarDataManager.h"
+#include "vehicle/GhostCar.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerCarHarmController.h"
 #include "vehicle/PlayerManager.h"
@@ -61,6 +62,7 @@ nlohmann::json Replay::ToJson() const {
                    {"distance", distance}, {"savedAt", savedAt},   {"hashes", hashes},
                    {"superStart", superStart}, {"guides", guides}, {"taps", taps}};
   if (roadSeed) out["replay"]["roadSeed"] = *roadSeed;
+  if (poses && !poses->empty()) out["poses"] = poses->ToJson();
   return out;
 }
 
@@ -133,6 +135,11 @@ std::optional<Replay> Replay::Parse(const nlohmann::json& data, std::string* err
     }
     run.roadSeed = static_cast<unsigned>(seed->get<unsigned long long>());
   }
+  // Damaged poses cost the ghost, not the run: its tape still plays.
+  if (auto p = data.find("poses"); p != data.end()) {
+    run.poses = GameCode::CarPoseTrack::FromJson(*p, &run.posesError);
+    if (run.poses) run.poses->car = run.car;
+  }
   return run;
 }
 
@@ -142,6 +149,8 @@ std::optional<Replay> Replay::Load(const std::filesystem::path& file, std::strin
   std::string why;
   auto run = Parse(*data, &why);
   if (!run) *error = "the replay " + file.string() + ": " + why;
+  if (run && !run->posesError.empty())
+    Engine::Debug::LogWarning("The replay " + file.string() + " has damaged poses and shows no ghost: " + run->posesError);
   return run;
 }
 
@@ -255,6 +264,15 @@ std::optional<ReplayStore::Entry> ReplayStore::Best(const std::string& mode, int
   for (Entry& e : LoadAll())
     if (e.run.mode == mode && e.run.number == number && (!best || e.run.BetterThan(best->run))) best = std::move(e);
   return best;
+}
+
+void ReplayStore::ServeGhosts() const {
+  GameCode::GhostCar::SetBestRunSource(
+      [store = *this](const std::string& mode, int number) -> std::optional<GameCode::CarPoseTrack> {
+        std::optional<Entry> best = store.Best(mode, number);
+        if (!best || !best->run.poses) return std::nullopt;
+        return std::move(best->run.poses);
+      });
 }
 
 std::optional<std::filesystem::path> ReplayStore::Keep(const Replay& run, std::string* error) {

@@ -10,6 +10,7 @@
 #include "level/LevelController.h"
 #include "tutorial/GuidType.h"
 #include "ui/UIPedalInput.h"
+#include "vehicle/GhostCar.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
 
@@ -45,6 +46,8 @@ void ReplayPlayer::Begin() {
   film.roadSeed = run_.roadSeed;
   GameCode::ReplayMode::Begin(std::move(film));
   GameCore::UIPedalInput::SetScripted(GameCore::UIPedalInput::Held{});
+  // A film shows no ghost of itself.
+  GameCode::GhostCar::SetSuppressed(true);
 }
 
 void ReplayPlayer::StartLevel() const {
@@ -99,6 +102,7 @@ void ReplayPlayer::End() {
   ended_ = true;
   GameCode::ReplayMode::End();
   GameCore::UIPedalInput::SetScripted(std::nullopt);
+  GameCode::GhostCar::SetSuppressed(false);
   if (GameCode::PlayerManager* players = GameCore::Game::PlayerManager()) {
     players->SetIsSupperStart(false);
     if (GameCode::PlayerCarDataManager* data = players->AllCarDataManager()) data->ReleaseLevels();

@@ -14,6 +14,7 @@
 #include "tutorial/GuidType.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIPedalInput.h"
+#include "vehicle/CarPoseRecorder.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerCarInfo.h"
 #include "vehicle/PlayerManager.h"
@@ -106,6 +107,8 @@ void ReplayRecorder::Finish(Take& take) {
   if (run.mode == "endless" && car_) run.distance = static_cast<int>(car_->transform()->position().x);
   take.check.Finish();
   run.hashes = take.check.hashes();
+  // The car's poses, for the ghost of this run.
+  run.poses = GameCode::CarPoseRecorder::CurrentTrack();
   run.savedAt = 0;
   last_ = run;
   lastFile_.reset();

@@ -18,6 +18,7 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/storage/DataFolder.h"
+#include "vehicle/GhostCar.h"
 
 int main(int argc, char** argv) {
   // A headless run is silent: no sound card is looked for unless a driver is asked for
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A replay shows no ghost of itself.
+  if (replay) GameCode::GhostCar::SetSuppressed(true);
   TrackRun run;
   if (cli.Has("--car")) runOptions.car = carID;
   // A replay's pedals come from its film, from its car's first frame.
@@ -169,6 +172,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tumbleroad-run: the run was not kept as a replay: %s\n", recorder.LastError().c_str());
     line["replayFile"] = file ? nlohmann::json(file->string()) : nlohmann::json();
   }
+  // Whether the best kept run of the level drove beside the car as its ghost.
+  line["ghost"] = GameCode::GhostCar::DroveThisRun();
   line["ads"] = ads.shown();
   line["rss_kb"] = Engine::ResidentKilobytes();
   line["rss_kb_start"] = rssStartKb;
