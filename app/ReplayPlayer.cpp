@@ -36,6 +36,7 @@ std::optional<int> GuideNamed(const std::string& name) {
 }  // namespace
 
 void ReplayPlayer::Begin() {
+  if (GameCode::LevelController* level = GameCode::LevelController::Instance()) before_ = level->PlayerCar();
   GameCode::ReplayMode::Film film;
   film.car = run_.car;
   film.parts = PartsOf(run_.upgrades);
@@ -77,7 +78,7 @@ void ReplayPlayer::AfterFrame() {
   GameCode::PlayerCarController* car = level ? level->PlayerCar() : nullptr;
   const int frame = Engine::Time::frameCount();
   if (!origin_) {
-    if (!car) return;
+    if (!car || car == before_.get()) return;
     car_ = car;
     origin_ = frame;
     // The recording's steps started on a whole fixed step at this frame too.

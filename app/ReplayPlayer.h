@@ -28,6 +28,8 @@ class ReplayPlayer {
   void AfterFrame();
   // Whether the film's level reached its result screen.
   bool Over() const { return over_; }
+  // The frame the film's car appeared in; none before.
+  std::optional<int> Origin() const { return origin_; }
   // Replay mode off, the player's car choice and part levels back; the check is finished.
   void End();
 
@@ -40,6 +42,8 @@ class ReplayPlayer {
   Replay run_;
   ReplayCheck check_;
   Engine::Ref<GameCode::PlayerCarController> car_;
+  // The car of the level the film was started from, still there until its scene goes.
+  Engine::Ref<GameCode::PlayerCarController> before_;
   std::optional<int> origin_;  // the frame the film's car appeared in
   bool over_ = false;
   bool ended_ = false;

@@ -8,6 +8,8 @@
 #include "screens/UIPanel_EnelessSettle.h"
 #include "screens/UIPanel_GameFail.h"
 #include "screens/UIPanel_GameSucceeded.h"
+#include "framework/GameSceneManager.h"
+#include "screens/UIPanel_Battle.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIMsg.h"
 
@@ -26,7 +28,9 @@ void CloseResultScreens() {
 ReplayWindow::ReplayWindow() {
   GameCode::ReplayMode::Host host;
   host.canReplay = [this] { return CanReplay(); };
-  host.play = [this] { playAsked_ = true; };
+  host.play = [this] {
+    if (CanReplay()) pending_ = recorder_.LastRun();
+  };
   host.leave = [this] { leaveAsked_ = true; };
   host.finished = [this] { finishAsked_ = true; };
   GameCode::ReplayMode::SetHost(std::move(host));
@@ -54,27 +58,41 @@ void ReplayWindow::BeforeFrame() {
 
 void ReplayWindow::AfterFrame() {
   recorder_.AfterFrame();
-  if (film_) {
+  if (film_ && waitingForUnload_) {
+    if (!unloaded_) return;
+    waitingForUnload_ = unloaded_ = false;
+    film_->StartLevel();
+  } else if (film_) {
     film_->AfterFrame();
     if (leaveAsked_ || finishAsked_ || film_->Over()) Stop(!leaveAsked_);
-  } else if (playAsked_) {
-    Play();
+  } else if (pending_) {
+    Play(std::move(*pending_));
   }
-  playAsked_ = leaveAsked_ = finishAsked_ = false;
+  pending_.reset();
+  leaveAsked_ = finishAsked_ = false;
 }
 
-void ReplayWindow::Play() {
-  if (!CanReplay()) return;
-  film_.emplace(*recorder_.LastRun());
+void ReplayWindow::Play(Replay run) {
+  film_.emplace(std::move(run));
   CloseResultScreens();
   film_->Begin();
   Engine::Time::SetTimeScale(1);
+  // The level played last goes first, so the film's level loads as a fresh one, as its
+  // recording did.
+  GameCore::GameSceneManager* scenes = GameCore::Game::SceneManager();
+  if (scenes && scenes->IsLoadScene(scenes->CurrentSceneName())) {
+    if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) ui->ClosePanel<GameCode::UIPanel_Battle>();
+    waitingForUnload_ = true;
+    scenes->UnLoadSceneAsync(scenes->CurrentSceneName(), [this] { unloaded_ = true; });
+    return;
+  }
   film_->StartLevel();
 }
 
 void ReplayWindow::Stop(bool finished) {
-  const bool matched = film_->check().Matched();
-  const std::optional<int> mismatch = film_->check().FirstMismatch();
+  lastCheck_ = film_->check();
+  const bool matched = lastCheck_->Matched();
+  const std::optional<int> mismatch = lastCheck_->FirstMismatch();
   film_->End();
   film_.reset();
   CloseResultScreens();

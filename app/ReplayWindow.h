@@ -20,24 +20,30 @@ class ReplayWindow {
   void BeforeFrame();
   // After each frame: keeps runs, follows the film, and does what the buttons asked.
   void AfterFrame();
+  // Plays a kept run (one from the replay folder) from the next frame on.
+  void PlayRun(Replay run) { pending_ = std::move(run); }
 
   const ReplayRecorder& recorder() const { return recorder_; }
   // The film playing now, or null.
   const ReplayPlayer* film() const { return film_ ? &*film_ : nullptr; }
-  // How the last film ended, as the toast said it.
+  // How the last film ended, as the toast said it, and its check.
   const std::string& lastToast() const { return lastToast_; }
+  const std::optional<ReplayCheck>& lastCheck() const { return lastCheck_; }
 
   static constexpr const char* kOverMatched = "Replay over: it followed the recorded run to the end";
   static constexpr const char* kOverLeft = "Replay stopped";
 
  private:
   bool CanReplay() const;
-  void Play();
+  void Play(Replay run);
   void Stop(bool finished);
 
   ReplayRecorder recorder_;
   std::optional<ReplayPlayer> film_;
-  bool playAsked_ = false;
+  std::optional<Replay> pending_;
+  bool waitingForUnload_ = false;
+  bool unloaded_ = false;
+  std::optional<ReplayCheck> lastCheck_;
   bool leaveAsked_ = false;
   bool finishAsked_ = false;
   std::string lastToast_;

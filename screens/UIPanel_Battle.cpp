@@ -205,6 +205,9 @@ void UIPanel_Battle::Open() {
     if (PlayerCarController* car = players->CurPlayerCar()) _playerCar = car;
   Reset();
   totalTime = 0;
+  // The HP drain counts its seconds from this level's start, not from where the last
+  // level's count stopped.
+  timer = 0;
   MeasureTotalDistance();
   Engine::GameObject* distanceGroup = Img_Car && Img_Car->transform()->parent() ? Img_Car->transform()->parent()->gameObject() : nullptr;
   SetShown(_endlessDistance, CurrentMode() == E_LevelMode::Endless);

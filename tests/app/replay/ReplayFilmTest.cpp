@@ -9,7 +9,13 @@
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/TrackRun.h"
+#include "engine/input/Input.h"
+#include "game/Game.h"
+#include "level/LevelController.h"
+#include "vehicle/PlayerCarController.h"
 #include "game/ReplayMode.h"
+#include "screens/UIPanel_GameSucceeded.h"
+#include "ui/GameUIManager.h"
 #include "support/GameHarness.h"
 #include "support/ParamNames.h"
 
@@ -131,6 +137,54 @@ TEST_F(ReplayFilmTest, TwoRunsOfTheBossLevelInOneProcessAreTheSameRun) {
   EXPECT_EQ(first.kept->hashes, second.kept->hashes);
   EXPECT_EQ(first.outcome["hp"], second.outcome["hp"]);
   EXPECT_EQ(first.outcome["time"], second.outcome["time"]);
+}
+
+TEST_F(ReplayFilmTest, ARetryOfTheBossLevelInTheSameGameIsTheSameRunAsTheFirst) {
+  // No fresh start in between, as in the window: the same physics world, panels and
+  // counters carry on from the first run into the second.
+  WriteFile("data/user.dat", kGuidesDone);
+  TrackRun::Options options;
+  options.level = 10;
+  options.bot = true;
+  TrackRun::StartChosenLevel(options);
+  Launch();
+  ReplayRecorder recorder;
+  recorder.keep = false;
+  std::vector<std::vector<std::string>> takes;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::string error;
+    TrackRun run;
+    ASSERT_TRUE(run.Begin(options, &error)) << error;
+    for (int frame = 1; frame <= 7200 && !run.LevelOver(); ++frame) {
+      run.BeforeFrame(frame);
+      Engine::Tick(1.0f / 60.0f);
+      run.AfterFrame(frame);
+      recorder.AfterFrame();
+    }
+    ASSERT_TRUE(run.LevelOver());
+    ASSERT_TRUE(recorder.LastRun());
+    takes.push_back(recorder.LastRun()->hashes);
+    // The bot's feet off the keys; the result screen counts up a while, then the level
+    // plays again as Retry plays it.
+    Engine::Input::QueueKey(Engine::KeyCode::D, false);
+    Engine::Input::QueueKey(Engine::KeyCode::A, false);
+    for (int i = 0; i < 120; ++i) {
+      Engine::Tick(1.0f / 60.0f);
+      recorder.AfterFrame();
+    }
+    GameCore::Game::UIManager()->ClosePanel<GameCode::UIPanel_GameSucceeded>();
+    GameCore::Game::ReStartLevel();
+    // The bot looks for the monster once: it starts on the new level, not the old one.
+    Engine::Ref<GameCode::PlayerCarController> old = GameCode::LevelController::Instance()->PlayerCar();
+    for (int i = 0; i < 600; ++i) {
+      GameCode::LevelController* level = GameCode::LevelController::Instance();
+      if (level && level->PlayerCar() && level->PlayerCar() != old.get()) break;
+      Engine::Tick(1.0f / 60.0f);
+      recorder.AfterFrame();
+    }
+  }
+  ASSERT_GT(takes[0].size(), 5u);
+  EXPECT_EQ(takes[0], takes[1]);
 }
 
 }  // namespace
