@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/ReplayMode.h"
 #include "level/LevelController.h"
+#include "monetization/BaseAdsManager.h"
 #include "tutorial/GuidType.h"
 #include "ui/UIPedalInput.h"
 #include "vehicle/GhostCar.h"
@@ -47,8 +48,9 @@ void ReplayPlayer::Begin() {
   film.roadSeed = run_.roadSeed;
   GameCode::ReplayMode::Begin(std::move(film));
   GameCore::UIPedalInput::SetScripted(GameCore::UIPedalInput::Held{});
-  // A film shows no ghost of itself.
+  // A film shows no ghost of itself, and no ad.
   GameCode::GhostCar::SetSuppressed(true);
+  GameCode::BaseAdsManager::holdFullScreenAds = true;
 }
 
 void ReplayPlayer::StartLevel() const {
@@ -104,6 +106,7 @@ void ReplayPlayer::End() {
   GameCode::ReplayMode::End();
   GameCore::UIPedalInput::SetScripted(std::nullopt);
   GameCode::GhostCar::SetSuppressed(false);
+  GameCode::BaseAdsManager::holdFullScreenAds = false;
   if (GameCode::PlayerManager* players = GameCore::Game::PlayerManager()) {
     players->SetIsSupperStart(false);
     if (GameCode::PlayerCarDataManager* data = players->AllCarDataManager()) data->ReleaseLevels();

@@ -1,7 +1,12 @@
 // Replays in the game: a finished level keeps its run, the result screen's Replay button
 // plays it back as a film that takes no input and pays nothing, and a film of a changed
 // level says once where it left the recording.
+// The look-at pictures run by hand under Xvfb, at both window sizes:
+//   SHOT_DIR=/tmp/replay-shots xvfb-run -a -s "-screen 0 1280x720x24" build/test_app_replay
+//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Look*'
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,12 +18,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Host.h"
+#include "level/LevelController.h"
+#include "vehicle/PlayerCarController.h"
+#include "vehicle/PlayerCarHarmController.h"
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/Profile.h"
 #include "game/ReplayMode.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_EnelessSettle.h"
+#include "screens/UIPanel_GameFail.h"
 #include "screens/UIPanel_GameSucceeded.h"
+#include "monetization/BaseAdsManager.h"
 #include "screens/UPanel_SelectLv.h"
 #include "support/GameHarness.h"
 #include "ui/GameUIManager.h"
@@ -38,6 +50,7 @@ std::string ReadAll(const fs::path& file) {
 class ReplayWindowTest : public TestSupport::GameTest {
  protected:
   void TearDown() override {
+    GameCode::BaseAdsManager::holdFullScreenAds = false;
     window_.reset();
     GameCode::ReplayMode::End();
     TrackRun::ClearChosenLevel();
@@ -45,13 +58,15 @@ class ReplayWindowTest : public TestSupport::GameTest {
   }
   // A returning player drives a level with the bot in the game, as in the window, up to
   // the result screen.
-  void PlayLevel(int level, const std::string& assets = "") {
+  void PlayLevel(int level, const std::string& assets = "", bool noAds = false) {
     SkipFirstRun();
     TrackRun::Options options;
     options.level = level;
     options.bot = true;
     TrackRun::StartChosenLevel(options);
     Launch("", assets);
+    // No ad in the way of a picture (the window's focus brings the app-open ad).
+    GameCode::BaseAdsManager::holdFullScreenAds = noAds;
     window_.emplace();
     std::string error;
     TrackRun run;
@@ -73,6 +88,47 @@ class ReplayWindowTest : public TestSupport::GameTest {
     return panel ? panel->gameObject()->FindChild(path) : nullptr;
   }
   static bool Shown(Engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+  // Shows `frames` frames in the window at each size with the replays running, saving
+  // the last as SHOT_DIR/<name>_<height>.png; `reach` gets the game there first, anew
+  // for each size.
+  void Picture(const std::string& name, const std::function<void()>& reach, int frames = 60) {
+    const char* dir = std::getenv("SHOT_DIR");
+    ASSERT_NE(dir, nullptr) << "set SHOT_DIR";
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+      window_.reset();
+      GameCode::ReplayMode::End();
+      GameApp::Stop();
+      GameCore::GameTestAccess::Clear();
+      TrackRun::ClearChosenLevel();
+      fs::remove_all(dataDir());
+      reach();
+      Engine::HostOptions options;
+      options.width = w;
+      options.height = h;
+      options.frames = frames;
+      options.fixedFrameSeconds = 1.0f / 60.0f;
+      options.screenshot = std::string(dir) + "/" + name + "_" + std::to_string(h) + ".png";
+      options.afterFrame = [this](int) {
+        window_->AfterFrame();
+        window_->BeforeFrame();
+        return true;
+      };
+      Engine::Host::RunWindow(options);
+    }
+  }
+  // A result screen opens, counts up and shows its buttons.
+  void WaitForButtons(GameCode::UIPanel_GameResult* screen) {
+    for (int i = 0; i < 600 && !(Shown(screen->gameObject()) && screen->IsAnimationProgress()); ++i) Frame();
+    for (int i = 0; i < 900 && (screen->IsAnimationProgress() || !Shown(Child(screen, "Buttons/Btn_Replay"))); ++i) Frame();
+    EXPECT_TRUE(Shown(Child(screen, "Buttons/Btn_Replay")));
+  }
+  // Up to the success screen's buttons, with no ad in the way of the picture.
+  void ReachSuccessButtons(int level) {
+    PlayLevel(level, "", true);
+    auto* success = UI().GetPanel<GameCode::UIPanel_GameSucceeded>();
+    WaitForButtons(success);
+  }
 
   std::optional<ReplayWindow> window_;
 };
@@ -207,6 +263,65 @@ TEST_F(ReplayWindowTest, AFilmOfAChangedLevelTellsOnceWhereItLeftTheRecording) {
   EXPECT_EQ(told, 1);
   EXPECT_EQ(line, GameCode::ReplayMode::MismatchText(second));
   EXPECT_NE(window_->lastToast().find("left the recorded road"), std::string::npos) << window_->lastToast();
+}
+
+TEST_F(ReplayWindowTest, DISABLED_LookAtTheSuccessAndFailureScreensWithTheirReplayButton) {
+  Picture("replay_success", [this] { ReachSuccessButtons(2); });
+  Picture("replay_fail", [this] {
+    PlayLevel(2, "", true);
+    // Straight to a failure: the next level's run, its car out of HP.
+    GameCore::Game::UIManager()->ClosePanel<GameCode::UIPanel_GameSucceeded>();
+    GameCore::Game::ReStartLevel();
+    for (int i = 0; i < 120; ++i) Frame();
+    auto* level = GameCode::LevelController::Instance();
+    auto* harm = level && level->PlayerCar() ? level->PlayerCar()->HarmController() : nullptr;
+    ASSERT_TRUE(harm);
+    harm->AutoHpDeduction(harm->CurHp() + 1, GameCode::E_GameFailType::GameFail_Hp_Zero);
+    WaitForButtons(UI().GetPanel<GameCode::UIPanel_GameFail>());
+  });
+}
+
+TEST_F(ReplayWindowTest, DISABLED_LookAtTheEndlessResultWithItsReplayButton) {
+  Picture("replay_endless", [this] {
+    SkipFirstRun();
+    TrackRun::Options options;
+    options.endless = 1;
+    options.bot = true;
+    TrackRun::StartChosenLevel(options);
+    Launch();
+    GameCode::BaseAdsManager::holdFullScreenAds = true;
+    window_.emplace();
+    std::string error;
+    TrackRun run;
+    ASSERT_TRUE(run.Begin(options, &error)) << error;
+    for (int frame = 1; frame <= 900; ++frame) {
+      run.BeforeFrame(frame);
+      Frame();
+      run.AfterFrame(frame);
+    }
+    auto* level = GameCode::LevelController::Instance();
+    auto* harm = level && level->PlayerCar() ? level->PlayerCar()->HarmController() : nullptr;
+    ASSERT_TRUE(harm);
+    harm->AutoHpDeduction(harm->CurHp() + 1, GameCode::E_GameFailType::GameFail_Hp_Zero);
+    for (int frame = 901; frame <= 2000 && !run.LevelOver(); ++frame) {
+      Frame();
+      run.AfterFrame(frame);
+    }
+    WaitForButtons(UI().GetPanel<GameCode::UIPanel_EnelessSettle>());
+  });
+}
+
+TEST_F(ReplayWindowTest, DISABLED_LookAtTheReplayHud) {
+  auto film = [this](bool mismatch) {
+    ReachSuccessButtons(2);
+    Engine::Input::QueueKey(Engine::KeyCode::P, true);
+    Frame();
+    Engine::Input::QueueKey(Engine::KeyCode::P, false);
+    for (int i = 0; i < 300; ++i) Frame();
+    if (mismatch) GameCode::ReplayMode::ReportMismatch(4);
+  };
+  Picture("replay_hud", [&] { film(false); });
+  Picture("replay_hud_mismatch", [&] { film(true); });
 }
 
 }  // namespace
