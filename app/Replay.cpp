@@ -59,7 +59,9 @@ nlohmann::json Replay::ToJson() const {
   out.erase("car");
   out["replay"] = {{"mode", mode},         {"number", number},     {"car", car},
                    {"upgrades", upgrades}, {"result", result},     {"time", time},
-                   {"distance", distance}, {"savedAt", savedAt},   {"hashes", hashes}};
+                   {"distance", distance}, {"savedAt", savedAt},   {"hashes", hashes},
+                   {"superStart", superStart}, {"guides", guides}, {"taps", taps}};
+  if (roadSeed) out["replay"]["roadSeed"] = *roadSeed;
   if (poses && !poses->empty()) out["poses"] = poses->ToJson();
   return out;
 }
@@ -109,6 +111,30 @@ std::optional<Replay> Replay::Parse(const nlohmann::json& data, std::string* err
     return std::nullopt;
   if (auto u = info.find("upgrades"); u != info.end() && u->is_object()) run.upgrades = *u;
   if (auto res = info.find("result"); res != info.end() && res->is_string()) run.result = res->get<std::string>();
+  if (auto f = info.find("superStart"); f != info.end() && f->is_boolean()) run.superStart = f->get<bool>();
+  if (auto g = info.find("guides"); g != info.end()) {
+    if (!g->is_array() || !std::all_of(g->begin(), g->end(), [](const nlohmann::json& j) { return j.is_string(); })) {
+      *error = "\"guides\" must be a list of guide step names";
+      return std::nullopt;
+    }
+    for (const nlohmann::json& name : *g) run.guides.push_back(name.get<std::string>());
+  }
+  if (auto t = info.find("taps"); t != info.end()) {
+    if (!t->is_array() || !std::all_of(t->begin(), t->end(), [](const nlohmann::json& j) {
+          return j.is_number_integer() && j.get<long long>() >= 1 && j.get<long long>() <= 100000000;
+        })) {
+      *error = "\"taps\" must be a list of frames from 1";
+      return std::nullopt;
+    }
+    for (const nlohmann::json& frame : *t) run.taps.push_back(frame.get<int>());
+  }
+  if (auto seed = info.find("roadSeed"); seed != info.end()) {
+    if (!seed->is_number_unsigned() || seed->get<unsigned long long>() > 0xFFFFFFFFull) {
+      *error = "\"roadSeed\" must be a whole number from 0 to 4294967295";
+      return std::nullopt;
+    }
+    run.roadSeed = static_cast<unsigned>(seed->get<unsigned long long>());
+  }
   // Damaged poses cost the ghost, not the run: its tape still plays.
   if (auto p = data.find("poses"); p != data.end()) {
     run.poses = GameCode::CarPoseTrack::FromJson(*p, &run.posesError);

@@ -16,7 +16,8 @@
 //   {"format": "tumbleroad-pedals", "version": 1, "segments": [...],
 //    "replay": {"mode": "level", "number": 3, "car": 0, "upgrades": {...},
 //               "result": "success", "time": 41, "distance": 0, "savedAt": ms,
-//               "hashes": ["0123456789abcdef", ...]},
+//               "hashes": ["0123456789abcdef", ...], "superStart": false,
+//               "guides": ["HPDeduction", ...], "taps": [130, ...], "roadSeed": n},
 //    "poses": {...}}
 // "poses" (the car's bodies every few steps, for its ghost; see CarPoseTrack) is left out
 // by older files: those load and show no ghost.
@@ -34,6 +35,14 @@ struct Replay {
   int distance = 0;
   std::int64_t savedAt = 0;
   std::vector<std::string> hashes;
+  // What else the run's simulation depended on: the super start, the in-level guide steps
+  // it began with (by name), the frames in which a tap moved the game on (a guide step,
+  // the finish's slow motion) and an endless map's road seed. The tape, the taps and the
+  // hashes count frames from the car's first frame.
+  bool superStart = false;
+  std::vector<std::string> guides;
+  std::vector<int> taps;
+  std::optional<unsigned> roadSeed;
   std::optional<GameCode::CarPoseTrack> poses;
   // Why the file's poses were dropped (damaged), empty when they were fine or absent.
   std::string posesError;

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "framework/Message.h"
 #include "game/Game.h"
+#include "game/ReplayMode.h"
 #include "level/Ground.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
@@ -45,7 +46,10 @@ void EndlessMapController::Awake() {
   _curMapIndex = 0;
   _min_x = 0;
   _max_x = mapPrefabWidth;
-  _random.seed(RoadSeed(gameObject()->scene() ? gameObject()->scene()->name() : gameObject()->name()));
+  // A replay lays the road its recording drove.
+  const ReplayMode::Film* film = ReplayMode::Current();
+  SetSeed(film && film->roadSeed ? *film->roadSeed
+                                 : RoadSeed(gameObject()->scene() ? gameObject()->scene()->name() : gameObject()->name()));
 }
 
 void EndlessMapController::Start() {
