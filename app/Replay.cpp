@@ -283,10 +283,10 @@ int ReplayStore::RemoveStaleTemporaries() const {
 
 void ReplayStore::ServeGhosts() const {
   GameCode::GhostCar::SetBestRunSource(
-      [store = *this](const std::string& mode, int number) -> std::optional<GameCode::CarPoseTrack> {
+      [store = *this](const std::string& mode, int number) -> std::optional<GameCode::GhostCar::BestRun> {
         std::optional<Entry> best = store.Best(mode, number);
         if (!best || !best->run.poses) return std::nullopt;
-        return std::move(best->run.poses);
+        return GameCode::GhostCar::BestRun{std::move(*best->run.poses), best->run.roadSeed};
       });
 }
 

@@ -46,24 +46,48 @@ void GhostCar::SetSettingOn(bool on) { Engine::PlayerPrefs::SetInt(kSettingKey, 
 
 GhostCar* GhostCar::Current() { return current_.get(); }
 
+std::optional<std::pair<std::string, int>> GhostCar::GhostLevel(const Engine::Scene* scene) {
+  if (suppressed_ || !source_ || !SettingOn()) return std::nullopt;
+  const ::GameManager* manager = GameCore::Game::GameManager();
+  const LevelManager* levels = GameCore::Game::LevelManager();
+  if (!manager || !levels || manager->LevelMode == E_LevelMode::None) return std::nullopt;
+  const bool endless = manager->LevelMode == E_LevelMode::Endless;
+  // Only the scene the number names: a level opened on its own (a designer trying it) is
+  // not the level the last number played would name.
+  const GameDataManager* tables = GameDataManager::GetInstance();
+  if (!scene || !tables || scene->name() != SceneOf(*tables, endless, levels->CurLoadLevel())) return std::nullopt;
+  return std::pair<std::string, int>{endless ? "endless" : "level", levels->CurLoadLevel() + 1};
+}
+
+std::optional<GhostCar::BestRun> GhostCar::FindBest(const std::pair<std::string, int>& level) {
+  std::optional<BestRun> best = source_(level.first, level.second);
+  if (best && best->poses.empty()) best.reset();
+  return best;
+}
+
+std::optional<unsigned> GhostCar::BestRoadSeed(const Engine::Scene* scene) {
+  found_.reset();
+  const auto level = GhostLevel(scene);
+  if (!level) return std::nullopt;
+  found_.emplace(*level, FindBest(*level));
+  const std::optional<BestRun>& best = found_->second;
+  return best ? best->roadSeed : std::nullopt;
+}
+
 GhostCar* GhostCar::StartFor(LevelController& level) {
   droveThisRun_ = false;
   if (GhostCar* old = current_.get()) Engine::Destroy(old);
   current_ = nullptr;
-  if (suppressed_ || !source_ || !SettingOn()) return nullptr;
-  const ::GameManager* manager = GameCore::Game::GameManager();
-  const LevelManager* levels = GameCore::Game::LevelManager();
-  if (!manager || !levels || manager->LevelMode == E_LevelMode::None) return nullptr;
-  const bool endless = manager->LevelMode == E_LevelMode::Endless;
-  // Only the scene the number names: a level opened on its own (a designer trying it) is
-  // not the level the last number played would name.
-  const Engine::Scene* scene = level.gameObject()->scene();
-  const GameDataManager* tables = GameDataManager::GetInstance();
-  if (!scene || !tables || scene->name() != SceneOf(*tables, endless, levels->CurLoadLevel())) return nullptr;
-  std::optional<CarPoseTrack> track = source_(endless ? "endless" : "level", levels->CurLoadLevel() + 1);
-  if (!track || track->empty()) return nullptr;
+  const auto key = GhostLevel(level.gameObject()->scene());
+  std::optional<BestRun> best;
+  if (key && found_ && found_->first == *key)
+    best = std::move(found_->second);
+  else if (key)
+    best = FindBest(*key);
+  found_.reset();
+  if (!best) return nullptr;
   auto* ghost = level.gameObject()->AddComponent<GhostCar>();
-  ghost->track_ = std::move(*track);
+  ghost->track_ = std::move(best->poses);
   if (!ghost->Dress(ghost->track_.car)) {
     Engine::Destroy(ghost);
     return nullptr;

@@ -12,6 +12,7 @@
 #include "vehicle/CarPoseTrack.h"
 
 namespace Engine {
+class Scene;
 class Sprite;
 }
 
@@ -26,9 +27,15 @@ class PlayerCarController;
 // controller), so nothing in the level can meet it, follow it or count it.
 class GhostCar final : public Engine::WorldDrawable {
  public:
+  // What a ghost needs of a kept run: its poses, and on an endless map the seed its road
+  // was laid from.
+  struct BestRun {
+    CarPoseTrack poses;
+    std::optional<unsigned> roadSeed;
+  };
   // Where the best kept run of a level comes from ("level" or "endless", numbered from
   // 1); the app sets it, as it owns the files. Without one there are no ghosts.
-  using BestRunSource = std::function<std::optional<CarPoseTrack>(const std::string& mode, int number)>;
+  using BestRunSource = std::function<std::optional<BestRun>(const std::string& mode, int number)>;
   static void SetBestRunSource(BestRunSource source);
   // While suppressed no ghost starts: a run that replays a recording shows none.
   static void SetSuppressed(bool suppressed);
@@ -41,6 +48,10 @@ class GhostCar final : public Engine::WorldDrawable {
   // At the first step of the level's car: the level's ghost, when the setting is on and
   // the level has a best run with poses; else null.
   static GhostCar* StartFor(LevelController& level);
+  // While an endless map in `scene` lays its road: the seed of the best run's road, when
+  // that run will drive as a ghost, so that it drives the road it drove. The run found
+  // is the one StartFor then starts.
+  static std::optional<unsigned> BestRoadSeed(const Engine::Scene* scene);
   // The ghost of the level being played, null without one.
   static GhostCar* Current();
   // Whether a ghost started with the current (or last) level's car.
@@ -85,7 +96,14 @@ class GhostCar final : public Engine::WorldDrawable {
   std::vector<Engine::Affine2> drawn_;  // each body's frame as drawn this frame
   int step_ = 0;
 
+  // "level" or "endless" and the number of the level loaded in `scene`, when ghosts may
+  // show there; none otherwise.
+  static std::optional<std::pair<std::string, int>> GhostLevel(const Engine::Scene* scene);
+  static std::optional<BestRun> FindBest(const std::pair<std::string, int>& level);
+
   static inline BestRunSource source_;
+  // The best run found while its endless road was laid, for the ghost of the same load.
+  static inline std::optional<std::pair<std::pair<std::string, int>, std::optional<BestRun>>> found_;
   static inline bool suppressed_ = false;
   static inline bool droveThisRun_ = false;
   static inline Engine::Ref<GhostCar> current_;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Replay.h"
+#include "app/ReplayRecorder.h"
 #include "app/TrackRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -71,7 +72,7 @@ class GhostTest : public TestSupport::GameTest {
   // One attempt of level 3 as the game plays it, on the data folder as earlier attempts
   // left it; the run is kept at its result, as every finished run is.
   Attempt Play(TrackRun::Options options) {
-    options.level = 3;
+    if (!options.endless) options.level = 3;
     TrackRun::StartChosenLevel(options);
     Launch();
     std::string error;
@@ -79,10 +80,13 @@ class GhostTest : public TestSupport::GameTest {
     EXPECT_TRUE(run.Begin(options, &error)) << error;
     Attempt out;
     ReplayCheck check;
-    for (int frame = 1; frame <= 7200 && !run.LevelOver(); ++frame) {
+    // Runs are kept as the game keeps them.
+    ReplayRecorder recorder;
+    for (int frame = 1; frame <= 30000 && !run.LevelOver(); ++frame) {
       run.BeforeFrame(frame);
       Engine::Tick(1.0f / 60.0f);
       run.AfterFrame(frame);
+      recorder.AfterFrame();
       check.AfterFrame(frame);
       Look(out);
     }
@@ -92,11 +96,8 @@ class GhostTest : public TestSupport::GameTest {
     out.ghostDrove = GhostCar::DroveThisRun();
     out.hashes = check.hashes();
     if (auto track = GameCode::CarPoseRecorder::CurrentTrack()) out.track = *track;
-    if (auto replay = Replay::FromRun(out.played, out.outcome, out.hashes)) {
-      replay->poses = GameCode::CarPoseRecorder::CurrentTrack();
-      out.kept = ReplayStore(dataDir()).Keep(*replay, &error);
-      EXPECT_TRUE(out.kept) << error;
-    }
+    out.kept = recorder.LastFile();
+    EXPECT_TRUE(out.kept) << recorder.LastError();
     // The result screen as it opens.
     for (int i = 0; i < 10; ++i) {
       Engine::Tick(1.0f / 60.0f);
@@ -268,6 +269,50 @@ TEST(GhostTimeTextTest, ReadsAsAPlayerReadsASplit) {
   const std::pair<double, const char*> cases[] = {
       {-1.24, "-1.24 s"}, {0.8, "+0.80 s"}, {0, "0.00 s"}, {-0.004, "0.00 s"}, {-0.05, "-0.05 s"}, {61.5, "+61.50 s"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(GameCode::GhostTimeText::Format(seconds), text) << seconds;
+}
+
+TEST_F(GhostTest, OnAnEndlessMapTheRetriesGhostDrivesTheRoadItsRunDrove) {
+  // A player's retry from the result screen, in the same game: the road of a new run is
+  // laid afresh, but the ghost's run had its own road.
+  TrackRun::Options options = Bot();
+  options.endless = 1;
+  options.soak = true;
+  TrackRun::StartChosenLevel(options);
+  Launch();
+  std::string error;
+  TrackRun run;
+  ASSERT_TRUE(run.Begin(options, &error)) << error;
+  ReplayRecorder recorder;
+  Attempt first, second;
+  auto playToTheEnd = [&](Attempt& out) {
+    for (int frame = 1; frame <= 30000 && !run.LevelOver(); ++frame) {
+      run.BeforeFrame(frame);
+      Engine::Tick(1.0f / 60.0f);
+      run.AfterFrame(frame);
+      recorder.AfterFrame();
+      Look(out);
+    }
+    ASSERT_TRUE(run.LevelOver());
+    out.outcome = run.Outcome();
+    out.ghostDrove = GhostCar::DroveThisRun();
+    if (auto track = GameCode::CarPoseRecorder::CurrentTrack()) out.track = *track;
+  };
+  playToTheEnd(first);
+  ASSERT_TRUE(recorder.LastFile()) << recorder.LastError();
+  EXPECT_FALSE(first.ghostDrove);
+  ASSERT_TRUE(run.Retry());
+  playToTheEnd(second);
+  ASSERT_TRUE(second.ghostDrove);
+  // The same road, piece for piece, under the ghost as under its run.
+  EXPECT_EQ(second.outcome["road"], first.outcome["road"]) << first.outcome.dump() << second.outcome.dump();
+  int compared = 0;
+  for (const auto& [step, poses] : second.ghost)
+    if (first.track.IsSampled(step) && step < static_cast<int>(first.seen.size())) {
+      ++compared;
+      ASSERT_EQ(poses[0].x, first.track.At(0, step).x) << step;
+      ASSERT_NEAR(poses[0].y, first.seen[step][0].y, kPlace) << step;
+    }
+  EXPECT_GT(compared, 100);
 }
 
 struct Spoil {
