@@ -7,6 +7,7 @@
 
 #include "app/GameApp.h"
 #include "app/Program.h"
+#include "app/ReplayWindow.h"
 #include "app/StartupErrorScreen.h"
 #include "app/TrackRun.h"
 #include "engine/platform/Host.h"
@@ -53,7 +54,21 @@ int main(int argc, char** argv) {
     TrackRun::ClearChosenLevel();
     return usage(error);
   }
-  int code = headless ? Engine::Host::RunHeadless(options) : Engine::Host::RunWindow(options);
+  // The window steps the game as the headless runner does, so a run kept here re-runs the
+  // same anywhere.
+  options.fixedFrameSeconds = 1.0f / 60.0f;
+  int code = 0;
+  {
+    // Runs are kept, and the result screens' Replay button plays them back.
+    ReplayWindow replays;
+    replays.BeforeFrame();
+    options.afterFrame = [&replays](int) {
+      replays.AfterFrame();
+      replays.BeforeFrame();
+      return true;
+    };
+    code = headless ? Engine::Host::RunHeadless(options) : Engine::Host::RunWindow(options);
+  }
   if (auto failure = GameApp::StartupError()) {
     std::fprintf(stderr, "tumbleroad: start-up failed: %s\n", failure->c_str());
     if (!headless) StartupErrorScreen::Show(*failure, options);

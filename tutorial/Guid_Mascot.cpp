@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/GameManager.h"
 #include "game/Profile.h"
+#include "game/ReplayMode.h"
 #include "level/CameraController.h"
 #include "level/LevelController.h"
 #include "ui/GameUIManager.h"
@@ -58,7 +59,10 @@ void Guid_Mascot::OnWaitBegins() {
 void Guid_Mascot::AwaitUpdate() {
   const ::GameManager* manager = GameCore::Game::GameManager();
   const Profile* profile = GameCore::Game::Profile();
-  if (!manager || manager->GameState != E_GameState::GameState_Battle || !profile || !profile->IsShowMascotGuid()) return;
+  // In a replay, as the recorded run had it.
+  const bool due = ReplayMode::Active() ? ReplayMode::GuideDue(static_cast<int>(GuidType::Mascot))
+                                        : profile && profile->IsShowMascotGuid();
+  if (!manager || manager->GameState != E_GameState::GameState_Battle || !profile || !due) return;
   LevelController* level = LevelController::Instance();
   if (!_camera || !level) return;
   for (const Engine::Ref<MascotController>& mascot : level->LevelAllMascotController()) {
