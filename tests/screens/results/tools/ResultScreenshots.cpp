@@ -18,6 +18,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/sdk/HouseAdOverlay.h"
+#include "engine/sdk/LocalMaxSdk.h"
 #include "engine/ui/Button.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
@@ -74,6 +76,15 @@ void Drive(int frames, const std::function<bool()>& done = [] { return false; })
   Engine::Input::QueueKey(Engine::KeyCode::A, false);
 }
 
+// A paced ad may cover the screen: it is closed as a player would, once it lets them.
+void CloseAds() {
+  Until([] {
+    Engine::HouseAdOverlay* ad = Engine::LocalMaxSdk::Local() ? Engine::LocalMaxSdk::Local()->showing() : nullptr;
+    if (ad && ad->closeButton() && ad->closeButton()->gameObject()->activeInHierarchy()) ad->closeButton()->Press();
+    return !ad;
+  }, 60 * 40);
+}
+
 bool Save(const std::string& file) {
   std::string error;
   if (g_renderer->SaveScreenshot(file, &error)) return true;
@@ -111,7 +122,8 @@ int main(int argc, char** argv) {
   Engine::Runtime::Get().SetRenderer(renderer.get());
   auto ui = [] { return GameCore::Game::UIManager(); };
   Until([&] { return ui() && ui()->IsActionPanel<GameCode::UIPanel_Main>(); }, 900);
-  // As a player starts a level: through the garage's Select.
+  // As a player starts a level: the menu left for the garage, and its Select.
+  ui()->ClosePanel<GameCode::UIPanel_Main>();
   GameCode::UPanel_SelectLv::EnterGame(0, false);
   Until([] { return false; }, 2);
   ui()->GetPanel<GameCode::UIPanel_SelectCar>()->Btn_Select()->Press();
@@ -152,16 +164,20 @@ int main(int argc, char** argv) {
   ui()->ClosePanel<GameCode::UIPanel_GameFail>();
   GameCore::Game::ExitLevle();
   Until([&] { return ui()->IsActionPanel<GameCode::UIPanel_Main>(); }, 600);
+  ui()->ClosePanel<GameCode::UIPanel_Main>();
   GameCode::UPanel_SelectLv::EnterGame(0, true);
   Until([] { return false; }, 2);
   ui()->GetPanel<GameCode::UIPanel_SelectCar>()->Btn_Select()->Press();
   Until([&] { return Car() && ui()->IsActionPanel<GameCode::UIPanel_Battle>(); }, 600);
+  CloseAds();
   Drive(400);
   ok = Save(prefix + "-endless-hud.png") && ok;
   Car()->HarmController()->Hit(1.0e6f, nullptr, GameCode::E_GameFailType::GameFail_Hp_Zero);
   auto* endless = ui()->GetPanel<GameCode::UIPanel_EnelessSettle>();
   Until([&] { return ui()->IsActionPanel<GameCode::UIPanel_EnelessSettle>() && !endless->IsAnimationProgress(); },
         60 * 20);
+  Until([] { return false; }, 40);
+  CloseAds();
   Until([] { return false; }, 40);
   ok = Save(prefix + "-endless.png") && ok;
 
