@@ -27,6 +27,8 @@ namespace {
 // Window pixels the highlight reaches past its control, and between it and the hint.
 constexpr float kFocusMargin = 14;
 constexpr float kHintGap = 24;
+// The share of the screen height a hint keeps from the screen edges.
+constexpr float kHintScreenMargin = 0.02f;
 }  // namespace
 
 void BaseGuid::Awake() {
@@ -265,9 +267,10 @@ void BaseGuid::PlaceHint(HintSide handSide, float handPixels) {
     case HintSide::Left: c.x -= halfW + kHintGap + w / 2; break;
     case HintSide::Right: c.x += halfW + kHintGap + w / 2; break;
   }
-  // Kept on screen whole.
-  c.x = std::clamp(c.x, screen.xMin() + w / 2, std::max(screen.xMin() + w / 2, screen.xMax() - w / 2));
-  c.y = std::clamp(c.y, screen.yMin() + h / 2, std::max(screen.yMin() + h / 2, screen.yMax() - h / 2));
+  // Kept on screen whole, clear of its edges.
+  const float m = screen.height * kHintScreenMargin;
+  c.x = std::clamp(c.x, screen.xMin() + m + w / 2, std::max(screen.xMin() + m + w / 2, screen.xMax() - m - w / 2));
+  c.y = std::clamp(c.y, screen.yMin() + m + h / 2, std::max(screen.yMin() + m + h / 2, screen.yMax() - m - h / 2));
   _hint->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   _hint->SetPivot({0.5f, 0.5f});
   _hint->SetAnchoredPosition(toLocal.Apply(c) - parent->rect().center());
