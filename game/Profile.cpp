@@ -15,6 +15,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveWriter.h"
 #include "framework/Message.h"
+#include "game/ReplayMode.h"
 
 namespace GameCode {
 
@@ -164,6 +165,12 @@ void Profile::nextDay() {
 }
 
 void Profile::Write() {
+  // A replay is a film: the file stays as the player left it, and what the record holds
+  // meanwhile (the online time) goes out with the first save after it.
+  if (ReplayMode::Active()) {
+    _unsaved = true;
+    return;
+  }
   if (writeInBackground) {
     Engine::SaveWriter& writer = Engine::SaveWriter::Get();
     const std::filesystem::path& path = SaveFile();
