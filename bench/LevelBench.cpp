@@ -111,13 +111,22 @@ std::optional<Window> Record(Bench::LevelTape& tape, int level) {
   return window;
 }
 
+// The frames of the window on their own, for a profiler to pick out:
+//   valgrind --tool=callgrind --toggle-collect='*PlayWindow*' tumbleroad-bench level_full
+[[gnu::noinline]] void PlayWindow(LevelRun& run, const Window& window) {
+  for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
+}
+
 double TimeWindow(const Window& window, int level) {
   LevelRun run(level);
   if (!run.ok()) return -1;
   for (int frame = 1; frame < window.first; ++frame) run.Frame();
   auto start = Clock::now();
-  for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  PlayWindow(run, window);
+  const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+  // The same run as the recorded one, or no sample: the tape would not be its twin.
+  GameCode::LevelController* played = GameCode::LevelController::Instance();
+  return played && played->IsSucceeding() ? spent : -1;
 }
 
 // A level's frames of play against a raw Box2D world replaying what the game handed
