@@ -13,6 +13,7 @@
 // - long_track_cost_ratio: the whole run on a track ten times longer against the normal
 //   one, game frame against game frame, in turns, the median.
 // - raw_box2d_replay_drift_m: how far (metres) the raw replay got from the game's bodies.
+// - game_frame_allocations_at_rest: heap allocations per frame with the car asleep.
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -196,18 +197,23 @@ double ReplayDrift() {
   return drift;
 }
 
+// Drives the bot run until the car sleeps at the wall; null if it never does.
+Engine::PhysicsWorld* DriveToRest(BotRun& run) {
+  if (!run.ok()) return nullptr;
+  Engine::PhysicsWorld* physics = nullptr;
+  for (int frame = 1; frame <= kMaxRunFrames; ++frame) {
+    run.Frame();
+    if (!physics && run.HasCar()) physics = Engine::PhysicsWorld::Find();
+    if (physics && AtRest(*physics->world())) return physics;
+  }
+  return nullptr;
+}
+
 // With the car asleep at the wall: a game frame against a raw step of the same world.
 double AtRestOverRawBox2D() {
   BotRun run(true);
-  if (!run.ok()) return -1;
-  Engine::PhysicsWorld* physics = nullptr;
-  bool rest = false;
-  for (int frame = 1; frame <= kMaxRunFrames && !rest; ++frame) {
-    run.Frame();
-    if (!physics && run.HasCar()) physics = Engine::PhysicsWorld::Find();
-    rest = physics && AtRest(*physics->world());
-  }
-  if (!rest) return -1;
+  Engine::PhysicsWorld* physics = DriveToRest(run);
+  if (!physics) return -1;
   CopiedWorld raw = CopyWorld(*physics->world());
   const float dt = Engine::Time::fixedDeltaTime();
   std::vector<double> ratios;
@@ -222,6 +228,16 @@ double AtRestOverRawBox2D() {
     if (game > 0 && box2d > 0) ratios.push_back(game / box2d);
   }
   return Median(ratios);
+}
+
+// Heap allocations in a drawn frame with the car asleep at the wall (the mean over
+// kRestFrames frames): a steady frame should make none.
+double AtRestAllocationsPerFrame() {
+  BotRun run(true);
+  if (!DriveToRest(run)) return -1;
+  const unsigned long long before = Bench::Allocations();
+  for (int f = 0; f < kRestFrames; ++f) run.Frame();
+  return static_cast<double>(Bench::Allocations() - before) / kRestFrames;
 }
 
 // The same whole run on a track ten times longer (the far copies are never reached)
@@ -283,5 +299,6 @@ Bench::Register gameFrameJumps(23, "game_frame_vs_raw_box2d_jumps", JumpsOverRaw
 Bench::Register gameFrameAtRest(24, "game_frame_vs_raw_box2d_at_rest", AtRestOverRawBox2D);
 Bench::Register longTrack(25, "long_track_cost_ratio", LongTrackCostRatio);
 Bench::Register replayDrift(26, "raw_box2d_replay_drift_m", ReplayDrift);
+Bench::Register restAllocations(27, "game_frame_allocations_at_rest", AtRestAllocationsPerFrame);
 
 }  // namespace

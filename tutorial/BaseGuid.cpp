@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/Game.h"
+#include "game/ReplayMode.h"
 #include "game/GameManager.h"
 #include "level/LevelController.h"
 #include "screens/UIPanel_Battle.h"
@@ -26,6 +27,8 @@ namespace {
 // Window pixels the highlight reaches past its control, and between it and the hint.
 constexpr float kFocusMargin = 14;
 constexpr float kHintGap = 24;
+// The share of the screen height a hint keeps from the screen edges.
+constexpr float kHintScreenMargin = 0.02f;
 }  // namespace
 
 void BaseGuid::Awake() {
@@ -97,7 +100,11 @@ void BaseGuid::FinishInLevel() {
   StopPulse();
   ShowParts(false);
   SetGameState(E_GameState::GameState_Battle);
-  ClearFlag();
+  // A step seen in a replay stays due for the player's own next run.
+  if (ReplayMode::Active())
+    ReplayMode::GuideDone(static_cast<int>(GuidType()));
+  else
+    ClearFlag();
   ClosePanelSelf();
 }
 
@@ -260,9 +267,10 @@ void BaseGuid::PlaceHint(HintSide handSide, float handPixels) {
     case HintSide::Left: c.x -= halfW + kHintGap + w / 2; break;
     case HintSide::Right: c.x += halfW + kHintGap + w / 2; break;
   }
-  // Kept on screen whole.
-  c.x = std::clamp(c.x, screen.xMin() + w / 2, std::max(screen.xMin() + w / 2, screen.xMax() - w / 2));
-  c.y = std::clamp(c.y, screen.yMin() + h / 2, std::max(screen.yMin() + h / 2, screen.yMax() - h / 2));
+  // Kept on screen whole, clear of its edges.
+  const float m = screen.height * kHintScreenMargin;
+  c.x = std::clamp(c.x, screen.xMin() + m + w / 2, std::max(screen.xMin() + m + w / 2, screen.xMax() - m - w / 2));
+  c.y = std::clamp(c.y, screen.yMin() + m + h / 2, std::max(screen.yMin() + m + h / 2, screen.yMax() - m - h / 2));
   _hint->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   _hint->SetPivot({0.5f, 0.5f});
   _hint->SetAnchoredPosition(toLocal.Apply(c) - parent->rect().center());
@@ -270,15 +278,23 @@ void BaseGuid::PlaceHint(HintSide handSide, float handPixels) {
 
 bool BaseGuid::PressedInFocus() const {
   if (!_hasFocus) return false;
+  // A replay taps where its recording was tapped, and no device does.
+  if (ReplayMode::Active()) return ReplayMode::TapDue();
   for (const Engine::Pointer& p : Engine::Input::pointers())
-    if (p.phase == Engine::PointerPhase::Began && _focusRect.Contains(p.position)) return true;
+    if (p.phase == Engine::PointerPhase::Began && _focusRect.Contains(p.position)) {
+      ReplayMode::NoteTap();
+      return true;
+    }
   return false;
 }
 
 bool BaseGuid::ConfirmPressed() const {
-  return PressedInFocus() || Engine::Input::GetKeyDown(Engine::KeyCode::Return) ||
-         Engine::Input::GetKeyDown(Engine::KeyCode::Space) ||
-         Engine::Input::GetControllerButtonDown(Engine::ControllerButton::A);
+  if (ReplayMode::Active()) return ReplayMode::TapDue();
+  const bool pressed = PressedInFocus() || Engine::Input::GetKeyDown(Engine::KeyCode::Return) ||
+                       Engine::Input::GetKeyDown(Engine::KeyCode::Space) ||
+                       Engine::Input::GetControllerButtonDown(Engine::ControllerButton::A);
+  if (pressed) ReplayMode::NoteTap();
+  return pressed;
 }
 
 void BaseGuid::SetGameState(E_GameState state) {

@@ -83,7 +83,8 @@ class BaseGuid : public GameCore::UIBasePanel {
   virtual void OnWaitBegins() {}
 
   void ShowParts(bool shown);
-  void StartPulse(float scale = 1.5f, float halfPeriod = 0.5f);
+  // Gentle: a bigger pulse covers the buttons beside the target and leaves the screen.
+  void StartPulse(float scale = 1.08f, float halfPeriod = 0.5f);
   void StopPulse();
   // Re-places the highlight, the hole and the hint over the target.
   void PlaceFocus();

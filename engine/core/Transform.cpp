@@ -17,9 +17,10 @@ REGISTER_COMPONENT(Transform, "Transform");
 namespace {
 unsigned long long g_transformClock = 0;
 bool g_listenForTouches = false;
+// Never freed: transforms and the world renderer may go after static destruction began.
 std::vector<Transform*>& Touched() {
-  static std::vector<Transform*> touched;
-  return touched;
+  static auto* touched = new std::vector<Transform*>;
+  return *touched;
 }
 }  // namespace
 

@@ -84,6 +84,13 @@ class Transform : public Component {
   // until taken), so the world renderer revisits only what moved.
   static void ListenForTouches(bool listen);
   static void TakeTouched(std::vector<Transform*>& into);
+  // Engine use, for walks over trees of touched transforms: true the first time it is
+  // asked with this `pass`, false after, so a subtree already walked is not walked again.
+  bool FirstVisit(unsigned long long pass) {
+    if (visitPass_ == pass) return false;
+    visitPass_ = pass;
+    return true;
+  }
 
  protected:
   virtual void OnTransformChanged() {}
@@ -118,6 +125,7 @@ class Transform : public Component {
   mutable unsigned long long treeVersion_ = 0;
   unsigned long long treeTouched_ = 0;
   bool touchListed_ = false;
+  unsigned long long visitPass_ = 0;
 };
 
 }  // namespace Engine
