@@ -179,6 +179,30 @@ void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
   for (const auto& p : polygons) mesh.AddPolygon(p);
 }
 
+Image::MeshInputs Image::CurrentMeshInputs() const {
+  MeshInputs in;
+  in.sprite = sprite.get();
+  if (in.sprite) {
+    in.spriteId = in.sprite->GetInstanceID();
+    in.textureGeneration = in.sprite->textureGeneration();
+  }
+  in.type = type;
+  in.fillMethod = fillMethod;
+  in.fillOrigin = fillOrigin;
+  in.fillAmount = fillAmount;
+  in.fillClockwise = fillClockwise;
+  in.preserveAspect = preserveAspect;
+  in.cornerRadius = cornerRadius;
+  return in;
+}
+
+bool Image::RememberMeshInputs() {
+  seenInputs_ = CurrentMeshInputs();
+  return true;
+}
+
+bool Image::SameMeshInputs() const { return CurrentMeshInputs() == seenInputs_; }
+
 bool Image::AddMeshSignature(SignatureHash& hash) const {
   hash.AddColor(color);
   if (const Sprite* s = sprite.get()) {

@@ -168,6 +168,19 @@ bool Text::AddSizeInputs(SignatureHash& hash) const {
   return true;
 }
 
+Text::MeshInputs Text::CurrentMeshInputs() const {
+  return {fontSize,        fontStyle,           alignment,         horizontalOverflow, verticalOverflow, lineSpacing,
+          supportRichText, resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize,  texture_};
+}
+
+bool Text::RememberMeshInputs() {
+  seenInputs_ = CurrentMeshInputs();
+  seenText_ = text;
+  return true;
+}
+
+bool Text::SameMeshInputs() const { return text == seenText_ && CurrentMeshInputs() == seenInputs_; }
+
 bool Text::AddMeshSignature(SignatureHash& hash) const {
   hash.AddString(text);
   hash.AddColor(color);
