@@ -138,7 +138,9 @@ double TimeWindow(const Window& window, int level) {
 // the tape; the figure is the median of the runs' ratios, game over raw. The game's side
 // is everything a frame does in that window: scripts, physics, the HUD, the camera,
 // drawing into the null renderer; guide steps and the finish's slow motion included, as
-// a first-time player plays them.
+// a first-time player plays them. The raw side (LevelTape.h) is made before its clock
+// starts and steps the same bodies along the game's paths; under callgrind its
+// b2World::Step costs within 2 % of the game's own.
 double FrameOverRawBox2D(int level) {
   Bench::LevelTape tape;
   auto window = Record(tape, level);
