@@ -1,4 +1,6 @@
 #pragma once
+#include <cstring>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
@@ -53,7 +55,11 @@ class Graphic : public Behaviour {
     seenTint_ = tint_;
     return RememberMeshInputs();
   }
-  bool SameInputs() const { return color == seenColor_ && tint_ == seenTint_ && SameMeshInputs(); }
+  // Bit for bit: asked of every graphic of a screen at rest each frame.
+  bool SameInputs() const {
+    return std::memcmp(&color, &seenColor_, sizeof(Color)) == 0 && std::memcmp(&tint_, &seenTint_, sizeof(Color)) == 0 &&
+           SameMeshInputs();
+  }
   Color seenColor_, seenTint_;
 
   // The last mesh as drawn, in window pixels, and what it was made from.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
@@ -180,7 +181,9 @@ void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
 }
 
 Image::MeshInputs Image::CurrentMeshInputs() const {
+  // Zeroed padding and all, so that two are compared as bytes.
   MeshInputs in;
+  std::memset(static_cast<void*>(&in), 0, sizeof in);
   in.sprite = sprite.get();
   if (in.sprite) {
     in.spriteId = in.sprite->GetInstanceID();
@@ -201,7 +204,10 @@ bool Image::RememberMeshInputs() {
   return true;
 }
 
-bool Image::SameMeshInputs() const { return CurrentMeshInputs() == seenInputs_; }
+bool Image::SameMeshInputs() const {
+  const MeshInputs now = CurrentMeshInputs();
+  return std::memcmp(&now, &seenInputs_, sizeof now) == 0;
+}
 
 bool Image::AddMeshSignature(SignatureHash& hash) const {
   hash.AddColor(color);

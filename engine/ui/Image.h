@@ -66,7 +66,6 @@ class Image : public Graphic, public ILayoutElement {
     bool fillClockwise = true;
     bool preserveAspect = false;
     float cornerRadius = 0;
-    bool operator==(const MeshInputs&) const = default;
   };
   MeshInputs CurrentMeshInputs() const;
   MeshInputs seenInputs_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
@@ -169,8 +170,21 @@ bool Text::AddSizeInputs(SignatureHash& hash) const {
 }
 
 Text::MeshInputs Text::CurrentMeshInputs() const {
-  return {fontSize,        fontStyle,           alignment,         horizontalOverflow, verticalOverflow, lineSpacing,
-          supportRichText, resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize,  texture_};
+  // Zeroed padding and all, so that two are compared as bytes.
+  MeshInputs in;
+  std::memset(static_cast<void*>(&in), 0, sizeof in);
+  in.fontSize = fontSize;
+  in.fontStyle = fontStyle;
+  in.alignment = alignment;
+  in.horizontalOverflow = horizontalOverflow;
+  in.verticalOverflow = verticalOverflow;
+  in.lineSpacing = lineSpacing;
+  in.supportRichText = supportRichText;
+  in.resizeTextForBestFit = resizeTextForBestFit;
+  in.resizeTextMinSize = resizeTextMinSize;
+  in.resizeTextMaxSize = resizeTextMaxSize;
+  in.texture = texture_;
+  return in;
 }
 
 bool Text::RememberMeshInputs() {
@@ -179,7 +193,10 @@ bool Text::RememberMeshInputs() {
   return true;
 }
 
-bool Text::SameMeshInputs() const { return text == seenText_ && CurrentMeshInputs() == seenInputs_; }
+bool Text::SameMeshInputs() const {
+  const MeshInputs now = CurrentMeshInputs();
+  return std::memcmp(&now, &seenInputs_, sizeof now) == 0 && text == seenText_;
+}
 
 bool Text::AddMeshSignature(SignatureHash& hash) const {
   hash.AddString(text);

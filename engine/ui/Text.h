@@ -78,7 +78,6 @@ class Text : public Graphic, public ILayoutElement {
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 0, resizeTextMaxSize = 0;
     TextureId texture = 0;
-    bool operator==(const MeshInputs&) const = default;
   };
   MeshInputs CurrentMeshInputs() const;
   MeshInputs seenInputs_;
