@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
@@ -65,9 +65,8 @@ const Camera::ViewCache& Camera::View() const {
   const float halfHeight = std::max(orthographicSize, 1e-4f);
   const float a = aspect();
   // Exact compares: the cache only stands in for the very same inputs.
-  if (view_.valid && view_.version == version && std::bit_cast<std::uint32_t>(view_.halfHeight) == std::bit_cast<std::uint32_t>(halfHeight) &&
-      std::bit_cast<std::uint32_t>(view_.aspect) == std::bit_cast<std::uint32_t>(a))
-    return view_;
+  auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
+  if (view_.valid && view_.version == version && same(view_.halfHeight, halfHeight) && same(view_.aspect, a)) return view_;
   const Vector3 p = transform()->position();
   const float halfWidth = halfHeight * std::max(a, 1e-4f);
   view_.worldToViewport = Affine2::Translate({0.5f, 0.5f}) * Affine2::Scale({0.5f / halfWidth, 0.5f / halfHeight}) *
