@@ -99,7 +99,9 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
   GameCode::CarPoseRecorder::Get();
   GameCode::GhostCar::SetSuppressed(false);
   GameCode::GhostCar::ForgetRun();
-  ReplayStore(data).ServeGhosts();
+  ReplayStore replays(data);
+  replays.RemoveStaleTemporaries();
+  replays.ServeGhosts();
 
   bool loaded = launch.scene.empty() ? Engine::SceneManager::LoadScene(0) : Engine::SceneManager::LoadScene(launch.scene);
   if (!loaded) {

@@ -266,12 +266,27 @@ std::optional<ReplayStore::Entry> ReplayStore::Best(const std::string& mode, int
   return best;
 }
 
+int ReplayStore::RemoveStaleTemporaries() const {
+  // A save writes ".<name>.tmp-<pid>-<n>" beside "<name>", then renames it; a kill in
+  // between leaves it. The listing never reads it as a run (no "run-" in front).
+  std::set<std::string> targets;
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string name = item.path().filename().string();
+    const size_t tmp = name.rfind(".tmp-");
+    if (name.rfind(std::string(".") + kFilePrefix, 0) == 0 && tmp != std::string::npos) targets.insert(name.substr(1, tmp - 1));
+  }
+  int removed = 0;
+  for (const std::string& target : targets) removed += Engine::AtomicFile::RemoveStaleTemporaries(folder_, target);
+  return removed;
+}
+
 void ReplayStore::ServeGhosts() const {
   GameCode::GhostCar::SetBestRunSource(
-      [store = *this](const std::string& mode, int number) -> std::optional<GameCode::CarPoseTrack> {
+      [store = *this](const std::string& mode, int number) -> std::optional<GameCode::GhostCar::BestRun> {
         std::optional<Entry> best = store.Best(mode, number);
         if (!best || !best->run.poses) return std::nullopt;
-        return std::move(best->run.poses);
+        return GameCode::GhostCar::BestRun{std::move(*best->run.poses), best->run.roadSeed};
       });
 }
 
@@ -282,6 +297,7 @@ std::optional<std::filesystem::path> ReplayStore::Keep(const Replay& run, std::s
     *error = "cannot make the folder " + folder_.string() + ": " + ec.message();
     return std::nullopt;
   }
+  RemoveStaleTemporaries();
   Replay stamped = run;
   if (stamped.savedAt == 0)
     stamped.savedAt = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -292,21 +308,34 @@ std::optional<std::filesystem::path> ReplayStore::Keep(const Replay& run, std::s
   const std::filesystem::path file =
       folder_ / (kFilePrefix + std::to_string(stamped.savedAt) + "-" + std::to_string(::getpid()) + "-" +
                  std::to_string(++counter) + kFileSuffix);
+  // Trimmed before the save, counting this run in, so a kill never leaves the folder
+  // over its cap; and after it, for a best this run has just replaced.
+  const Entry incoming{file, stamped};
+  Trim(&incoming);
   if (!stamped.Save(file, error)) return std::nullopt;
   Trim();
   return file;
 }
 
-void ReplayStore::Trim() const {
+void ReplayStore::Trim(const Entry* incoming) const {
   std::vector<Entry> all = LoadAll();
   std::set<std::filesystem::path> keep;
-  for (size_t i = all.size() > kRecentRuns ? all.size() - kRecentRuns : 0; i < all.size(); ++i) keep.insert(all[i].file);
-  std::map<std::pair<std::string, int>, const Entry*> best;
-  for (const Entry& e : all) {
-    const Entry*& b = best[{e.run.mode, e.run.number}];
-    if (!b || e.run.BetterThan(b->run)) b = &e;
+  // The best on disk stays while a better one is only about to be written.
+  auto keepBests = [&] {
+    std::map<std::pair<std::string, int>, const Entry*> best;
+    for (const Entry& e : all) {
+      const Entry*& b = best[{e.run.mode, e.run.number}];
+      if (!b || e.run.BetterThan(b->run)) b = &e;
+    }
+    for (const auto& [level, e] : best) keep.insert(e->file);
+  };
+  if (incoming) {
+    keepBests();
+    all.push_back(*incoming);
+    std::stable_sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.run.savedAt < b.run.savedAt; });
   }
-  for (const auto& [level, e] : best) keep.insert(e->file);
+  for (size_t i = all.size() > kRecentRuns ? all.size() - kRecentRuns : 0; i < all.size(); ++i) keep.insert(all[i].file);
+  keepBests();
   for (const Entry& e : all) {
     if (keep.count(e.file)) continue;
     std::error_code ec;

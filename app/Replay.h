@@ -112,8 +112,13 @@ class ReplayStore {
   // From now on each level played starts the ghost of its best run here (when that run
   // has poses): the source the game's ghosts read.
   void ServeGhosts() const;
+  // Removes what saves cut short by a kill left in the folder (their temporary files);
+  // how many. Keeping a run does it first.
+  int RemoveStaleTemporaries() const;
 
  private:
-  void Trim() const;
+  // Holds the folder to its cap; `incoming` (about to be written) is counted in, and
+  // the best on disk kept until it is.
+  void Trim(const Entry* incoming = nullptr) const;
   std::filesystem::path folder_;
 };

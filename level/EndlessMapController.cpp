@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "game/ReplayMode.h"
 #include "level/Ground.h"
+#include "vehicle/GhostCar.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
 
@@ -46,9 +47,13 @@ void EndlessMapController::Awake() {
   _curMapIndex = 0;
   _min_x = 0;
   _max_x = mapPrefabWidth;
-  // A replay lays the road its recording drove.
+  // A replay lays the road its recording drove, and the ghost of the best run drives
+  // the road that run drove.
   const ReplayMode::Film* film = ReplayMode::Current();
+  std::optional<unsigned> ghostRoad;
+  if (!film) ghostRoad = GhostCar::BestRoadSeed(gameObject()->scene());
   SetSeed(film && film->roadSeed ? *film->roadSeed
+          : ghostRoad            ? *ghostRoad
                                  : RoadSeed(gameObject()->scene() ? gameObject()->scene()->name() : gameObject()->name()));
 }
 

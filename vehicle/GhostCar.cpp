@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -13,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldView.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "config/GameDataManager.h"
 #include "game/Game.h"
 #include "game/GameManager.h"
 #include "level/LevelController.h"
@@ -20,6 +22,19 @@
 #include "vehicle/CarPoseRecorder.h"
 
 namespace GameCode {
+
+namespace {
+
+std::string SceneOf(const GameDataManager& tables, bool endless, int id) {
+  if (endless) {
+    auto found = tables.AllEndessLevelDict().find(id);
+    return found == tables.AllEndessLevelDict().end() ? "" : found->second.LevelName;
+  }
+  auto found = tables.AllLevelDict().find(id);
+  return found == tables.AllLevelDict().end() ? "" : found->second.LevelName;
+}
+
+}  // namespace
 
 void GhostCar::SetBestRunSource(BestRunSource source) { source_ = std::move(source); }
 
@@ -31,19 +46,48 @@ void GhostCar::SetSettingOn(bool on) { Engine::PlayerPrefs::SetInt(kSettingKey, 
 
 GhostCar* GhostCar::Current() { return current_.get(); }
 
+std::optional<std::pair<std::string, int>> GhostCar::GhostLevel(const Engine::Scene* scene) {
+  if (suppressed_ || !source_ || !SettingOn()) return std::nullopt;
+  const ::GameManager* manager = GameCore::Game::GameManager();
+  const LevelManager* levels = GameCore::Game::LevelManager();
+  if (!manager || !levels || manager->LevelMode == E_LevelMode::None) return std::nullopt;
+  const bool endless = manager->LevelMode == E_LevelMode::Endless;
+  // Only the scene the number names: a level opened on its own (a designer trying it) is
+  // not the level the last number played would name.
+  const GameDataManager* tables = GameDataManager::GetInstance();
+  if (!scene || !tables || scene->name() != SceneOf(*tables, endless, levels->CurLoadLevel())) return std::nullopt;
+  return std::pair<std::string, int>{endless ? "endless" : "level", levels->CurLoadLevel() + 1};
+}
+
+std::optional<GhostCar::BestRun> GhostCar::FindBest(const std::pair<std::string, int>& level) {
+  std::optional<BestRun> best = source_(level.first, level.second);
+  if (best && best->poses.empty()) best.reset();
+  return best;
+}
+
+std::optional<unsigned> GhostCar::BestRoadSeed(const Engine::Scene* scene) {
+  found_.reset();
+  const auto level = GhostLevel(scene);
+  if (!level) return std::nullopt;
+  found_.emplace(*level, FindBest(*level));
+  const std::optional<BestRun>& best = found_->second;
+  return best ? best->roadSeed : std::nullopt;
+}
+
 GhostCar* GhostCar::StartFor(LevelController& level) {
   droveThisRun_ = false;
   if (GhostCar* old = current_.get()) Engine::Destroy(old);
   current_ = nullptr;
-  if (suppressed_ || !source_ || !SettingOn()) return nullptr;
-  const ::GameManager* manager = GameCore::Game::GameManager();
-  const LevelManager* levels = GameCore::Game::LevelManager();
-  if (!manager || !levels || manager->LevelMode == E_LevelMode::None) return nullptr;
-  const bool endless = manager->LevelMode == E_LevelMode::Endless;
-  std::optional<CarPoseTrack> track = source_(endless ? "endless" : "level", levels->CurLoadLevel() + 1);
-  if (!track || track->empty()) return nullptr;
+  const auto key = GhostLevel(level.gameObject()->scene());
+  std::optional<BestRun> best;
+  if (key && found_ && found_->first == *key)
+    best = std::move(found_->second);
+  else if (key)
+    best = FindBest(*key);
+  found_.reset();
+  if (!best) return nullptr;
   auto* ghost = level.gameObject()->AddComponent<GhostCar>();
-  ghost->track_ = std::move(*track);
+  ghost->track_ = std::move(best->poses);
   if (!ghost->Dress(ghost->track_.car)) {
     Engine::Destroy(ghost);
     return nullptr;
@@ -72,7 +116,13 @@ bool GhostCar::Dress(int car) {
     const Engine::GameObject* object = t->gameObject();
     if (!object->activeSelf()) return;
     if (auto* sprite = object->GetComponent<Engine::SpriteRenderer>(); sprite && sprite->enabled() && sprite->sprite) {
-      parts_.push_back({sprite->sprite, body, fromBody, sprite->flipX, sprite->flipY, sprite->sortingOrder});
+      const Engine::Sprite& art = *sprite->sprite;
+      std::vector<Engine::VectorShape> shapes = art.shapes();
+      for (Engine::VectorShape& shape : shapes)
+        for (std::optional<Engine::Color>* c : {&shape.fill, &shape.gradientTop, &shape.gradientBottom, &shape.stroke})
+          if (*c) **c = Spectral(**c);
+      looks_.push_back(std::make_unique<Engine::Sprite>(art.size(), art.pivot(), art.canvasSize(), std::move(shapes)));
+      parts_.push_back({looks_.back().get(), body, fromBody, sprite->flipX, sprite->flipY, sprite->sortingOrder});
       if (layer.empty()) layer = sprite->sortingLayerName;
     }
     for (int i = 0; i < t->childCount(); ++i) {
@@ -99,6 +149,13 @@ bool GhostCar::Dress(int car) {
   return true;
 }
 
+Engine::Color GhostCar::Spectral(Engine::Color c) {
+  const float light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  // Dark parts (tyres, windows) stay a deep blue, so the shape still reads.
+  const float t = 0.25f + 0.75f * light;
+  return {0.30f + 0.62f * t, 0.48f + 0.50f * t, 0.78f + 0.22f * t, c.a};
+}
+
 void GhostCar::Place() {
   if (const CarPoseRecorder* recorder = CarPoseRecorder::Find())
     if (recorder->Car() && recorder->Track()) step_ = std::max(0, recorder->Track()->steps() - 1);
@@ -118,7 +175,7 @@ std::vector<std::array<Engine::Vector2, 4>> GhostCar::Corners() const {
   std::vector<std::array<Engine::Vector2, 4>> out;
   out.reserve(parts_.size());
   for (const Part& part : parts_) {
-    const Engine::Sprite* s = part.sprite.get();
+    const Engine::Sprite* s = part.sprite;
     if (!s || part.body >= drawn_.size()) continue;
     const Engine::Vector2 size = s->size(), pivot = s->pivot();
     const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y, x1 = x0 + size.x, y1 = y0 + size.y;
@@ -138,7 +195,7 @@ void GhostCar::Draw(const Engine::WorldView& view) {
   const auto corners = Corners();
   size_t i = 0;
   for (const Part& part : parts_) {
-    Engine::Sprite* s = part.sprite.get();
+    Engine::Sprite* s = part.sprite;
     if (!s || part.body >= drawn_.size()) continue;
     const auto& c = corners[i++];
     Engine::RenderVertex vertices[4];
@@ -154,7 +211,7 @@ void GhostCar::Draw(const Engine::WorldView& view) {
     if (part.flipY) std::swap(v0, v1);
     const Engine::Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     for (int k = 0; k < 4; ++k) {
-      vertices[k].color = tint_;
+      vertices[k].color = {1, 1, 1, kAlpha};
       vertices[k].uv = uv[k];
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};

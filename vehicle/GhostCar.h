@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "vehicle/CarPoseTrack.h"
 
 namespace Engine {
+class Scene;
 class Sprite;
 }
 
@@ -25,9 +27,15 @@ class PlayerCarController;
 // controller), so nothing in the level can meet it, follow it or count it.
 class GhostCar final : public Engine::WorldDrawable {
  public:
+  // What a ghost needs of a kept run: its poses, and on an endless map the seed its road
+  // was laid from.
+  struct BestRun {
+    CarPoseTrack poses;
+    std::optional<unsigned> roadSeed;
+  };
   // Where the best kept run of a level comes from ("level" or "endless", numbered from
   // 1); the app sets it, as it owns the files. Without one there are no ghosts.
-  using BestRunSource = std::function<std::optional<CarPoseTrack>(const std::string& mode, int number)>;
+  using BestRunSource = std::function<std::optional<BestRun>(const std::string& mode, int number)>;
   static void SetBestRunSource(BestRunSource source);
   // While suppressed no ghost starts: a run that replays a recording shows none.
   static void SetSuppressed(bool suppressed);
@@ -40,14 +48,20 @@ class GhostCar final : public Engine::WorldDrawable {
   // At the first step of the level's car: the level's ghost, when the setting is on and
   // the level has a best run with poses; else null.
   static GhostCar* StartFor(LevelController& level);
+  // While an endless map in `scene` lays its road: the seed of the best run's road, when
+  // that run will drive as a ghost, so that it drives the road it drove. The run found
+  // is the one StartFor then starts.
+  static std::optional<unsigned> BestRoadSeed(const Engine::Scene* scene);
   // The ghost of the level being played, null without one.
   static GhostCar* Current();
   // Whether a ghost started with the current (or last) level's car.
   static bool DroveThisRun() { return droveThisRun_; }
   static void ForgetRun() { droveThisRun_ = false; }
 
-  static constexpr float kAlpha = 0.45f;
-  static Engine::Color Tint() { return {0.62f, 0.86f, 1.0f, kAlpha}; }
+  // How see-through the ghost is, over its pale blue recolouring of the car's art.
+  static constexpr float kAlpha = 0.6f;
+  // A colour of the car's art as the ghost shows it: its lightness in pale blues.
+  static Engine::Color Spectral(Engine::Color c);
 
   const CarPoseTrack& track() const { return track_; }
   // The player's car's step, which the ghost is at (0 the first).
@@ -64,7 +78,7 @@ class GhostCar final : public Engine::WorldDrawable {
 
  private:
   struct Part {
-    Engine::Ref<Engine::Sprite> sprite;
+    Engine::Sprite* sprite = nullptr;  // in looks_
     size_t body = 0;        // which pose carries it
     Engine::Affine2 local;  // from its body's frame
     bool flipX = false;
@@ -78,11 +92,18 @@ class GhostCar final : public Engine::WorldDrawable {
 
   CarPoseTrack track_;
   std::vector<Part> parts_;
+  std::vector<std::unique_ptr<Engine::Sprite>> looks_;  // the car's sprites, recoloured
   std::vector<Engine::Affine2> drawn_;  // each body's frame as drawn this frame
   int step_ = 0;
-  Engine::Color tint_ = Tint();
+
+  // "level" or "endless" and the number of the level loaded in `scene`, when ghosts may
+  // show there; none otherwise.
+  static std::optional<std::pair<std::string, int>> GhostLevel(const Engine::Scene* scene);
+  static std::optional<BestRun> FindBest(const std::pair<std::string, int>& level);
 
   static inline BestRunSource source_;
+  // The best run found while its endless road was laid, for the ghost of the same load.
+  static inline std::optional<std::pair<std::pair<std::string, int>, std::optional<BestRun>>> found_;
   static inline bool suppressed_ = false;
   static inline bool droveThisRun_ = false;
   static inline Engine::Ref<GhostCar> current_;
