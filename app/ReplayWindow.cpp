@@ -1,5 +1,6 @@
 #include "app/ReplayWindow.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "game/Game.h"
 #include "game/GameManager.h"
@@ -10,6 +11,11 @@
 #include "screens/UIPanel_GameSucceeded.h"
 #include "framework/GameSceneManager.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_Main.h"
+#include "screens/UIPanel_SelectCar.h"
+#include "screens/UPanel_SelectLv.h"
+#include "level/LevelController.h"
+#include "engine/core/GameObject.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIMsg.h"
 
@@ -52,6 +58,14 @@ bool ReplayWindow::CanReplay() const {
   return run->mode == (endless ? "endless" : "level") && run->number == levels->CurLoadLevel() + 1;
 }
 
+bool ReplayWindow::GameUp() {
+  if (!GameCore::Game::IsReady() || !GameCore::Game::LevelManager()) return false;
+  if (GameCode::LevelController::Instance()) return true;
+  GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+  GameCore::UIBasePanel* menu = ui ? ui->FindInstance(typeid(GameCode::UIPanel_Main)) : nullptr;
+  return menu && menu->gameObject()->activeInHierarchy();
+}
+
 void ReplayWindow::BeforeFrame() {
   if (film_) film_->BeforeFrame();
 }
@@ -66,6 +80,8 @@ void ReplayWindow::AfterFrame() {
     film_->AfterFrame();
     if (leaveAsked_ || finishAsked_ || film_->Over()) Stop(!leaveAsked_);
   } else if (pending_) {
+    // A film asked for at launch waits for the game to be up: its menu, or a level.
+    if (!GameUp()) return;
     Play(std::move(*pending_));
   }
   pending_.reset();
@@ -75,6 +91,12 @@ void ReplayWindow::AfterFrame() {
 void ReplayWindow::Play(Replay run) {
   film_.emplace(std::move(run));
   CloseResultScreens();
+  // A film asked for from the menus leaves them, as the garage's start does.
+  if (GameCore::GameUIManager* ui = GameCore::Game::UIManager()) {
+    ui->ClosePanel<GameCode::UIPanel_Main>();
+    ui->ClosePanel<GameCode::UPanel_SelectLv>();
+    ui->ClosePanel<GameCode::UIPanel_SelectCar>();
+  }
   film_->Begin();
   Engine::Time::SetTimeScale(1);
   // The level played last goes first, so the film's level loads as a fresh one, as its
@@ -105,4 +127,5 @@ void ReplayWindow::Stop(bool finished) {
   else
     lastToast_ = "Replay over. " + GameCode::ReplayMode::MismatchText(mismatch.value_or(0));
   GameCore::UIMsg::ShowToast(lastToast_, 3);
+  Engine::Debug::Log(lastToast_);
 }

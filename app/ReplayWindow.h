@@ -35,6 +35,7 @@ class ReplayWindow {
 
  private:
   bool CanReplay() const;
+  static bool GameUp();
   void Play(Replay run);
   void Stop(bool finished);
 

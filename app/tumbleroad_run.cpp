@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
                       {"--soak", 0, "       with --endless: retry after each result until the frames run out"},
                       {"--show-ad", 1, "KIND   ask for an ad once the ad network is up: interstitial, rewarded or force"},
                       {"--screenshot", 1, "FILE   save the last frame as a PNG"},
+                      {"--windowed", 2, "W H    with --screenshot: the picture's size (default 1280 720)"},
                       {"--check-levels", 0, "       play every level with the bot, in parallel runs; prints a line per level"},
                       {"--jobs", 1, "N      with --check-levels: runs at a time (default: the cores)"},
                       {"--levels", 1, "A-B    with --check-levels: only these levels"},
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
   if (!cli.Int("--frames", 1, 100000000, frames, &error)) return usage(error);
   int carID = -1;
   if (!cli.Int("--car", 0, 1000000, carID, &error)) return usage(error);
+  int width = 1280, height = 720;
+  if (!cli.Int("--windowed", 64, 16384, width, &error, 0) || !cli.Int("--windowed", 64, 16384, height, &error, 1))
+    return usage(error);
   TrackRun::Options runOptions;
   int level = 0, endless = 0;
   if (!cli.Int("--level", 1, 1000000, level, &error)) return usage(error);
@@ -114,6 +118,8 @@ int main(int argc, char** argv) {
   Engine::HostOptions options;
   options.frames = frames;
   if (auto shot = cli.Value("--screenshot")) options.screenshot = *shot;
+  options.width = width;
+  options.height = height;
   // Full-screen ads are closed as a player would, so bot runs and tapes still finish.
   AdRunner ads;
   if (auto kind = cli.Value("--show-ad")) {

@@ -79,6 +79,28 @@ double TopOf(const std::vector<Row>& rows, Field field) {
   return top;
 }
 
+// What a part's sheet shows of its two rows: the current one, the next one (the current
+// one again at the top level), the price and the levels.
+struct SheetHead {
+  bool hasNext = false;
+  int price = 0;
+  int level = 1;
+  int maxLevel = 1;
+};
+
+template <class Row>
+struct SheetRows {
+  const Row& cur;
+  const Row& next;
+  SheetHead head;
+};
+
+template <class Row>
+SheetRows<Row> TakeRows(const CurLevelAndNextLevelData<Row>& rows, int maxLevel) {
+  const Row& cur = *rows.curLevel;
+  return {cur, rows.hasNext ? *rows.nextLevel : cur, {rows.hasNext, cur.GoldConsumption, cur.Level, maxLevel}};
+}
+
 }  // namespace
 
 void SelectCarUpgradePanel::Describe(Engine::Fields& fields) {
@@ -168,9 +190,8 @@ void SelectCarUpgradePanel::Refresh(UpgradeType type) {
   const int car = _curSelectCarID;
   try {
     const PlayerCarData& record = data->GetPlayerCarDataByID(car);
-    int level = 1, maxLevel = 1;
-    bool hasNext = false;
-    int price = 0;
+    SheetHead head;
+    const bool& hasNext = head.hasNext;
     // One row of the sheet: its current value, its addition (empty at the top level) and bars.
     const auto row = [&](Engine::Text* cur, Engine::Text* add, double now, double next, bool next_, double top,
                          bool emptyWhenNegative) {
@@ -185,13 +206,9 @@ void SelectCarUpgradePanel::Refresh(UpgradeType type) {
     };
     switch (type) {
       case UpgradeType::Engine: {
-        const auto rows = data->Get_Engine_CurLevelAndNextLevelData(car);
-        const auto& c = *rows.curLevel;
-        const auto& n = rows.hasNext ? *rows.nextLevel : c;
-        hasNext = rows.hasNext;
-        price = c.GoldConsumption;
-        level = c.Level;
-        maxLevel = data->Get_MaxLevel_Engine(car);
+        const auto [c, n, rowsHead] =
+            TakeRows(data->Get_Engine_CurLevelAndNextLevelData(car), data->Get_MaxLevel_Engine(car));
+        head = rowsHead;
         row(Txt_Engine_MotorSpeed_Cur.get(), Txt_Engine_MotorSpeed_Addition.get(), c.MaxForwardMotorSpeed,
             n.MaxForwardMotorSpeed, hasNext, TopOf(record.Level_Engine, &Level_EngineItem::MaxForwardMotorSpeed), false);
         row(Txt_Engine_MotorForce_Cur.get(), Txt_Engine_MotorForce_Addition.get(), c.MaxForwardDrivingForce,
@@ -203,26 +220,18 @@ void SelectCarUpgradePanel::Refresh(UpgradeType type) {
         break;
       }
       case UpgradeType::Body: {
-        const auto rows = data->Get_Body_CurLevelAndNextLevelData(car);
-        const auto& c = *rows.curLevel;
-        const auto& n = rows.hasNext ? *rows.nextLevel : c;
-        hasNext = rows.hasNext;
-        price = c.GoldConsumption;
-        level = c.Level;
-        maxLevel = data->Get_MaxLevel_Body(car);
+        const auto [c, n, rowsHead] =
+            TakeRows(data->Get_Body_CurLevelAndNextLevelData(car), data->Get_MaxLevel_Body(car));
+        head = rowsHead;
         row(Txt_Body_TurnAngle_Cur.get(), Txt_Body_TurnAngle_Addition.get(), c.PerFrameTurnAngle_FloatAir,
             n.PerFrameTurnAngle_FloatAir, hasNext, TopOf(record.Level_Body, &Level_BodyItem::PerFrameTurnAngle_FloatAir),
             false);
         break;
       }
       case UpgradeType::Hang: {
-        const auto rows = data->Get_Hang_CurLevelAndNextLevelData(car);
-        const auto& c = *rows.curLevel;
-        const auto& n = rows.hasNext ? *rows.nextLevel : c;
-        hasNext = rows.hasNext;
-        price = c.GoldConsumption;
-        level = c.Level;
-        maxLevel = data->Get_MaxLevel_Hang(car);
+        const auto [c, n, rowsHead] =
+            TakeRows(data->Get_Hang_CurLevelAndNextLevelData(car), data->Get_MaxLevel_Hang(car));
+        head = rowsHead;
         // HP is whole: its value and its difference as they are ("+0" for an equal row).
         SetText(Txt_Hang_HP_Cur.get(), std::to_string(c.HP));
         SetText(Txt_Hang_HP_Addition.get(), hasNext ? "+" + std::to_string(n.HP - c.HP) : "");
@@ -232,21 +241,17 @@ void SelectCarUpgradePanel::Refresh(UpgradeType type) {
         break;
       }
       case UpgradeType::Turbine: {
-        const auto rows = data->Get_Turbine_CurLevelAndNextLevelData(car);
-        const auto& c = *rows.curLevel;
-        const auto& n = rows.hasNext ? *rows.nextLevel : c;
-        hasNext = rows.hasNext;
-        price = c.GoldConsumption;
-        level = c.Level;
-        maxLevel = data->Get_MaxLevel_Turbine(car);
+        const auto [c, n, rowsHead] =
+            TakeRows(data->Get_Turbine_CurLevelAndNextLevelData(car), data->Get_MaxLevel_Turbine(car));
+        head = rowsHead;
         row(Txt_Turbine_Friction_Cur.get(), Txt_Turbine_Friction_Addition.get(), c.NitrogenMaxTroque,
             n.NitrogenMaxTroque, hasNext, TopOf(record.Level_Turbine, &Level_TurbineItem::NitrogenMaxTroque), true);
         break;
       }
     }
-    SetText(Txt_Lv.get(), hasNext ? fmt::format("Level {} > {}", level, level + 1)
-                                  : fmt::format("Level {}/{}  MAX", level, maxLevel));
-    ShowBuyState(hasNext, price);
+    SetText(Txt_Lv.get(), hasNext ? fmt::format("Level {} > {}", head.level, head.level + 1)
+                                  : fmt::format("Level {}/{}  MAX", head.level, head.maxLevel));
+    ShowBuyState(hasNext, head.price);
   } catch (const std::exception& e) {
     // A table without the row: said, and nothing to buy.
     GameCore::Message::Exception(e);

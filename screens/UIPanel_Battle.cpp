@@ -62,6 +62,13 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
 
+// A read-out of whole metres, rewritten only when the number changes.
+void ShowMetres(Engine::Text* text, int metres) {
+  if (!text) return;
+  std::string shown = std::to_string(metres) + "M";
+  if (text->text != shown) text->text = std::move(shown);
+}
+
 E_LevelMode CurrentMode() {
   ::GameManager* manager = Game::GameManager();
   return manager ? manager->LevelMode : E_LevelMode::None;
@@ -365,14 +372,15 @@ void UIPanel_Battle::UpdateDistance() {
   PlayerCarController* car = _playerCar.get();
   if (!car) return;
   // Counted as the endless result counts it: the car's x.
+  const float carX = car->transform()->position().x;
   if (Txt_EndlessDistance && CurrentMode() == E_LevelMode::Endless)
-    Txt_EndlessDistance->text = std::to_string(std::max(0, static_cast<int>(car->transform()->position().x))) + "M";
-  const float left = std::max(0.0f, (terminusPoint.x - car->transform()->position().x) * kMetresPerUnit);
+    ShowMetres(Txt_EndlessDistance.get(), std::max(0, static_cast<int>(carX)));
+  const float left = std::max(0.0f, (terminusPoint.x - carX) * kMetresPerUnit);
   _curSurplusDistance = left;
   // A finish at the start (or none) has nothing left to drive: the bar is full.
   const float progress = _totalDistance > 0 ? std::min(1.0f, 1 - left / _totalDistance) : 1.0f;
   if (Img_CarSlider) {
-    Img_CarSlider->SetValue(progress);
+    if (Img_CarSlider->value() != progress) Img_CarSlider->SetValue(progress);
     // The car's picture rides on the bar.
     auto* bar = dynamic_cast<Engine::RectTransform*>(Img_CarSlider->transform());
     auto* picture = Img_Car ? dynamic_cast<Engine::RectTransform*>(Img_Car->transform()) : nullptr;
@@ -382,7 +390,7 @@ void UIPanel_Battle::UpdateDistance() {
       picture->SetAnchoredPosition({at.x - width / 2 + width * Img_CarSlider->normalizedValue(), picture->anchoredPosition().y});
     }
   }
-  if (Txt_Distance) Txt_Distance->text = std::to_string(static_cast<int>(left)) + "M";
+  ShowMetres(Txt_Distance.get(), static_cast<int>(left));
 }
 
 // ---- bus messages ----

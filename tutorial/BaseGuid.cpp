@@ -27,6 +27,8 @@ namespace {
 // Window pixels the highlight reaches past its control, and between it and the hint.
 constexpr float kFocusMargin = 14;
 constexpr float kHintGap = 24;
+// The share of the screen height a hint keeps from the screen edges.
+constexpr float kHintScreenMargin = 0.02f;
 }  // namespace
 
 void BaseGuid::Awake() {
@@ -135,8 +137,27 @@ void BaseGuid::Update() {
     OnLevelLeft();
     return;
   }
-  PlaceFocus();
+  PlaceFocusIfMoved();
   ProceedUpdate();
+}
+
+void BaseGuid::PlaceFocusIfMoved() {
+  // What the placement is made from: the target, and where the highlight's and the
+  // hint's parents sit on screen (the window was resized).
+  Placement now;
+  now.hasTarget = TargetRect(now.target);
+  if (auto* parent = _mask ? _mask->parentRectTransform() : nullptr) {
+    now.maskParent = parent->localToWorld();
+    now.maskParentRect = parent->rect();
+  }
+  if (auto* parent = _hint ? _hint->parentRectTransform() : nullptr) {
+    now.hintParent = parent->localToWorld();
+    now.hintParentRect = parent->rect();
+    now.hintSize = _hint->size();
+  }
+  if (_placed && now == *_placed) return;
+  PlaceFocus();
+  _placed = now;
 }
 
 void BaseGuid::ShowParts(bool shown) {
@@ -164,6 +185,8 @@ void BaseGuid::StopPulse() {
 }
 
 void BaseGuid::PlaceFocus() {
+  // Placed on purpose: the next frame's check starts afresh.
+  _placed.reset();
   Engine::Rect target;
   _hasFocus = TargetRect(target);
   if (!_hasFocus) {
@@ -244,9 +267,10 @@ void BaseGuid::PlaceHint(HintSide handSide, float handPixels) {
     case HintSide::Left: c.x -= halfW + kHintGap + w / 2; break;
     case HintSide::Right: c.x += halfW + kHintGap + w / 2; break;
   }
-  // Kept on screen whole.
-  c.x = std::clamp(c.x, screen.xMin() + w / 2, std::max(screen.xMin() + w / 2, screen.xMax() - w / 2));
-  c.y = std::clamp(c.y, screen.yMin() + h / 2, std::max(screen.yMin() + h / 2, screen.yMax() - h / 2));
+  // Kept on screen whole, clear of its edges.
+  const float m = screen.height * kHintScreenMargin;
+  c.x = std::clamp(c.x, screen.xMin() + m + w / 2, std::max(screen.xMin() + m + w / 2, screen.xMax() - m - w / 2));
+  c.y = std::clamp(c.y, screen.yMin() + m + h / 2, std::max(screen.yMin() + m + h / 2, screen.yMax() - m - h / 2));
   _hint->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   _hint->SetPivot({0.5f, 0.5f});
   _hint->SetAnchoredPosition(toLocal.Apply(c) - parent->rect().center());

@@ -71,7 +71,7 @@ void Guid_Main::StartGuid() {
   State = GuidState::Proceed;
   ShowParts(true);
   ShowStep(0);
-  StartPulse(1.2f, 0.6f);
+  StartPulse(1.08f, 0.6f);
 }
 
 void Guid_Main::ShowStep(int i) {

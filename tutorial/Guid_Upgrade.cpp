@@ -92,7 +92,7 @@ void Guid_Upgrade::StartGuid() {
   transform()->SetLocalScale(Engine::Vector3::zero());
   Engine::Ref<Guid_Upgrade> self(this);
   Engine::Tweens::Scale(transform(), 1, 0.5f).SetUpdate(true).OnComplete([self] {
-    if (self && self->State == GuidState::Proceed && !self->_bought) self->StartPulse(1.2f, 0.8f);
+    if (self && self->State == GuidState::Proceed && !self->_bought) self->StartPulse(1.08f, 0.8f);
   });
 }
 

@@ -285,9 +285,26 @@ void UINavigation::Update() {
     return;
   }
   EnsureCurrent();
+  FollowPointer();
   // The key that opened this screen must not press a button on it in the same frame.
   if (Engine::Time::frameCount() == _enabledFrame) return;
   ReadInput();
+}
+
+// The mouse moving onto a button takes the highlight with it, so mouse and keys share
+// one highlight: the keys go on from where the pointer was, never from a stale place.
+void UINavigation::FollowPointer() {
+  Engine::UIEventSystem* events = Engine::UIEventSystem::Find();
+  const Engine::PointerEventData* mouse = events ? events->GetPointerEventData(-1) : nullptr;
+  if (!mouse || !mouse->IsPointerMoving()) return;
+  for (Engine::GameObject* go = mouse->pointerEnter.get(); go;) {
+    if (auto* s = go->GetComponent<Engine::Selectable>(); s && Usable(s)) {
+      if (s != _current.get()) Select(s);
+      return;
+    }
+    Engine::Transform* parent = go->transform()->parent();
+    go = parent ? parent->gameObject() : nullptr;
+  }
 }
 
 void UINavigation::ReadInput() {

@@ -67,6 +67,7 @@ class UINavigation : public Engine::Behaviour {
 
  private:
   void ReadInput();
+  void FollowPointer();
   void EnsureCurrent();
   void Move(Engine::Vector2 direction);
   bool MoveInList(Engine::Vector2 direction);

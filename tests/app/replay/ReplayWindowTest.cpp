@@ -35,6 +35,7 @@
 #include "support/GameHarness.h"
 #include "ui/GameUIManager.h"
 #include "ui/SelfUIButton.h"
+#include "ui/UIPedalInput.h"
 
 namespace {
 
@@ -207,6 +208,29 @@ TEST_F(ReplayWindowTest, TheResultScreensReplayButtonPlaysTheRunAsAFilmThatTakes
   EXPECT_EQ(GameCore::Game::Profile()->Gold(), gold);
   EXPECT_EQ(ReadAll(dataDir() / "user.dat"), saved);
   EXPECT_EQ(ReplayStore(dataDir()).LoadAll().size(), keptFiles);
+}
+
+TEST_F(ReplayWindowTest, EscapeLeavesTheFilmForTheLevelSelection) {
+  PlayLevel(2);
+  Engine::Input::QueueKey(Engine::KeyCode::P, true);
+  Frame();
+  Engine::Input::QueueKey(Engine::KeyCode::P, false);
+  for (int i = 0; i < 240; ++i) Frame();
+  ASSERT_TRUE(window_->film());
+  ASSERT_TRUE(window_->film()->Origin());
+  // The HUD's exit button's key, as during play; the film stops where it is.
+  Engine::Input::QueueKey(Engine::KeyCode::Escape, true);
+  Frame();
+  Engine::Input::QueueKey(Engine::KeyCode::Escape, false);
+  Frame();
+  EXPECT_FALSE(window_->film());
+  EXPECT_EQ(window_->lastToast(), ReplayWindow::kOverLeft);
+  EXPECT_FALSE(GameCode::ReplayMode::Active());
+  for (int i = 0; i < 60; ++i) Frame();
+  auto* levels = UI().GetPanel<GameCode::UPanel_SelectLv>();
+  EXPECT_TRUE(Shown(levels ? levels->gameObject() : nullptr));
+  // Back in play, the pedals answer the keys again.
+  EXPECT_FALSE(GameCore::UIPedalInput::Scripted());
 }
 
 TEST_F(ReplayWindowTest, AFilmOfAChangedLevelTellsOnceWhereItLeftTheRecording) {

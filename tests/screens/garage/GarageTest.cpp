@@ -285,6 +285,19 @@ TEST_F(GarageTest, ShortOfGoldAVideoPaysTheWholePriceAndTheBalanceEndsWhereItWas
   EXPECT_EQ(sheet()->Txt_Gold->text, "270");
 }
 
+// Short of gold, Enter presses the video button the sheet shows (its label says Enter),
+// not the close button.
+TEST_F(GarageTest, ShortOfGoldTheKeysStartOnTheVideoButton) {
+  OpenGarage(0);
+  ScriptedAds* ads = Engine::GameObject::Create("Ads")->AddComponent<ScriptedAds>();
+  OpenSheet(UpgradeType::Turbine);
+  Frames(2);
+  ASSERT_TRUE(Shown(sheet()->Btn_ViewAD.get()));
+  PressKey(Engine::KeyCode::Return);
+  EXPECT_EQ(ads->shown, 1);
+  EXPECT_TRUE(Shown(sheet()->gameObject())) << "the sheet stays open";
+}
+
 TEST_F(GarageTest, WithoutAnAdNetworkTheVideoButtonSaysSo) {
   OpenGarage(0);
   OpenSheet(UpgradeType::Turbine);

@@ -156,6 +156,41 @@ TEST_P(NavigationTest, TheHighlightShowsWhatConfirmPressesAndConfirmPressesOnce)
   EXPECT_EQ(presses, 1);
 }
 
+// The mouse and the keys share one highlight: moving the mouse onto a button takes the
+// highlight there, the keys go on from it, and a mouse at rest does not take it back.
+TEST_P(NavigationTest, TheMouseMovesTheSameHighlightTheKeysDo) {
+  WithLevels(3);
+  StartAtMenu();
+  Frames(1);
+  const Device& d = GetParam();
+  ASSERT_EQ(HighlightedName(), "Btn_StartGame");
+  Engine::UIEventSystem::Get().UpdateCanvases();
+  const Engine::Rect set = Engine::AsRect(menu()->Btn_Set()->transform())->worldRect();
+  // The mouse comes into the window beside the button, then onto it.
+  Engine::Input::QueueMouseMove({set.x - 40, set.y - 40});
+  Frames(1);
+  Engine::Input::QueueMouseMove({set.x + set.width / 2, set.y + set.height / 2});
+  Frames(2);
+  EXPECT_EQ(HighlightedName(), "Btn_Set") << "the highlight follows the pointer";
+
+  // The keys move on from where the mouse left the highlight, and the resting mouse
+  // does not pull it back.
+  const Engine::Selectable* before = Highlighted();
+  d.move(0, -1);
+  Frames(3);
+  EXPECT_NE(Highlighted(), before);
+  EXPECT_NE(HighlightedName(), "Btn_StartGame");
+  d.move(0, 1);
+  Frames(3);
+  EXPECT_EQ(HighlightedName(), "Btn_Set");
+
+  int presses = 0;
+  menu()->Btn_Set()->onClick.AddListener([&] { ++presses; });
+  d.confirm();
+  EXPECT_EQ(presses, 1);
+  EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Seting>());
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, NavigationTest, ::testing::Values(kKeyboard, kController),
                          [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 

@@ -48,7 +48,7 @@ class SelectLook : public SelectTests::SelectTest {
   }
 };
 
-const char* kPlayer = R"({"IsShowMainGuid": false, "UnLockLevel": 23, "GoldCount": 5400})";
+const char* kPlayer = R"({"IsShowMainGuid": false, "IsShowUpGradeGuid": false, "UnLockLevel": 23, "GoldCount": 5400})";
 
 TEST_F(SelectLook, DISABLED_LookAtTheAdventureHub) {
   Picture(

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("garage_screenshots_" + std::to_string(getpid()));
   std::filesystem::create_directories(data);
-  std::ofstream(data / "user.dat") << R"({"IsShowMainGuid": false, "GoldCount": 900, "DiamondCount": 12})";
+  std::ofstream(data / "user.dat") << R"({"IsShowMainGuid": false, "IsShowUpGradeGuid": false, "GoldCount": 900, "DiamondCount": 12})";
   std::string error;
   GameLaunch launch;
   launch.executable = argv[0];

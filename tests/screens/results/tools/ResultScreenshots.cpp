@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/sdk/HouseAdOverlay.h"
+#include "engine/sdk/LocalMaxSdk.h"
+#include "engine/ui/Button.h"
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
 #include "game/AwardType.h"
@@ -24,7 +28,11 @@
 #include "game/GameGoldManager.h"
 #include "level/LevelController.h"
 #include "screens/UIPanel_Battle.h"
+#include "screens/UIPanel_EnelessSettle.h"
 #include "screens/UIPanel_GameFail.h"
+#include "screens/UIPanel_Main.h"
+#include "screens/UIPanel_SelectCar.h"
+#include "screens/UPanel_SelectLv.h"
 #include "screens/UIPanel_GameSucceeded.h"
 #include "ui/GameUIManager.h"
 #include "vehicle/PlayerCarController.h"
@@ -68,6 +76,15 @@ void Drive(int frames, const std::function<bool()>& done = [] { return false; })
   Engine::Input::QueueKey(Engine::KeyCode::A, false);
 }
 
+// A paced ad may cover the screen: it is closed as a player would, once it lets them.
+void CloseAds() {
+  Until([] {
+    Engine::HouseAdOverlay* ad = Engine::LocalMaxSdk::Local() ? Engine::LocalMaxSdk::Local()->showing() : nullptr;
+    if (ad && ad->closeButton() && ad->closeButton()->gameObject()->activeInHierarchy()) ad->closeButton()->Press();
+    return !ad;
+  }, 60 * 40);
+}
+
 bool Save(const std::string& file) {
   std::string error;
   if (g_renderer->SaveScreenshot(file, &error)) return true;
@@ -85,6 +102,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("result_screenshots_" + std::to_string(getpid()));
   std::filesystem::create_directories(data);
+  // A returning player who has seen every guide, so the screens show as they play.
+  std::ofstream(data / "user.dat") << R"({"IsShowMainGuid": false, "IsShowHpGuid": false, "IsShowMascotGuid": false,
+    "IsShowAcceleratorGuid": false, "IsShowBrakeGuid": false, "IsShowUpGradeGuid": false,
+    "IsShowFlipForwardGuid": false, "IsShowFlipBackGuid": false, "IsShowMainMenuGuid": false})";
   GameLaunch launch;
   launch.executable = argv[0];
   launch.dataDir = data.string();
@@ -100,7 +121,12 @@ int main(int argc, char** argv) {
   g_renderer = renderer.get();
   Engine::Runtime::Get().SetRenderer(renderer.get());
   auto ui = [] { return GameCore::Game::UIManager(); };
-  // A first launch plays the first level straight away.
+  Until([&] { return ui() && ui()->IsActionPanel<GameCode::UIPanel_Main>(); }, 900);
+  // As a player starts a level: the menu left for the garage, and its Select.
+  ui()->ClosePanel<GameCode::UIPanel_Main>();
+  GameCode::UPanel_SelectLv::EnterGame(0, false);
+  Until([] { return false; }, 2);
+  ui()->GetPanel<GameCode::UIPanel_SelectCar>()->Btn_Select()->Press();
   Until([&] { return Car() && ui() && ui()->IsActionPanel<GameCode::UIPanel_Battle>(); }, 600);
   if (!Car()) {
     std::fprintf(stderr, "the first level did not start\n");
@@ -133,6 +159,27 @@ int main(int argc, char** argv) {
   Until([&] { return ui()->IsActionPanel<GameCode::UIPanel_GameFail>() && !fail->IsAnimationProgress(); }, 60 * 20);
   Until([] { return false; }, 40);
   ok = Save(prefix + "-fail.png") && ok;
+
+  // The endless result: a short drive on the first endless map, then the last hit.
+  ui()->ClosePanel<GameCode::UIPanel_GameFail>();
+  GameCore::Game::ExitLevle();
+  Until([&] { return ui()->IsActionPanel<GameCode::UIPanel_Main>(); }, 600);
+  ui()->ClosePanel<GameCode::UIPanel_Main>();
+  GameCode::UPanel_SelectLv::EnterGame(0, true);
+  Until([] { return false; }, 2);
+  ui()->GetPanel<GameCode::UIPanel_SelectCar>()->Btn_Select()->Press();
+  Until([&] { return Car() && ui()->IsActionPanel<GameCode::UIPanel_Battle>(); }, 600);
+  CloseAds();
+  Drive(400);
+  ok = Save(prefix + "-endless-hud.png") && ok;
+  Car()->HarmController()->Hit(1.0e6f, nullptr, GameCode::E_GameFailType::GameFail_Hp_Zero);
+  auto* endless = ui()->GetPanel<GameCode::UIPanel_EnelessSettle>();
+  Until([&] { return ui()->IsActionPanel<GameCode::UIPanel_EnelessSettle>() && !endless->IsAnimationProgress(); },
+        60 * 20);
+  Until([] { return false; }, 40);
+  CloseAds();
+  Until([] { return false; }, 40);
+  ok = Save(prefix + "-endless.png") && ok;
 
   GameApp::Stop();
   Engine::Runtime::Get().SetRenderer(nullptr);
