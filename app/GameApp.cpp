@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/Replay.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Resources.h"
@@ -18,6 +19,8 @@
 #include "engine/storage/SaveWriter.h"
 #include "game/Game.h"
 #include "game/Profile.h"
+#include "vehicle/CarPoseRecorder.h"
+#include "vehicle/GhostCar.h"
 
 namespace {
 
@@ -90,6 +93,15 @@ bool GameApp::Start(const GameLaunch& launch, std::string* error) {
   Engine::Runtime::Get().SetExceptionHandler([](const std::exception& e) {
     if (!GameCore::Game::IsReady()) GameCore::Game::FailStartup(e.what());
   });
+
+  // Every level run records its car's poses, for the run keeping, and a level with a kept
+  // best run shows its ghost.
+  GameCode::CarPoseRecorder::Get();
+  GameCode::GhostCar::SetSuppressed(false);
+  GameCode::GhostCar::ForgetRun();
+  ReplayStore replays(data);
+  replays.RemoveStaleTemporaries();
+  replays.ServeGhosts();
 
   bool loaded = launch.scene.empty() ? Engine::SceneManager::LoadScene(0) : Engine::SceneManager::LoadScene(launch.scene);
   if (!loaded) {

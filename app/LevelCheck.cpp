@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -125,6 +126,39 @@ std::string LevelCheck::Line(const Result& r) {
   return line;
 }
 
+std::vector<LevelCheck::Curve> LevelCheck::Curves(const std::vector<Result>& results) {
+  std::map<int, std::vector<const Result*>> chapters;
+  for (const Result& r : results) chapters[r.chapter].push_back(&r);
+  std::vector<Curve> curves;
+  for (auto& [chapter, rows] : chapters) {
+    std::sort(rows.begin(), rows.end(), [](const Result* a, const Result* b) { return a->level < b->level; });
+    Curve c;
+    c.chapter = chapter;
+    c.first = rows.front()->level;
+    c.last = rows.back()->level;
+    for (const Result* r : rows)
+      if (r->result != "success" && c.unjudged.empty()) c.unjudged = fmt::format("level {} {}", r->level, r->result);
+    c.judged = c.unjudged.empty();
+    // Times compare as the report prints them, to a tenth of a second: an equal time is
+    // no step up.
+    for (size_t i = 1; c.judged && i < rows.size(); ++i)
+      if (rows[i - 1]->level != (chapter - 1) * kLevelsPerChapter + 1 &&
+          std::lround(rows[i]->time * 10) <= std::lround(rows[i - 1]->time * 10))
+        c.dips.push_back(fmt::format("{} ({:.0f} s after {:.0f} s at {})", rows[i]->level, rows[i]->time,
+                                     rows[i - 1]->time, rows[i - 1]->level));
+    curves.push_back(std::move(c));
+  }
+  return curves;
+}
+
+std::string LevelCheck::Curve::Text() const {
+  if (!judged) return "not judged: " + unjudged;
+  if (dips.empty()) return "rises";
+  std::string text = "dips at ";
+  for (size_t i = 0; i < dips.size(); ++i) text += (i ? ", " : "") + dips[i];
+  return text;
+}
+
 std::string LevelCheck::Report(const std::vector<Result>& results, const Options& options) {
   std::ostringstream out;
   out << "# Level difficulty\n\n"
@@ -152,11 +186,19 @@ std::string LevelCheck::Report(const std::vector<Result>& results, const Options
         << (played ? std::to_string(r.gold) : "-") << " | " << r.garage.car << " | "
         << FairGarage::PartsText(r.garage.parts) << " | " << r.garage.goldEarned << " |\n";
   }
-  // The curve at a glance: each chapter's first and last bot time and its lowest HP share.
-  out << "\n| Chapter | Levels | Successes | Bot time, first to last (s) | Lowest HP share |\n|---:|---|---:|---|---:|\n";
+  // The curve at a glance: each chapter's bot times in order, whether they rise, and its
+  // lowest HP share.
+  out << "\nThe bot time grows along a chapter when each of its levels from the second to the boss level takes the "
+         "bot longer than the one before it. A chapter's first level opens it and is left out: in the first chapter "
+         "it is the tutorial road, with room for every guide step; in the others it is the breather after the boss, "
+         "meant to be short.\n"
+         "\n| Chapter | Levels | Successes | Bot time, first to last (s) | Time curve | Lowest HP share |\n"
+         "|---:|---|---:|---|---|---:|\n";
+  const std::vector<Curve> curves = Curves(results);
   std::map<int, std::vector<const Result*>> chapters;
   for (const Result& r : results) chapters[r.chapter].push_back(&r);
   for (auto& [chapter, rows] : chapters) {
+    const auto curve = std::find_if(curves.begin(), curves.end(), [&](const Curve& c) { return c.chapter == chapter; });
     int successes = 0;
     double lowest = 1e9;
     for (const Result* r : rows) {
@@ -168,7 +210,7 @@ std::string LevelCheck::Report(const std::vector<Result>& results, const Options
     for (const Result* r : rows)
       times += (times.empty() ? "" : ", ") + (r->result == "success" ? fmt::format("{:.0f}", r->time) : r->result);
     out << "| " << chapter << " | " << rows.front()->level << "-" << rows.back()->level << " | " << successes << "/"
-        << rows.size() << " | " << times << " | "
+        << rows.size() << " | " << times << " | " << (curve != curves.end() ? curve->Text() : "-") << " | "
         << (lowest < 1e8 ? fmt::format("{:.0f}%", 100.0 * lowest) : "-") << " |\n";
   }
   return out.str();
@@ -292,6 +334,14 @@ int LevelCheck::Run(const Options& options) {
               lowest ? fmt::format("{} (level {})", Percent(lowest->hp, lowest->garage.fullHp), lowest->level).c_str()
                      : "-",
               jobs, seconds);
+  int rising = 0;
+  const std::vector<Curve> curves = Curves(played);
+  for (const Curve& c : curves) {
+    if (c.Holds()) ++rising;
+    std::printf("check-levels: chapter %d (levels %d-%d): bot time %s\n", c.chapter, c.first, c.last,
+                c.Text().c_str());
+  }
+  std::printf("check-levels: the bot time grows along %d/%zu chapters\n", rising, curves.size());
   if (options.report) {
     std::string why;
     std::error_code ec;

@@ -41,6 +41,21 @@ class LevelCheck {
     std::string why;  // for error and missing
   };
 
+  // Whether the bot's time grows along a chapter: from its second level to its boss level
+  // every level takes longer than the one before it. The chapter's first level opens it
+  // (the tutorial road in the first chapter, the breather after the boss in the others)
+  // and is left out, and so is the drop from a boss to the next chapter's breather.
+  struct Curve {
+    int chapter = 0;
+    int first = 0, last = 0;       // the chapter's levels that were played
+    bool judged = false;           // false when a level of it did not succeed
+    std::vector<std::string> dips; // "14 (24 s after 25 s at 13)"
+    std::string unjudged;          // why it was not judged
+    bool Holds() const { return judged && dips.empty(); }
+    std::string Text() const;      // "rises" / "dips at ..." / "not judged: ..."
+  };
+  static std::vector<Curve> Curves(const std::vector<Result>& results);
+
   // The runner's --check-levels: reads the check's flags (--jobs, --levels A-B, --cars,
   // --report, --frames, --assets), finds the tables and runs. The exit code of Run, or 2
   // with a message for a bad flag.

@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "level/LevelController.h"
 #include "config/PlayerCarDataManager.h"
+#include "vehicle/GhostCar.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerCarHarmController.h"
 #include "vehicle/PlayerManager.h"
@@ -58,7 +59,10 @@ nlohmann::json Replay::ToJson() const {
   out.erase("car");
   out["replay"] = {{"mode", mode},         {"number", number},     {"car", car},
                    {"upgrades", upgrades}, {"result", result},     {"time", time},
-                   {"distance", distance}, {"savedAt", savedAt},   {"hashes", hashes}};
+                   {"distance", distance}, {"savedAt", savedAt},   {"hashes", hashes},
+                   {"superStart", superStart}, {"guides", guides}, {"taps", taps}};
+  if (roadSeed) out["replay"]["roadSeed"] = *roadSeed;
+  if (poses && !poses->empty()) out["poses"] = poses->ToJson();
   return out;
 }
 
@@ -107,6 +111,35 @@ std::optional<Replay> Replay::Parse(const nlohmann::json& data, std::string* err
     return std::nullopt;
   if (auto u = info.find("upgrades"); u != info.end() && u->is_object()) run.upgrades = *u;
   if (auto res = info.find("result"); res != info.end() && res->is_string()) run.result = res->get<std::string>();
+  if (auto f = info.find("superStart"); f != info.end() && f->is_boolean()) run.superStart = f->get<bool>();
+  if (auto g = info.find("guides"); g != info.end()) {
+    if (!g->is_array() || !std::all_of(g->begin(), g->end(), [](const nlohmann::json& j) { return j.is_string(); })) {
+      *error = "\"guides\" must be a list of guide step names";
+      return std::nullopt;
+    }
+    for (const nlohmann::json& name : *g) run.guides.push_back(name.get<std::string>());
+  }
+  if (auto t = info.find("taps"); t != info.end()) {
+    if (!t->is_array() || !std::all_of(t->begin(), t->end(), [](const nlohmann::json& j) {
+          return j.is_number_integer() && j.get<long long>() >= 1 && j.get<long long>() <= 100000000;
+        })) {
+      *error = "\"taps\" must be a list of frames from 1";
+      return std::nullopt;
+    }
+    for (const nlohmann::json& frame : *t) run.taps.push_back(frame.get<int>());
+  }
+  if (auto seed = info.find("roadSeed"); seed != info.end()) {
+    if (!seed->is_number_unsigned() || seed->get<unsigned long long>() > 0xFFFFFFFFull) {
+      *error = "\"roadSeed\" must be a whole number from 0 to 4294967295";
+      return std::nullopt;
+    }
+    run.roadSeed = static_cast<unsigned>(seed->get<unsigned long long>());
+  }
+  // Damaged poses cost the ghost, not the run: its tape still plays.
+  if (auto p = data.find("poses"); p != data.end()) {
+    run.poses = GameCode::CarPoseTrack::FromJson(*p, &run.posesError);
+    if (run.poses) run.poses->car = run.car;
+  }
   return run;
 }
 
@@ -116,6 +149,8 @@ std::optional<Replay> Replay::Load(const std::filesystem::path& file, std::strin
   std::string why;
   auto run = Parse(*data, &why);
   if (!run) *error = "the replay " + file.string() + ": " + why;
+  if (run && !run->posesError.empty())
+    Engine::Debug::LogWarning("The replay " + file.string() + " has damaged poses and shows no ghost: " + run->posesError);
   return run;
 }
 
@@ -231,6 +266,30 @@ std::optional<ReplayStore::Entry> ReplayStore::Best(const std::string& mode, int
   return best;
 }
 
+int ReplayStore::RemoveStaleTemporaries() const {
+  // A save writes ".<name>.tmp-<pid>-<n>" beside "<name>", then renames it; a kill in
+  // between leaves it. The listing never reads it as a run (no "run-" in front).
+  std::set<std::string> targets;
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string name = item.path().filename().string();
+    const size_t tmp = name.rfind(".tmp-");
+    if (name.rfind(std::string(".") + kFilePrefix, 0) == 0 && tmp != std::string::npos) targets.insert(name.substr(1, tmp - 1));
+  }
+  int removed = 0;
+  for (const std::string& target : targets) removed += Engine::AtomicFile::RemoveStaleTemporaries(folder_, target);
+  return removed;
+}
+
+void ReplayStore::ServeGhosts() const {
+  GameCode::GhostCar::SetBestRunSource(
+      [store = *this](const std::string& mode, int number) -> std::optional<GameCode::GhostCar::BestRun> {
+        std::optional<Entry> best = store.Best(mode, number);
+        if (!best || !best->run.poses) return std::nullopt;
+        return GameCode::GhostCar::BestRun{std::move(*best->run.poses), best->run.roadSeed};
+      });
+}
+
 std::optional<std::filesystem::path> ReplayStore::Keep(const Replay& run, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
@@ -238,6 +297,7 @@ std::optional<std::filesystem::path> ReplayStore::Keep(const Replay& run, std::s
     *error = "cannot make the folder " + folder_.string() + ": " + ec.message();
     return std::nullopt;
   }
+  RemoveStaleTemporaries();
   Replay stamped = run;
   if (stamped.savedAt == 0)
     stamped.savedAt = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -248,21 +308,34 @@ std::optional<std::filesystem::path> ReplayStore::Keep(const Replay& run, std::s
   const std::filesystem::path file =
       folder_ / (kFilePrefix + std::to_string(stamped.savedAt) + "-" + std::to_string(::getpid()) + "-" +
                  std::to_string(++counter) + kFileSuffix);
+  // Trimmed before the save, counting this run in, so a kill never leaves the folder
+  // over its cap; and after it, for a best this run has just replaced.
+  const Entry incoming{file, stamped};
+  Trim(&incoming);
   if (!stamped.Save(file, error)) return std::nullopt;
   Trim();
   return file;
 }
 
-void ReplayStore::Trim() const {
+void ReplayStore::Trim(const Entry* incoming) const {
   std::vector<Entry> all = LoadAll();
   std::set<std::filesystem::path> keep;
-  for (size_t i = all.size() > kRecentRuns ? all.size() - kRecentRuns : 0; i < all.size(); ++i) keep.insert(all[i].file);
-  std::map<std::pair<std::string, int>, const Entry*> best;
-  for (const Entry& e : all) {
-    const Entry*& b = best[{e.run.mode, e.run.number}];
-    if (!b || e.run.BetterThan(b->run)) b = &e;
+  // The best on disk stays while a better one is only about to be written.
+  auto keepBests = [&] {
+    std::map<std::pair<std::string, int>, const Entry*> best;
+    for (const Entry& e : all) {
+      const Entry*& b = best[{e.run.mode, e.run.number}];
+      if (!b || e.run.BetterThan(b->run)) b = &e;
+    }
+    for (const auto& [level, e] : best) keep.insert(e->file);
+  };
+  if (incoming) {
+    keepBests();
+    all.push_back(*incoming);
+    std::stable_sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.run.savedAt < b.run.savedAt; });
   }
-  for (const auto& [level, e] : best) keep.insert(e->file);
+  for (size_t i = all.size() > kRecentRuns ? all.size() - kRecentRuns : 0; i < all.size(); ++i) keep.insert(all[i].file);
+  keepBests();
   for (const Entry& e : all) {
     if (keep.count(e.file)) continue;
     std::error_code ec;

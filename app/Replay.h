@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PedalTape.h"
+#include "vehicle/CarPoseTrack.h"
 
 // A finished run kept to be played again: the pedal tape (the fields a tape file has), what
 // was played and with what, and a hash of the car's state after every second of game time,
@@ -15,7 +16,11 @@
 //   {"format": "tumbleroad-pedals", "version": 1, "segments": [...],
 //    "replay": {"mode": "level", "number": 3, "car": 0, "upgrades": {...},
 //               "result": "success", "time": 41, "distance": 0, "savedAt": ms,
-//               "hashes": ["0123456789abcdef", ...]}}
+//               "hashes": ["0123456789abcdef", ...], "superStart": false,
+//               "guides": ["HPDeduction", ...], "taps": [130, ...], "roadSeed": n},
+//    "poses": {...}}
+// "poses" (the car's bodies every few steps, for its ghost; see CarPoseTrack) is left out
+// by older files: those load and show no ghost.
 // "car" stays out of the tape part: on a level the game's flow picks the car.
 struct Replay {
   static constexpr int kFramesPerHash = 60;
@@ -30,6 +35,17 @@ struct Replay {
   int distance = 0;
   std::int64_t savedAt = 0;
   std::vector<std::string> hashes;
+  // What else the run's simulation depended on: the super start, the in-level guide steps
+  // it began with (by name), the frames in which a tap moved the game on (a guide step,
+  // the finish's slow motion) and an endless map's road seed. The tape, the taps and the
+  // hashes count frames from the car's first frame.
+  bool superStart = false;
+  std::vector<std::string> guides;
+  std::vector<int> taps;
+  std::optional<unsigned> roadSeed;
+  std::optional<GameCode::CarPoseTrack> poses;
+  // Why the file's poses were dropped (damaged), empty when they were fine or absent.
+  std::string posesError;
 
   nlohmann::json ToJson() const;
   static std::optional<Replay> Parse(const nlohmann::json& data, std::string* error);
@@ -93,8 +109,16 @@ class ReplayStore {
   std::vector<Entry> LoadAll() const;
   // The best kept run of a level, if any.
   std::optional<Entry> Best(const std::string& mode, int number) const;
+  // From now on each level played starts the ghost of its best run here (when that run
+  // has poses): the source the game's ghosts read.
+  void ServeGhosts() const;
+  // Removes what saves cut short by a kill left in the folder (their temporary files);
+  // how many. Keeping a run does it first.
+  int RemoveStaleTemporaries() const;
 
  private:
-  void Trim() const;
+  // Holds the folder to its cap; `incoming` (about to be written) is counted in, and
+  // the best on disk kept until it is.
+  void Trim(const Entry* incoming = nullptr) const;
   std::filesystem::path folder_;
 };

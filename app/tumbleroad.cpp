@@ -7,6 +7,8 @@
 
 #include "app/GameApp.h"
 #include "app/Program.h"
+#include "app/Replay.h"
+#include "app/ReplayWindow.h"
 #include "app/StartupErrorScreen.h"
 #include "app/TrackRun.h"
 #include "engine/platform/Host.h"
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
                       {"--frames", 1, "N      run N frames, then exit"},
                       {"--headless", 0, "       no window: fixed 1/60 s frames"},
                       {"--endless", 1, "N      start on endless map N (1 is the first)"},
+                      {"--replay", 1, "FILE   play a kept run (from the data folder's replays/) as a film"},
                   });
   if (auto code = program.Parse(argc, argv)) return *code;
   const CommandLine& cli = program.cli();
@@ -45,6 +48,15 @@ int main(int argc, char** argv) {
     if (cli.Has("--scene")) return usage("--scene cannot be given with --endless: the game's flow picks the scene");
     chosen.endless = endless;
   }
+  std::optional<Replay> film;
+  if (auto file = cli.Value("--replay")) {
+    if (cli.Has("--endless") || cli.Has("--scene")) return usage("--replay picks its own level; leave out --endless and --scene");
+    film = Replay::Load(*file, &error);
+    if (!film) {
+      std::fprintf(stderr, "tumbleroad: %s\n", error.c_str());
+      return 2;
+    }
+  }
   TrackRun::StartChosenLevel(chosen);
 
   if (auto code = program.StartGame(argv[0])) return *code;
@@ -53,7 +65,22 @@ int main(int argc, char** argv) {
     TrackRun::ClearChosenLevel();
     return usage(error);
   }
-  int code = headless ? Engine::Host::RunHeadless(options) : Engine::Host::RunWindow(options);
+  // The window steps the game as the headless runner does, so a run kept here re-runs the
+  // same anywhere.
+  options.fixedFrameSeconds = 1.0f / 60.0f;
+  int code = 0;
+  {
+    // Runs are kept, and the result screens' Replay button plays them back.
+    ReplayWindow replays;
+    if (film) replays.PlayRun(std::move(*film));
+    replays.BeforeFrame();
+    options.afterFrame = [&replays](int) {
+      replays.AfterFrame();
+      replays.BeforeFrame();
+      return true;
+    };
+    code = headless ? Engine::Host::RunHeadless(options) : Engine::Host::RunWindow(options);
+  }
   if (auto failure = GameApp::StartupError()) {
     std::fprintf(stderr, "tumbleroad: start-up failed: %s\n", failure->c_str());
     if (!headless) StartupErrorScreen::Show(*failure, options);

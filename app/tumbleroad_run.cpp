@@ -11,11 +11,14 @@
 #include "app/LevelCheck.h"
 #include "app/Program.h"
 #include "app/Replay.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/TrackRun.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/storage/DataFolder.h"
+#include "vehicle/GhostCar.h"
 
 int main(int argc, char** argv) {
   // A headless run is silent: no sound card is looked for unless a driver is asked for
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
                       {"--soak", 0, "       with --endless: retry after each result until the frames run out"},
                       {"--show-ad", 1, "KIND   ask for an ad once the ad network is up: interstitial, rewarded or force"},
                       {"--screenshot", 1, "FILE   save the last frame as a PNG"},
+                      {"--windowed", 2, "W H    with --screenshot: the picture's size (default 1280 720)"},
                       {"--check-levels", 0, "       play every level with the bot, in parallel runs; prints a line per level"},
                       {"--jobs", 1, "N      with --check-levels: runs at a time (default: the cores)"},
                       {"--levels", 1, "A-B    with --check-levels: only these levels"},
@@ -50,6 +54,9 @@ int main(int argc, char** argv) {
   if (!cli.Int("--frames", 1, 100000000, frames, &error)) return usage(error);
   int carID = -1;
   if (!cli.Int("--car", 0, 1000000, carID, &error)) return usage(error);
+  int width = 1280, height = 720;
+  if (!cli.Int("--windowed", 64, 16384, width, &error, 0) || !cli.Int("--windowed", 64, 16384, height, &error, 1))
+    return usage(error);
   TrackRun::Options runOptions;
   int level = 0, endless = 0;
   if (!cli.Int("--level", 1, 1000000, level, &error)) return usage(error);
@@ -68,28 +75,42 @@ int main(int argc, char** argv) {
     }
     (replay->mode == "endless" ? runOptions.endless : runOptions.level) = replay->number;
   }
+  std::optional<ReplayPlayer> film;
+  if (replay) film.emplace(*replay);
   if ((runOptions.level || runOptions.endless) && cli.Has("--scene"))
     return usage("--scene cannot be given with --level or --endless: the game's flow picks the scene");
   if (cli.Has("--quiet")) Engine::Debug::SetQuiet(true);
 
   // A chosen level starts the way a player starts it: boot, game, then the level.
   TrackRun::StartChosenLevel(runOptions);
-  if (auto code = program.StartGame(argv[0])) return *code;
+  if (film) film->Begin();
+  auto endFilm = [&] {
+    if (film) film->End();
+  };
+  if (auto code = program.StartGame(argv[0])) {
+    endFilm();
+    return *code;
+  }
 
   if (!TrackRun::CheckLevel(runOptions, &error)) {
+    endFilm();
     GameApp::Stop();
     TrackRun::ClearChosenLevel();
     std::fprintf(stderr, "tumbleroad-run: %s\n", error.c_str());
     return 2;
   }
 
+  // A replay shows no ghost of itself.
+  if (replay) GameCode::GhostCar::SetSuppressed(true);
   TrackRun run;
   if (cli.Has("--car")) runOptions.car = carID;
-  runOptions.tape = replay ? cli.Value("--replay") : cli.Value("--tape");
+  // A replay's pedals come from its film, from its car's first frame.
+  runOptions.tape = cli.Value("--tape");
   runOptions.record = cli.Value("--record");
   runOptions.bot = cli.Has("--bot");
   runOptions.soak = cli.Has("--soak");
   if (!run.Begin(runOptions, &error)) {
+    endFilm();
     GameApp::Stop();
     return usage(error);
   }
@@ -97,10 +118,13 @@ int main(int argc, char** argv) {
   Engine::HostOptions options;
   options.frames = frames;
   if (auto shot = cli.Value("--screenshot")) options.screenshot = *shot;
+  options.width = width;
+  options.height = height;
   // Full-screen ads are closed as a player would, so bot runs and tapes still finish.
   AdRunner ads;
   if (auto kind = cli.Value("--show-ad")) {
     if (!AdRunner::KnownRequest(*kind)) {
+      endFilm();
       GameApp::Stop();
       return usage("--show-ad takes interstitial, rewarded or force");
     }
@@ -111,45 +135,51 @@ int main(int argc, char** argv) {
   // Resident memory once the run has warmed up (ten seconds in), to hold the end against.
   constexpr int kWarmFrames = 600;
   long rssStartKb = 0;
-  ReplayCheck check(replay ? replay->hashes : std::vector<std::string>{});
+  // Every finished run is kept to be played again; a soak's many runs and a film are not.
+  ReplayRecorder recorder;
+  recorder.keep = !runOptions.soak;
   run.BeforeFrame(1);
+  if (film) film->BeforeFrame();
   options.afterFrame = [&](int frame) {
     ran = frame;
     if (frame == kWarmFrames || rssStartKb == 0) rssStartKb = Engine::ResidentKilobytes();
     run.AfterFrame(frame);
-    check.AfterFrame(frame);
+    recorder.AfterFrame();
+    if (film) film->AfterFrame();
     // A level stops at its result screen; a soak plays on.
     if (run.LevelOver() && !run.Retry()) return false;
     run.BeforeFrame(frame + 1);
+    if (film) film->BeforeFrame();
     ads.BeforeFrame();
     return true;
   };
   int code = Engine::Host::RunHeadless(options);
   if (auto failure = GameApp::StartupError()) {
     std::fprintf(stderr, "tumbleroad-run: start-up failed: %s\n", failure->c_str());
+    endFilm();
     GameApp::Stop();
     return 3;
   }
   nlohmann::json line = GameApp::Summary(ran);
   // A scene with the player's car also reports how the car did.
   if (run.HasCar()) line.update(run.Outcome());
-  if (replay) {
-    check.Finish();
+  if (film) {
+    // A film cut short by the frames is checked as far as it went.
+    const ReplayCheck& check = film->check();
     line["replayMatched"] = check.Matched();
     line["replaySeconds"] = check.hashes().size();
     line["replayFirstMismatch"] = check.FirstMismatch() ? nlohmann::json(*check.FirstMismatch()) : nlohmann::json();
-    // Another car or other upgrades than the recording had explain a mismatch.
-    const bool sameCar = line.value("car", nlohmann::json()) == replay->car;
-    line["replaySameCar"] = sameCar && Replay::UpgradesOf(replay->car) == replay->upgrades;
+    // Another car or other upgrades than the recording had would explain a mismatch.
+    line["replaySameCar"] = film->SameCar(line);
+    film->End();
   } else if (run.LevelOver() && !runOptions.soak) {
-    // Every finished run is kept to be played again; the profile never waits on it.
-    if (auto kept = Replay::FromRun(run.Played(), run.Outcome(), check.hashes())) {
-      std::string why;
-      auto file = ReplayStore(Engine::DataFolder::Get()).Keep(*kept, &why);
-      if (!file) std::fprintf(stderr, "tumbleroad-run: the run was not kept as a replay: %s\n", why.c_str());
-      line["replayFile"] = file ? nlohmann::json(file->string()) : nlohmann::json();
-    }
+    const auto& file = recorder.LastFile();
+    if (!file && recorder.LastRun())
+      std::fprintf(stderr, "tumbleroad-run: the run was not kept as a replay: %s\n", recorder.LastError().c_str());
+    line["replayFile"] = file ? nlohmann::json(file->string()) : nlohmann::json();
   }
+  // Whether the best kept run of the level drove beside the car as its ghost.
+  line["ghost"] = GameCode::GhostCar::DroveThisRun();
   line["ads"] = ads.shown();
   line["rss_kb"] = Engine::ResidentKilobytes();
   line["rss_kb_start"] = rssStartKb;

@@ -1,11 +1,30 @@
 #include "bench/Bench.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "engine/core/Debug.h"
 
+namespace {
+std::atomic<unsigned long long> g_allocations{0};
+}  // namespace
+
+// Counted, so figures can tell how many allocations a frame makes. The other forms of new
+// and delete (arrays, nothrow) come through these.
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace Bench {
+
+unsigned long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
 
 std::vector<Figure>& Figures() {
   static std::vector<Figure> figures;

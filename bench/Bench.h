@@ -25,4 +25,7 @@ struct Register {
 // Seconds per call of `f`, over enough calls to last about `budget` seconds.
 double SecondsPerCall(const std::function<void()>& f, double budget = 0.3);
 
+// Heap allocations (operator new) made by this program so far, on any thread.
+unsigned long long Allocations();
+
 }  // namespace Bench

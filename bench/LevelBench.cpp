@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "app/TrackRun.h"
 #include "bench/Bench.h"
+#include "bench/LevelTape.h"
 #include "bench/RawBox2D.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -86,7 +87,7 @@ struct Window {
 };
 
 // The frames of play, up to the finish line, with every physics step on the tape.
-std::optional<Window> Record(Bench::StepTape& tape, int level) {
+std::optional<Window> Record(Bench::LevelTape& tape, int level) {
   LevelRun run(level);
   if (!run.ok()) return std::nullopt;
   Engine::PhysicsWorld* physics = nullptr;
@@ -120,11 +121,20 @@ double TimeWindow(const Window& window, int level) {
 }
 
 // A level's frames of play against a raw Box2D world replaying what the game handed
-// Box2D each step, in turns; the median of the runs' ratios.
+// Box2D each step. One recorded run (a first run from the boot scene, the bot at the
+// wheel) gives the window, from the first frame of play to the frame the finish line is
+// crossed, and the tape of its steps, with every body, fixture and joint made or lost on
+// the way. Then, in turns, the game plays the same run again (the same inputs give the
+// same frames) and is timed over the window, and a fresh raw Box2D world steps through
+// the tape; the figure is the median of the runs' ratios, game over raw. The game's side
+// is everything a frame does in that window: scripts, physics, the HUD, the camera,
+// drawing into the null renderer; guide steps and the finish's slow motion included, as
+// a first-time player plays them.
 double FrameOverRawBox2D(int level) {
-  Bench::StepTape tape;
+  Bench::LevelTape tape;
   auto window = Record(tape, level);
   if (!window) return -1;
+  tape.Prepare();
   std::vector<double> ratios;
   for (int i = 0; i < Bench::Repeats(); ++i) {
     const double game = TimeWindow(*window, level);

@@ -1,4 +1,5 @@
-// Figures of the save file: what one save costs, and how often headless play writes it.
+// Figures of the save file: what one save costs, how often headless play writes it, and
+// what asking for one costs the frame it is asked in.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,13 +9,18 @@
 #include <unistd.h>
 
 #include "app/GameApp.h"
+#include "app/TrackRun.h"
 #include "bench/Bench.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SaveWriter.h"
 #include "game/Game.h"
+#include "game/GameManager.h"
+#include "game/GameTestAccess.h"
 #include "game/Profile.h"
+#include "level/LevelController.h"
 
 namespace {
 
@@ -69,10 +75,12 @@ double Median(std::vector<double> v) {
   return v.empty() ? -1 : v[v.size() / 2];
 }
 
-// The frame in which a save of "user.dat" is asked for against an ordinary frame of play
-// (the test track, the car standing), as the game's executables save (`background`: on
-// the writer's thread). Frames of each kind take turns; the median of each.
-double SaveHitchFrameRatio(bool background) {
+// The frame in which a save of "user.dat" is asked for against an ordinary frame of the
+// test track with the car standing, as the game's executables save (`background`: on
+// the writer's thread). Frames of each kind take turns; the median of each. The standing
+// car's frame is a few microseconds, so this ratio shows mostly what the request itself
+// costs; it was the first meaning of save_hitch_frame_ratio, kept as ..._at_rest.
+double SaveHitchAtRestRatio(bool background) {
   using Clock = std::chrono::steady_clock;
   auto data = ScratchData(background ? "hitch" : "hitch-inline");
   if (!StartGame(data, background, "TestTrack")) return -1;
@@ -99,15 +107,76 @@ double SaveHitchFrameRatio(bool background) {
   GameApp::Stop();
   std::filesystem::remove_all(data);
   if (std::getenv("TUMBLE_BENCH_VERBOSE"))
-    std::fprintf(stderr, "frame %.2f us, with a save %.2f us, the request alone %.2f us\n", Median(plain) * 1e6,
+    std::fprintf(stderr, "at rest: frame %.2f us, with a save %.2f us, the request alone %.2f us\n", Median(plain) * 1e6,
                  Median(saving) * 1e6, Median(request) * 1e6);
+  return Median(saving) / Median(plain);
+}
+
+// The frame in which a save of "user.dat" is asked for against an ordinary frame of a
+// level being played: the game saves once a second while a level is played (the online
+// time), so that is the frame the hitch would show in. Level_05 with the bot at the wheel
+// and the battle HUD, into the null renderer, saving on the writer's thread as the
+// executables do; the writer writes while the frames go on. Every tenth frame of play
+// asks for a save and the frame just before it is the ordinary one, so both kinds come
+// from the same stretches of the track. Three runs of the level; the median of each kind.
+double SaveHitchFrameRatio() {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> plain, saving, request;
+  const auto data = ScratchData("hitch-level");
+  for (int run = 0; run < 3; ++run) {
+    std::filesystem::remove_all(data);
+    TrackRun::Options options;
+    options.bot = true;
+    options.level = 5;
+    TrackRun::StartChosenLevel(options);
+    GameLaunch launch;
+    launch.executable = "bench";
+    launch.dataDir = data.string();
+    launch.saveInBackground = true;
+    std::string error;
+    TrackRun track;
+    Engine::NullRenderer renderer;
+    const bool ok = GameApp::Start(launch, &error) && TrackRun::CheckLevel(options, &error) && track.Begin(options, &error);
+    if (ok) Engine::Runtime::Get().SetRenderer(&renderer);
+    for (int frame = 1; ok && frame <= 60 * 120 && !track.LevelOver(); ++frame) {
+      GameCode::LevelController* level = GameCode::LevelController::Instance();
+      const ::GameManager* manager = GameCore::Game::GameManager();
+      GameCode::Profile* profile = GameCore::Game::Profile();
+      const bool playing = profile && level && level->PlayerCar() && manager &&
+                           manager->GameState == GameCode::E_GameState::GameState_Battle;
+      const int kind = playing ? frame % 10 : -1;  // 8: ordinary, 9: with a save
+      track.BeforeFrame(frame);
+      renderer.Clear(Engine::Color(0, 0, 0, 1));
+      const auto start = Clock::now();
+      if (kind == 9) {
+        profile->SaveData();
+        request.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+      }
+      Engine::Tick(1.0f / 60.0f);
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      if (kind == 8) plain.push_back(seconds);
+      if (kind == 9) saving.push_back(seconds);
+      track.AfterFrame(frame);
+    }
+    Engine::Runtime::Get().SetRenderer(nullptr);
+    GameApp::Stop();
+    GameCore::GameTestAccess::Clear();
+    TrackRun::ClearChosenLevel();
+  }
+  std::filesystem::remove_all(data);
+  if (plain.empty() || saving.empty()) return -1;
+  if (std::getenv("TUMBLE_BENCH_VERBOSE"))
+    std::fprintf(stderr, "playing: frame %.2f us, with a save %.2f us, the request alone %.2f us (%zu pairs)\n",
+                 Median(plain) * 1e6, Median(saving) * 1e6, Median(request) * 1e6, plain.size());
   return Median(saving) / Median(plain);
 }
 
 Bench::Register profileSave(10, "profile_save_us", ProfileSaveMicroseconds);
 Bench::Register saveWrites(11, "save_writes_per_minute", SaveWritesPerMinute);
-Bench::Register saveHitch(12, "save_hitch_frame_ratio", [] { return SaveHitchFrameRatio(true); });
-// The same with the save written before the frame goes on, as it was.
-Bench::Register saveHitchInline(13, "save_hitch_frame_ratio_inline", [] { return SaveHitchFrameRatio(false); });
+Bench::Register saveHitch(12, "save_hitch_frame_ratio", SaveHitchFrameRatio);
+// The test track with the car standing, saving on the writer's thread (the figure's first
+// meaning), and the same with the save written before the frame goes on, as it was.
+Bench::Register saveHitchInline(13, "save_hitch_frame_ratio_inline", [] { return SaveHitchAtRestRatio(false); });
+Bench::Register saveHitchAtRest(14, "save_hitch_frame_ratio_at_rest", [] { return SaveHitchAtRestRatio(true); });
 
 }  // namespace

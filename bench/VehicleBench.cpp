@@ -1,8 +1,24 @@
-// Figures of the driving car on the test track.
+// Figures of the driving car on the test track. How each is taken:
+// - game_frame_vs_raw_box2d: a whole bot run, from the first frame with the car on the
+//   track to the frame it rests at the wall, drawn into the null renderer as
+//   tumbleroad-run draws. The run is recorded once on a step tape (what the game handed
+//   Box2D each step); then, TUMBLE_BENCH_REPEATS times (default 5), a fresh game times the
+//   window's frames and a fresh raw Box2D copy replays the tape, in turns; the figure is
+//   the median of the game/raw ratios. The replay must stay within kMaxDrift of the game.
+// - ..._undrawn: the same without drawing.
+// - ..._jumps: the old window (frames 241-840), once, one side after the other, the raw
+//   copy stepping on its own.
+// - ..._at_rest: with the car asleep at the wall, 600 game frames against 600 raw steps
+//   of a copy of the sleeping world, in turns, the median of the ratios.
+// - long_track_cost_ratio: the whole run on a track ten times longer against the normal
+//   one, game frame against game frame, in turns, the median.
+// - raw_box2d_replay_drift_m: how far (metres) the raw replay got from the game's bodies.
+// - game_frame_allocations_at_rest: heap allocations per frame with the car asleep.
 #include <algorithm>
 #include <chrono>
 #include <optional>
 #include <vector>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -130,9 +146,14 @@ std::optional<RunWindow> RecordRun(StepTape& tape, bool draw) {
     }
   }
   if (physics) physics->SetStepObserver(nullptr);
-  if (!physics || window.last == 0 || tape.steps() == 0) return std::nullopt;
+  // A tape cut short would time the raw world over fewer steps than the game's frames.
+  if (!physics || window.last == 0 || tape.steps() == 0 || !tape.complete()) return std::nullopt;
   return window;
 }
+
+// How far the raw copy may end up from the game's bodies and still count as the same
+// run (a car's length; the replay of the test track stays within centimetres).
+constexpr float kMaxDrift = 0.5f;
 
 // Seconds of the window's frames in a fresh run. `stretch`: the long track.
 double TimeRun(const RunWindow& window, bool draw, bool stretch = false) {
@@ -146,7 +167,8 @@ double TimeRun(const RunWindow& window, bool draw, bool stretch = false) {
 }
 
 // A whole bot run of the test track against a raw Box2D world stepped through the same
-// inputs, game and raw taking turns; the median of the runs' ratios.
+// inputs, game and raw taking turns; the median of the runs' ratios. A raw world that
+// went another way than the game's (it would do other work) gives no figure.
 double GameRunOverRawBox2D(bool draw) {
   StepTape tape;
   auto window = RecordRun(tape, draw);
@@ -154,24 +176,44 @@ double GameRunOverRawBox2D(bool draw) {
   std::vector<double> ratios;
   for (int i = 0; i < Repeats(); ++i) {
     const double game = TimeRun(*window, draw);
-    const double raw = tape.Replay();
+    float drift = 0;
+    const double raw = tape.Replay(&drift);
+    if (drift > kMaxDrift) {
+      std::fprintf(stderr, "the raw Box2D replay ended %g m from the game's bodies\n", static_cast<double>(drift));
+      return -1;
+    }
     if (game > 0 && raw > 0) ratios.push_back(game / raw);
   }
   return Median(ratios);
 }
 
+// The furthest (metres) any body of the raw replay got from the game's over the whole
+// run: how closely the raw side of the figures above drives the same course.
+double ReplayDrift() {
+  StepTape tape;
+  if (!RecordRun(tape, false)) return -1;
+  float drift = 0;
+  tape.Replay(&drift);
+  return drift;
+}
+
+// Drives the bot run until the car sleeps at the wall; null if it never does.
+Engine::PhysicsWorld* DriveToRest(BotRun& run) {
+  if (!run.ok()) return nullptr;
+  Engine::PhysicsWorld* physics = nullptr;
+  for (int frame = 1; frame <= kMaxRunFrames; ++frame) {
+    run.Frame();
+    if (!physics && run.HasCar()) physics = Engine::PhysicsWorld::Find();
+    if (physics && AtRest(*physics->world())) return physics;
+  }
+  return nullptr;
+}
+
 // With the car asleep at the wall: a game frame against a raw step of the same world.
 double AtRestOverRawBox2D() {
   BotRun run(true);
-  if (!run.ok()) return -1;
-  Engine::PhysicsWorld* physics = nullptr;
-  bool rest = false;
-  for (int frame = 1; frame <= kMaxRunFrames && !rest; ++frame) {
-    run.Frame();
-    if (!physics && run.HasCar()) physics = Engine::PhysicsWorld::Find();
-    rest = physics && AtRest(*physics->world());
-  }
-  if (!rest) return -1;
+  Engine::PhysicsWorld* physics = DriveToRest(run);
+  if (!physics) return -1;
   CopiedWorld raw = CopyWorld(*physics->world());
   const float dt = Engine::Time::fixedDeltaTime();
   std::vector<double> ratios;
@@ -186,6 +228,16 @@ double AtRestOverRawBox2D() {
     if (game > 0 && box2d > 0) ratios.push_back(game / box2d);
   }
   return Median(ratios);
+}
+
+// Heap allocations in a drawn frame with the car asleep at the wall (the mean over
+// kRestFrames frames): a steady frame should make none.
+double AtRestAllocationsPerFrame() {
+  BotRun run(true);
+  if (!DriveToRest(run)) return -1;
+  const unsigned long long before = Bench::Allocations();
+  for (int f = 0; f < kRestFrames; ++f) run.Frame();
+  return static_cast<double>(Bench::Allocations() - before) / kRestFrames;
 }
 
 // The same whole run on a track ten times longer (the far copies are never reached)
@@ -246,5 +298,7 @@ Bench::Register realtime(21, "headless_realtime_factor", HeadlessRealtimeFactor)
 Bench::Register gameFrameJumps(23, "game_frame_vs_raw_box2d_jumps", JumpsOverRawBox2D);
 Bench::Register gameFrameAtRest(24, "game_frame_vs_raw_box2d_at_rest", AtRestOverRawBox2D);
 Bench::Register longTrack(25, "long_track_cost_ratio", LongTrackCostRatio);
+Bench::Register replayDrift(26, "raw_box2d_replay_drift_m", ReplayDrift);
+Bench::Register restAllocations(27, "game_frame_allocations_at_rest", AtRestAllocationsPerFrame);
 
 }  // namespace

@@ -244,11 +244,26 @@ const PlayerCarData& PlayerCarDataManager::GetPlayerCarDataByID(int carID) const
 
 // Part levels and upgrades.
 
-int PlayerCarDataManager::Get_Levle_Engine(int carID) const { return StoredLevel(Consts::PlayerCar_Level_Engine, carID); }
-int PlayerCarDataManager::Get_Levle_Hang(int carID) const { return StoredLevel(Consts::PlayerCar_Level_Hang, carID); }
-int PlayerCarDataManager::Get_Levle_Body(int carID) const { return StoredLevel(Consts::PlayerCar_Level_Body, carID); }
+int PlayerCarDataManager::Get_Levle_Engine(int carID) const {
+  return Held(carID, 0).value_or(StoredLevel(Consts::PlayerCar_Level_Engine, carID));
+}
+int PlayerCarDataManager::Get_Levle_Hang(int carID) const {
+  return Held(carID, 1).value_or(StoredLevel(Consts::PlayerCar_Level_Hang, carID));
+}
+int PlayerCarDataManager::Get_Levle_Body(int carID) const {
+  return Held(carID, 2).value_or(StoredLevel(Consts::PlayerCar_Level_Body, carID));
+}
 int PlayerCarDataManager::Get_Level_Turbine(int carID) const {
-  return StoredLevel(Consts::PlayerCar_Level_Turbine, carID);
+  return Held(carID, 3).value_or(StoredLevel(Consts::PlayerCar_Level_Turbine, carID));
+}
+
+void PlayerCarDataManager::HoldLevels(int carID, std::array<int, 4> levels) { _held = {carID, levels}; }
+
+void PlayerCarDataManager::ReleaseLevels() { _held.reset(); }
+
+std::optional<int> PlayerCarDataManager::Held(int carID, int part) const {
+  if (!_held || _held->first != carID) return std::nullopt;
+  return _held->second[static_cast<size_t>(part)];
 }
 
 int PlayerCarDataManager::Get_MaxLevel_Engine(int carID) const { return MaxLevel(_engine, carID); }

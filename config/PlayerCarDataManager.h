@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "config/CarDataException.h"
@@ -43,6 +45,10 @@ class PlayerCarDataManager {
   int Get_Levle_Hang(int carID) const;
   int Get_Levle_Body(int carID) const;
   int Get_Level_Turbine(int carID) const;
+  // A replay drives a car with the part levels it was recorded with (engine, hang, body,
+  // turbine): until released, the four above give these for that car.
+  void HoldLevels(int carID, std::array<int, 4> levels);
+  void ReleaseLevels();
 
   int Get_MaxLevel_Engine(int carID) const;
   int Get_MaxLevel_Hang(int carID) const;
@@ -102,6 +108,8 @@ class PlayerCarDataManager {
   PartTable<Level_HangItem> _hang{"悬挂"};
   PartTable<Level_BodyItem> _body{"车身"};
   PartTable<Level_TurbineItem> _turbine{"涡轮"};
+  std::optional<int> Held(int carID, int part) const;
+  std::optional<std::pair<int, std::array<int, 4>>> _held;
 };
 
 }  // namespace GameCode

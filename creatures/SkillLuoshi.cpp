@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -42,8 +43,19 @@ void SkillLuoshi::Start() {
   }
   _animator = GetComponentInChildren<Engine::Animator>();
   spriteRenderer = GetComponentInChildren<Engine::SpriteRenderer>();
-  const Engine::Vector3 p = transform()->position();
-  _seed = static_cast<std::uint32_t>(std::lround(p.x * 977)) * 2654435761u ^ static_cast<std::uint32_t>(GetInstanceID());
+  // The monster lives in the level's scene; a rock may be made in another.
+  Engine::GameObject* owner = _monsterControll ? _monsterControll->gameObject() : gameObject();
+  _seed = SeedFor(owner->scene() ? owner->scene()->name() : "", transform()->position(), _attackIndex);
+}
+
+std::uint32_t SkillLuoshi::SeedFor(const std::string& sceneName, Engine::Vector3 place, int attackIndex) {
+  // The level and where the rock starts: the same run lays the same rocks however many
+  // objects the process made before it (a replay after play, a second run in a test).
+  std::uint32_t h = 2166136261u;
+  for (char c : sceneName) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  h ^= static_cast<std::uint32_t>(std::lround(place.x * 977)) * 2654435761u;
+  h ^= static_cast<std::uint32_t>(std::lround(place.y * 613)) * 40503u;
+  return h ^ static_cast<std::uint32_t>(attackIndex) * 0x9E3779B9u;
 }
 
 float SkillLuoshi::RandomRange(float lo, float hi) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
 
 namespace Engine {
 class Animator;
@@ -37,6 +39,9 @@ class SkillLuoshi : public Engine::Behaviour {
   void Start() override;
   void OnDestroy() override;
   void Describe(Engine::Fields& fields) override;
+
+  // The seed of a rock's own randomness: from its level and where it starts.
+  static std::uint32_t SeedFor(const std::string& sceneName, Engine::Vector3 place, int attackIndex);
 
  private:
   void OnContact(const Engine::Collision2D& collision);

@@ -6,6 +6,7 @@
 #include "framework/EventSystem.h"
 #include "framework/Message.h"
 #include "game/Game.h"
+#include "game/ReplayMode.h"
 #include "game/Profile.h"
 
 namespace GameCore {
@@ -35,6 +36,8 @@ int GameGoldManager::Diamond() const {
 }
 
 void GameGoldManager::Change(int itmeType, int count, bool gain, AwardType awardType, const char* operation) {
+  // A replay pays nothing and reports nothing.
+  if (GameCode::ReplayMode::Active()) return;
   GameCode::Profile* profile = RequireProfile(operation);
   if (!profile) return;
   const bool gold = itmeType == 0;

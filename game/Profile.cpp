@@ -15,6 +15,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveWriter.h"
 #include "framework/Message.h"
+#include "game/ReplayMode.h"
 
 namespace GameCode {
 
@@ -164,13 +165,32 @@ void Profile::nextDay() {
 }
 
 void Profile::Write() {
+  // A replay is a film: the file stays as the player left it, and what the record holds
+  // meanwhile (the online time) goes out with the first save after it.
+  if (ReplayMode::Active()) {
+    _unsaved = true;
+    return;
+  }
   if (writeInBackground) {
     Engine::SaveWriter& writer = Engine::SaveWriter::Get();
-    const auto path = Engine::DataFolder::Get() / SAVE_NAME;
+    const std::filesystem::path& path = SaveFile();
     // A background write that failed is told here, on the main thread; this snapshot
     // goes out all the same, and Flush tries again.
     std::optional<std::string> failed = writer.TakeError(path);
-    writer.Submit(path, [snapshot = data] { return snapshot.ToJson(); });
+    {
+      std::lock_guard lock(_snapshot->mutex);
+      _snapshot->data = data;
+    }
+    // Whenever the writer gets to it, it writes the latest record handed over; one
+    // handed over meanwhile queues the file again (a second, equal write at worst).
+    writer.Submit(path, [snapshot = _snapshot] {
+      UserData copy;
+      {
+        std::lock_guard lock(snapshot->mutex);
+        copy = snapshot->data;
+      }
+      return copy.ToJson();
+    });
     _lastWriteTime = Engine::Time::unscaledTimeAsDouble();
     _lastWriteWallTime = wallClock();
     _unsaved = failed.has_value();
@@ -187,6 +207,15 @@ void Profile::Write() {
   _lastWriteTime = Engine::Time::unscaledTimeAsDouble();
   _lastWriteWallTime = wallClock();
   SaveSucceeded();
+}
+
+const std::filesystem::path& Profile::SaveFile() {
+  const std::filesystem::path& folder = Engine::DataFolder::Get();
+  if (_saveFile.empty() || folder.native() != _saveFolder.native()) {
+    _saveFolder = folder;
+    _saveFile = folder / SAVE_NAME;
+  }
+  return _saveFile;
 }
 
 void Profile::SaveSucceeded() {

@@ -2,6 +2,8 @@
 #include <chrono>
 #include <functional>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -118,8 +120,20 @@ class Profile {
   // A save went through (or, written in the background, the one before it did).
   void SaveSucceeded();
 
+  // The record as last handed to the writer's thread, which turns it into text. Copied
+  // into, not made anew: a save while playing is then a copy into storage kept from the
+  // last one, with no allocation on the frame.
+  struct Snapshot {
+    std::mutex mutex;
+    UserData data;
+  };
+  // The data folder joined with SAVE_NAME, made again only when the folder changes.
+  const std::filesystem::path& SaveFile();
+
   std::string SAVE_NAME;
   UserData data;
+  std::shared_ptr<Snapshot> _snapshot = std::make_shared<Snapshot>();
+  std::filesystem::path _saveFolder, _saveFile;
   bool _unsaved = false;
   bool _saveFailing = false;
   // Unscaled engine time and wall-clock time of the last write; none yet when negative.

@@ -12,7 +12,9 @@
 #include "engine/core/Transform.h"
 #include "framework/Message.h"
 #include "game/Game.h"
+#include "game/ReplayMode.h"
 #include "level/Ground.h"
+#include "vehicle/GhostCar.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerManager.h"
 
@@ -45,7 +47,14 @@ void EndlessMapController::Awake() {
   _curMapIndex = 0;
   _min_x = 0;
   _max_x = mapPrefabWidth;
-  _random.seed(RoadSeed(gameObject()->scene() ? gameObject()->scene()->name() : gameObject()->name()));
+  // A replay lays the road its recording drove, and the ghost of the best run drives
+  // the road that run drove.
+  const ReplayMode::Film* film = ReplayMode::Current();
+  std::optional<unsigned> ghostRoad;
+  if (!film) ghostRoad = GhostCar::BestRoadSeed(gameObject()->scene());
+  SetSeed(film && film->roadSeed ? *film->roadSeed
+          : ghostRoad            ? *ghostRoad
+                                 : RoadSeed(gameObject()->scene() ? gameObject()->scene()->name() : gameObject()->name()));
 }
 
 void EndlessMapController::Start() {

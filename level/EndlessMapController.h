@@ -36,7 +36,12 @@ class EndlessMapController : public Engine::Behaviour {
   std::vector<int> LiveTemplateIndexes() const;
 
   // Seeds the choice of pieces, so a road can be laid again exactly.
-  void SetSeed(unsigned seed) { _random.seed(seed); }
+  void SetSeed(unsigned seed) {
+    _seed = seed;
+    _random.seed(seed);
+  }
+  // The seed the road was laid from, kept with a run so its replay lays the same road.
+  unsigned Seed() const { return _seed; }
 
   void Awake() override;
   void Start() override;
@@ -60,6 +65,7 @@ class EndlessMapController : public Engine::Behaviour {
   int _piecesCreated = 0;
   int _lastTemplate = -1;  // of the piece CreateMap laid last
   std::mt19937 _random;
+  unsigned _seed = 0;
 };
 
 }  // namespace GameCode

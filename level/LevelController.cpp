@@ -15,6 +15,7 @@
 #include "framework/IEnumeratorManager.h"
 #include "framework/Message.h"
 #include "game/AwardType.h"
+#include "game/ReplayMode.h"
 #include "game/Game.h"
 #include "game/GameManager.h"
 #include "game/Init.h"
@@ -48,10 +49,13 @@ bool InBattleOrGuide() {
 
 // Whether a key, the mouse or a finger went down this frame.
 bool AnyPressThisFrame() {
-  if (Engine::Input::anyKeyDown()) return true;
+  // A replay ends the slow motion where its recording did; no device does.
+  if (ReplayMode::Active()) return ReplayMode::TapDue();
+  bool pressed = Engine::Input::anyKeyDown();
   for (const Engine::Pointer& pointer : Engine::Input::pointers())
-    if (pointer.phase == Engine::PointerPhase::Began) return true;
-  return false;
+    pressed = pressed || pointer.phase == Engine::PointerPhase::Began;
+  if (pressed) ReplayMode::NoteTap();
+  return pressed;
 }
 
 void CloseBattlePanel() {

@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "game/GameManager.h"
 #include "game/Profile.h"
+#include "game/ReplayMode.h"
 #include "monetization/BaseAdsManager.h"
 #include "monetization/PavoGA.h"
 
@@ -46,6 +47,7 @@ const LevelInfo* LoadedLevel(int level) {
 
 // A paced interstitial; without an ad manager there is simply no ad.
 void ShowInterstitial() {
+  if (ReplayMode::Active()) return;  // a replay shows no ads
   if (BaseAdsManager* ads = BaseAdsManager::INSTANCE.get()) ads->ShowNormalInterstitial();
 }
 
@@ -77,6 +79,7 @@ bool LevelManager::TryUpGradeLevel() {
 }
 
 void LevelManager::StartLevelTimer(int level) {
+  if (ReplayMode::Active()) return;
   _curLevelTime = static_cast<int>(Engine::Time::time());
   Engine::GameAnalyticsSdk::CustomFields fields = {{"level", level}};
   Engine::GameAnalyticsSdk::Instance().NewDesignEvent("GA:Level_Start", fields, false);
@@ -84,6 +87,7 @@ void LevelManager::StartLevelTimer(int level) {
 }
 
 void LevelManager::EndLevelTimer(int level, bool complete) {
+  if (ReplayMode::Active()) return;  // a replay reports nothing
   if (!complete) {
     const ::GameManager* manager = GameCore::Game::GameManager();
     if (manager && manager->LevelMode == E_LevelMode::Endless)
@@ -127,7 +131,7 @@ void LevelManager::LoadCurLevel(Callback callback) {
   int level = 0;
   if (!UnlockedLevel(level)) return;
   UnloadCurrentScene();
-  PavoGA::ProgressStart(level);
+  if (!ReplayMode::Active()) PavoGA::ProgressStart(level);
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
@@ -140,7 +144,7 @@ void LevelManager::LoadNextLevel(Callback callback) {
   int level = 0;
   if (!NextLevel(_curLoadLevel, level)) return;
   UnloadCurrentScene();
-  PavoGA::ProgressStart(level);
+  if (!ReplayMode::Active()) PavoGA::ProgressStart(level);
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
   LoadLevelScene(info.LevelName, std::move(callback));
@@ -150,7 +154,7 @@ void LevelManager::LoadNextLevel(Callback callback) {
 void LevelManager::LoadLevelByIndex(int level) { LoadLevelByIndex(level, Callback{}); }
 
 void LevelManager::LoadLevelByIndex(int level, Callback callback) {
-  PavoGA::ProgressStart(level);
+  if (!ReplayMode::Active()) PavoGA::ProgressStart(level);
   UnloadCurrentScene();
   const LevelInfo& info = FindLevel(level);
   _curLoadLevel = level;
@@ -178,7 +182,7 @@ void LevelManager::LoadEndLessLevelByID(int ID, Callback callback) {
     GameCore::Message::Error("EndlessLevlelConfig has no endless level " + std::to_string(ID));
     return;
   }
-  PavoGA::ProgressEndLessStart(ID);
+  if (!ReplayMode::Active()) PavoGA::ProgressEndLessStart(ID);
   _curLoadLevel = ID;
   LoadLevelScene(found->second.LevelName, std::move(callback));
 }

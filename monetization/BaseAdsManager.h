@@ -24,6 +24,9 @@ class BaseAdsManager : public Engine::Behaviour {
   static inline float AFK_ADS = 20;
   static inline float FORCE_ADS = 60;
   static inline RewardType rewardType = RewardType::Null;
+  // While set (a replay plays), no full-screen ad shows: not the paced or forced
+  // interstitials, not the app-open ad on coming back to the game.
+  static inline bool holdFullScreenAds = false;
 
   // The settings record, taken from PavoAdsBase::Setting() when the manager wakes.
   AdsInfoSetting* adsInfoSetting = nullptr;

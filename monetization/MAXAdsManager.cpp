@@ -153,7 +153,10 @@ void MAXAdsManager::ShowInterstitialDirectly() {
   if (DebugManager* debug = DebugManager::Report()) debug->setInterTime();
 }
 
-void MAXAdsManager::ShowInterstitial() { Max().ShowInterstitial(interstitialAdsAppId); }
+void MAXAdsManager::ShowInterstitial() {
+  if (holdFullScreenAds) return;
+  Max().ShowInterstitial(interstitialAdsAppId);
+}
 
 void MAXAdsManager::LoadInterstitial() { Max().LoadInterstitial(interstitialAdsAppId); }
 
@@ -392,7 +395,7 @@ void MAXAdsManager::InitialOpenAppAds() {
 
 void MAXAdsManager::ShowAdIfReady() {
   Log("App Open Show");
-  if (canOpenAd && Max().IsAppOpenAdReady(openScreenAppId)) {
+  if (canOpenAd && !holdFullScreenAds && Max().IsAppOpenAdReady(openScreenAppId)) {
     Max().ShowAppOpenAd(openScreenAppId);
     GA().NewAdEvent(Engine::GAAdAction::Show, Engine::GAAdType::Interstitial, GaSdkName(), "OpenApp");
   }

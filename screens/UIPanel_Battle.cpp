@@ -26,6 +26,7 @@
 #include "game/GameData.h"
 #include "game/GameGoldManager.h"
 #include "game/GameManager.h"
+#include "game/ReplayMode.h"
 #include "level/LevelController.h"
 #include "level/LevelManager.h"
 #include "rewards/GoldTweenPool.h"
@@ -59,6 +60,13 @@ constexpr float kDamageFade = 0.5f;
 
 void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+// A read-out of whole metres, rewritten only when the number changes.
+void ShowMetres(Engine::Text* text, int metres) {
+  if (!text) return;
+  std::string shown = std::to_string(metres) + "M";
+  if (text->text != shown) text->text = std::move(shown);
 }
 
 E_LevelMode CurrentMode() {
@@ -120,6 +128,9 @@ void UIPanel_Battle::Awake() {
   Img_JetEffect = Child<Engine::GameObject>("BattleButtons/Img_JetEffect");
   Img_NitrogenEffect = Child<Engine::GameObject>("BattleButtons/Img_NitrogenEffect");
   _mask = Child<Engine::GameObject>("Mask");
+  _replayMark = Child<Engine::GameObject>("ReplayMark");
+  _replayMismatch = Child<Engine::GameObject>("ReplayMismatch");
+  Txt_ReplayMismatch = Child<Engine::Text>("ReplayMismatch/Txt_ReplayMismatch");
   // Empty HP floods the screen red; full HP leaves it clear.
   _hpHintColor = {{0.0f, Engine::Color(0.85f, 0.0f, 0.0f, 0.45f)},
                   {0.5f, Engine::Color(0.95f, 0.2f, 0.0f, 0.22f)},
@@ -201,6 +212,9 @@ void UIPanel_Battle::Open() {
     if (PlayerCarController* car = players->CurPlayerCar()) _playerCar = car;
   Reset();
   totalTime = 0;
+  // The HP drain counts its seconds from this level's start, not from where the last
+  // level's count stopped.
+  timer = 0;
   MeasureTotalDistance();
   Engine::GameObject* distanceGroup = Img_Car && Img_Car->transform()->parent() ? Img_Car->transform()->parent()->gameObject() : nullptr;
   SetShown(_endlessDistance, CurrentMode() == E_LevelMode::Endless);
@@ -217,7 +231,8 @@ void UIPanel_Battle::Open() {
     GameCore::GameData* data = Game::GameData();
     PlayerManager* players = Game::PlayerManager();
     if (Img_Car && data && players) {
-      const int id = players->CurSelectPlayerCarID();
+      const ReplayMode::Film* film = ReplayMode::Current();
+      const int id = film ? film->car : players->CurSelectPlayerCarID();
       if (id >= 0 && id < static_cast<int>(data->BattlePanel_CarSpritesPath.size()))
         if (Engine::Sprite* sprite = Engine::Resources::Load<Engine::Sprite>(data->BattlePanel_CarSpritesPath[static_cast<size_t>(id)]))
           Img_Car->sprite = sprite;
@@ -225,6 +240,27 @@ void UIPanel_Battle::Open() {
     if (Img_CarSlider) Img_CarSlider->SetValue(0);
   }
   SetShown(_mask, false);
+  ShowReplayMode();
+}
+
+void UIPanel_Battle::ShowReplayMode() {
+  const bool film = ReplayMode::Active();
+  SetShown(_replayMark, film);
+  SetShown(_replayMismatch, false);
+  _replayMismatchShown = false;
+  // No finger or mouse presses a pedal in a replay; the tape does, through the pedal input.
+  for (GameCore::SelfUIButton* pedal : {Btn_MotorTorque.get(), Btn_BrakeTorque.get()})
+    if (pedal)
+      if (auto* image = pedal->GetComponent<Engine::Image>()) image->raycastTarget = !film;
+}
+
+void UIPanel_Battle::UpdateReplayMode() {
+  if (_replayMismatchShown || !ReplayMode::Mismatch()) return;
+  // Told once, and left up long enough to read.
+  _replayMismatchShown = true;
+  if (Txt_ReplayMismatch) Txt_ReplayMismatch->text = ReplayMode::MismatchText(*ReplayMode::Mismatch());
+  SetShown(_replayMismatch, true);
+  StartCoroutine(HideAfter(8, _replayMismatch));
 }
 
 void UIPanel_Battle::Reset() {
@@ -296,6 +332,7 @@ void UIPanel_Battle::Close() {
 // ---- every frame ----
 
 void UIPanel_Battle::Update() {
+  if (ReplayMode::Active()) UpdateReplayMode();
   ::GameManager* manager = Game::GameManager();
   if (!manager || manager->GameState != E_GameState::GameState_Battle) return;
   // A car spawned after the HUD opened (a scene run on its own) is taken up here.
@@ -335,14 +372,15 @@ void UIPanel_Battle::UpdateDistance() {
   PlayerCarController* car = _playerCar.get();
   if (!car) return;
   // Counted as the endless result counts it: the car's x.
+  const float carX = car->transform()->position().x;
   if (Txt_EndlessDistance && CurrentMode() == E_LevelMode::Endless)
-    Txt_EndlessDistance->text = std::to_string(std::max(0, static_cast<int>(car->transform()->position().x))) + "M";
-  const float left = std::max(0.0f, (terminusPoint.x - car->transform()->position().x) * kMetresPerUnit);
+    ShowMetres(Txt_EndlessDistance.get(), std::max(0, static_cast<int>(carX)));
+  const float left = std::max(0.0f, (terminusPoint.x - carX) * kMetresPerUnit);
   _curSurplusDistance = left;
   // A finish at the start (or none) has nothing left to drive: the bar is full.
   const float progress = _totalDistance > 0 ? std::min(1.0f, 1 - left / _totalDistance) : 1.0f;
   if (Img_CarSlider) {
-    Img_CarSlider->SetValue(progress);
+    if (Img_CarSlider->value() != progress) Img_CarSlider->SetValue(progress);
     // The car's picture rides on the bar.
     auto* bar = dynamic_cast<Engine::RectTransform*>(Img_CarSlider->transform());
     auto* picture = Img_Car ? dynamic_cast<Engine::RectTransform*>(Img_Car->transform()) : nullptr;
@@ -352,7 +390,7 @@ void UIPanel_Battle::UpdateDistance() {
       picture->SetAnchoredPosition({at.x - width / 2 + width * Img_CarSlider->normalizedValue(), picture->anchoredPosition().y});
     }
   }
-  if (Txt_Distance) Txt_Distance->text = std::to_string(static_cast<int>(left)) + "M";
+  ShowMetres(Txt_Distance.get(), static_cast<int>(left));
 }
 
 // ---- bus messages ----
@@ -565,6 +603,10 @@ void UIPanel_Battle::ShowJetHint(float duration) {
   Invoke("JetHint", duration, [hint] { SetShown(hint, false); });
 }
 
-void UIPanel_Battle::OnClickSetting() { GameCore::Game::ExitLevle(); }
+void UIPanel_Battle::OnClickSetting() {
+  // Leaving a replay ends the film; the window takes the player back.
+  if (ReplayMode::Active() && ReplayMode::Leave()) return;
+  GameCore::Game::ExitLevle();
+}
 
 }  // namespace GameCode

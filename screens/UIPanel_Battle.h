@@ -81,6 +81,10 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
   void OnGoldChange(GameCore::IBaseEventData* data);
   void OnDiamondChange(GameCore::IBaseEventData* data);
   void OnClickSetting();
+  // A replay's HUD: the REPLAY mark, pedals that only the tape presses, and the line that
+  // tells once when the film left its recording.
+  void ShowReplayMode();
+  void UpdateReplayMode();
   void SetMascotIcons();
   void UpdateFloodLight(float rate);
   void UpdateDistance();
@@ -118,6 +122,10 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
   float timer = 0;
   float totalTime = 0;
   Engine::Ref<Engine::GameObject> _mask;
+  Engine::Ref<Engine::GameObject> _replayMark;
+  Engine::Ref<Engine::GameObject> _replayMismatch;
+  Engine::Ref<Engine::Text> Txt_ReplayMismatch;
+  bool _replayMismatchShown = false;
   int _deductBloodEverySecond = 0;
   Engine::Ref<PlayerCarController> _playerCar;
   Engine::Vector3 _txtHInitPosion;

@@ -81,6 +81,7 @@ void UIPanel_EnelessSettle::Start() {
 
 void UIPanel_EnelessSettle::Open() {
   UIBasePanel::Open();
+  if (EndOfReplay()) return;
   SetShown(_rankRoot.get(), false);
   LevelController* level = LevelController::Instance();
   LevelManager* levels = Game::LevelManager();
@@ -103,6 +104,7 @@ Engine::Routine UIPanel_EnelessSettle::Sequence(int cur, int max) {
   SetShown(_goldEffect.get(), false);
   SetShown(_rankEffect.get(), false);
   SetShown(Btn_Return.get(), false);
+  ShowReplayButton(false);
   if (Btn_DoubleGold) {
     Engine::Tweens::Kill(Btn_DoubleGold->transform());
     Btn_DoubleGold->transform()->SetLocalScale(Engine::Vector3::one());
@@ -140,6 +142,7 @@ Engine::Routine UIPanel_EnelessSettle::Sequence(int cur, int max) {
   Pulse(Btn_DoubleGold.get());
   co_await Engine::WaitForSeconds{1};
   SetShown(Btn_Return.get(), true);
+  ShowReplayButton(true);
   RankingStep();
   isAnimationProgress = false;
 }
@@ -175,6 +178,7 @@ void UIPanel_EnelessSettle::RankingStep() {
 void UIPanel_EnelessSettle::Show() {
   SetShown(Btn_DoubleGold.get(), true);
   SetShown(Btn_Return.get(), true);
+  ShowReplayButton(true);
   SetShown(_goldRoot.get(), true);
   LevelController* level = LevelController::Instance();
   if (Text_GoldNum) Text_GoldNum->text = std::to_string(level ? level->LevelGatherGoldCount() : 0);

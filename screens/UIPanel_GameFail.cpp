@@ -48,6 +48,7 @@ void UIPanel_GameFail::Awake() {
 
 void UIPanel_GameFail::Open() {
   UIBasePanel::Open();
+  if (EndOfReplay()) return;
   if (PlayerManager* players = Game::PlayerManager()) players->SetIsSupperStart(false);
   LevelController* level = LevelController::Instance();
   LevelManager* levels = Game::LevelManager();
@@ -78,6 +79,7 @@ Engine::Routine UIPanel_GameFail::Sequence(int cur, int max) {
   SetShown(Btn_Return.get(), false);
   SetShown(Btn_TryAgain.get(), false);
   SetShown(Btn_SuperStart.get(), false);
+  ShowReplayButton(false);
   if (Btn_SuperStart) {
     Engine::Tweens::Kill(Btn_SuperStart->transform());
     Btn_SuperStart->transform()->SetLocalScale(Engine::Vector3::one());
@@ -114,6 +116,7 @@ void UIPanel_GameFail::RevealBadgeAndButtons(bool animate) {
   Pulse(Btn_SuperStart.get());
   SetShown(Btn_Return.get(), true);
   SetShown(Btn_TryAgain.get(), true);
+  ShowReplayButton(true);
 }
 
 void UIPanel_GameFail::Show() {

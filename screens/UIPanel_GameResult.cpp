@@ -20,6 +20,8 @@
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/GameData.h"
+#include "game/ReplayMode.h"
+#include "audio/GameAudioManager.h"
 #include "level/LevelManager.h"
 #include "screens/UIPanel_GameResultIcon.h"
 #include "ui/GameUIManager.h"
@@ -65,8 +67,23 @@ void UIPanel_GameResult::Pulse(Engine::Button* button) {
 
 // ---- creation ----
 
+void UIPanel_GameResult::ShowReplayButton(bool shown) { SetShown(Btn_Replay.get(), shown && ReplayMode::CanReplay()); }
+
+bool UIPanel_GameResult::EndOfReplay() {
+  if (!ReplayMode::Active()) return false;
+  ShowReplayButton(false);
+  ReplayMode::Finished();
+  return true;
+}
+
 void UIPanel_GameResult::Awake() {
   Engine::GameObject& root = *gameObject();
+  Btn_Replay = Find<Engine::Button>(root, "Buttons/Btn_Replay");
+  if (Btn_Replay)
+    Btn_Replay->onClick.AddListener([] {
+      if (GameAudioManager* audio = GameCore::Game::AudioManager()) audio->PlaySource(AudioClipType::Button);
+      ReplayMode::Play();
+    });
   for (int row = 1; row <= kRankRows; ++row) {
     const std::string base = "RankList/RankCenter/Conter/" + std::to_string(row);
     Engine::GameObject* time = root.FindChild(base + "/Txt_Time");

@@ -91,6 +91,11 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   void StartPart(Engine::Routine routine) { _routines.push_back(StartCoroutine(std::move(routine))); }
   void StopSequence();
   virtual void OnButtonsWired() {}
+  // The Replay button, shown with the others when the run just finished can be played.
+  void ShowReplayButton(bool shown);
+  // Opened at the end of a replay: the film is over, and nothing of its run is paid,
+  // counted, ranked or reported. True when so (the caller stops there).
+  bool EndOfReplay();
   // The full-screen celebration on the Effect layer, and its return.
   void PlayCompleteEffect();
   void RecycleCompleteEffect();
@@ -99,6 +104,7 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   Engine::Ref<Engine::ScrollRect> _mascotScroll;
   Engine::Ref<Engine::GameObject> _mascotPrefab;
   Engine::Ref<Engine::Transform> _mascotContent;
+  Engine::Ref<Engine::Button> Btn_Replay;
   Engine::Ref<Engine::Transform> _goldEffect;
   Engine::Ref<Engine::Transform> _rankEffect;
   Engine::Ref<Engine::Transform> _6;

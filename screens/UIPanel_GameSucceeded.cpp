@@ -80,6 +80,7 @@ void UIPanel_GameSucceeded::Start() {
 
 void UIPanel_GameSucceeded::Open() {
   UIBasePanel::Open();
+  if (EndOfReplay()) return;
   SetShown(_rankRoot.get(), false);
   LevelController* level = LevelController::Instance();
   LevelManager* levels = Game::LevelManager();
@@ -132,6 +133,7 @@ Engine::Routine UIPanel_GameSucceeded::Sequence(int cur, int max) {
   SetShown(_rankEffect.get(), false);
   SetShown(Btn_Return.get(), false);
   SetShown(Btn_Next.get(), false);
+  ShowReplayButton(false);
   if (Btn_DoubleGold) {
     Engine::Tweens::Kill(Btn_DoubleGold->transform());
     Btn_DoubleGold->transform()->SetLocalScale(Engine::Vector3::one());
@@ -158,6 +160,7 @@ Engine::Routine UIPanel_GameSucceeded::Sequence(int cur, int max) {
 
   SetShown(Btn_Return.get(), true);
   SetShown(Btn_Next.get(), HasNextLevel());
+  ShowReplayButton(true);
   RankingStep();
   isAnimationProgress = false;
 }
@@ -220,6 +223,7 @@ void UIPanel_GameSucceeded::Show() {
   SetShown(Btn_DoubleGold.get(), true);
   SetShown(Btn_Return.get(), true);
   SetShown(Btn_Next.get(), HasNextLevel());
+  ShowReplayButton(true);
   SetShown(_goldRoot.get(), true);
   LevelController* level = LevelController::Instance();
   if (Text_GoldNum) Text_GoldNum->text = std::to_string(level ? level->LevelGatherGoldCount() : 0);

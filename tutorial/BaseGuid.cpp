@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/Game.h"
+#include "game/ReplayMode.h"
 #include "game/GameManager.h"
 #include "level/LevelController.h"
 #include "screens/UIPanel_Battle.h"
@@ -99,7 +100,11 @@ void BaseGuid::FinishInLevel() {
   StopPulse();
   ShowParts(false);
   SetGameState(E_GameState::GameState_Battle);
-  ClearFlag();
+  // A step seen in a replay stays due for the player's own next run.
+  if (ReplayMode::Active())
+    ReplayMode::GuideDone(static_cast<int>(GuidType()));
+  else
+    ClearFlag();
   ClosePanelSelf();
 }
 
@@ -132,8 +137,27 @@ void BaseGuid::Update() {
     OnLevelLeft();
     return;
   }
-  PlaceFocus();
+  PlaceFocusIfMoved();
   ProceedUpdate();
+}
+
+void BaseGuid::PlaceFocusIfMoved() {
+  // What the placement is made from: the target, and where the highlight's and the
+  // hint's parents sit on screen (the window was resized).
+  Placement now;
+  now.hasTarget = TargetRect(now.target);
+  if (auto* parent = _mask ? _mask->parentRectTransform() : nullptr) {
+    now.maskParent = parent->localToWorld();
+    now.maskParentRect = parent->rect();
+  }
+  if (auto* parent = _hint ? _hint->parentRectTransform() : nullptr) {
+    now.hintParent = parent->localToWorld();
+    now.hintParentRect = parent->rect();
+    now.hintSize = _hint->size();
+  }
+  if (_placed && now == *_placed) return;
+  PlaceFocus();
+  _placed = now;
 }
 
 void BaseGuid::ShowParts(bool shown) {
@@ -161,6 +185,8 @@ void BaseGuid::StopPulse() {
 }
 
 void BaseGuid::PlaceFocus() {
+  // Placed on purpose: the next frame's check starts afresh.
+  _placed.reset();
   Engine::Rect target;
   _hasFocus = TargetRect(target);
   if (!_hasFocus) {
@@ -252,15 +278,23 @@ void BaseGuid::PlaceHint(HintSide handSide, float handPixels) {
 
 bool BaseGuid::PressedInFocus() const {
   if (!_hasFocus) return false;
+  // A replay taps where its recording was tapped, and no device does.
+  if (ReplayMode::Active()) return ReplayMode::TapDue();
   for (const Engine::Pointer& p : Engine::Input::pointers())
-    if (p.phase == Engine::PointerPhase::Began && _focusRect.Contains(p.position)) return true;
+    if (p.phase == Engine::PointerPhase::Began && _focusRect.Contains(p.position)) {
+      ReplayMode::NoteTap();
+      return true;
+    }
   return false;
 }
 
 bool BaseGuid::ConfirmPressed() const {
-  return PressedInFocus() || Engine::Input::GetKeyDown(Engine::KeyCode::Return) ||
-         Engine::Input::GetKeyDown(Engine::KeyCode::Space) ||
-         Engine::Input::GetControllerButtonDown(Engine::ControllerButton::A);
+  if (ReplayMode::Active()) return ReplayMode::TapDue();
+  const bool pressed = PressedInFocus() || Engine::Input::GetKeyDown(Engine::KeyCode::Return) ||
+                       Engine::Input::GetKeyDown(Engine::KeyCode::Space) ||
+                       Engine::Input::GetControllerButtonDown(Engine::ControllerButton::A);
+  if (pressed) ReplayMode::NoteTap();
+  return pressed;
 }
 
 void BaseGuid::SetGameState(E_GameState state) {

@@ -4,6 +4,7 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/Affine2.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/E_GameState.h"
 #include "tutorial/GuidState.h"
@@ -87,6 +88,8 @@ class BaseGuid : public GameCore::UIBasePanel {
   void StopPulse();
   // Re-places the highlight, the hole and the hint over the target.
   void PlaceFocus();
+  // The same, each frame while the step shows, only when the target or the screen moved.
+  void PlaceFocusIfMoved();
   // A pointer went down inside the highlight this frame.
   bool PressedInFocus() const;
   // A tap inside the highlight, or the confirm key (Return, Space) or controller A.
@@ -127,6 +130,24 @@ class BaseGuid : public GameCore::UIBasePanel {
   // Set when the step is queued, so it is queued once per wait.
   bool _registered = false;
   bool _pedalHeld = false;
+
+  // What the highlight was last placed from by PlaceFocusIfMoved.
+  struct Placement {
+    bool hasTarget = false;
+    Engine::Rect target;
+    Engine::Affine2 maskParent, hintParent;
+    Engine::Rect maskParentRect, hintParentRect;
+    Engine::Vector2 hintSize;
+    bool operator==(const Placement& o) const {
+      return hasTarget == o.hasTarget && target == o.target && Same(maskParent, o.maskParent) &&
+             Same(hintParent, o.hintParent) && maskParentRect == o.maskParentRect &&
+             hintParentRect == o.hintParentRect && hintSize == o.hintSize;
+    }
+    static bool Same(const Engine::Affine2& x, const Engine::Affine2& y) {
+      return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+    }
+  };
+  std::optional<Placement> _placed;
 
  protected:
   // The pointing hand of the highlight, if the template has one.

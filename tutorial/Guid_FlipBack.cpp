@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/GameManager.h"
 #include "game/Profile.h"
+#include "game/ReplayMode.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIPanelRegistry.h"
 
@@ -13,8 +14,10 @@ REGISTER_UI_PANEL(Guid_FlipBack, "GameCode.Guid_FlipBack", GameCore::UILayer::Ma
 bool Guid_FlipBack::MayBecomeReady() const {
   const ::GameManager* manager = GameCore::Game::GameManager();
   const Profile* profile = GameCore::Game::Profile();
-  return manager && manager->GameState == E_GameState::GameState_Battle && profile &&
-         !profile->IsShowFlipForwardGuid();
+  // In a replay, as the recorded run had it.
+  const bool forwardDue = ReplayMode::Active() ? ReplayMode::GuideDue(static_cast<int>(GuidType::FlipForward))
+                                               : profile && profile->IsShowFlipForwardGuid();
+  return manager && manager->GameState == E_GameState::GameState_Battle && profile && !forwardDue;
 }
 
 void Guid_FlipBack::ClearFlag() {

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/GameManager.h"
 #include "game/Profile.h"
+#include "game/ReplayMode.h"
 #include "level/CameraController.h"
 #include "level/LevelController.h"
 #include "ui/GameUIManager.h"
@@ -37,8 +38,12 @@ void Guid_Mascot::Awake() {
 bool Guid_Mascot::InView(const Engine::Camera& camera, Engine::Vector3 center, Engine::Vector3 size) {
   const Engine::Vector3 eye = camera.transform()->position();
   const float h = kViewBand * camera.orthographicSize;
+  // The band of a 16:9 window, whatever the window's shape: the step comes at the same
+  // moment on every screen (a replay plays it where its recording did), and the band
+  // still lies inside a 4:3 window's view.
+  constexpr float kViewAspect = 16.0f / 9.0f;
   return std::fabs(center.y - eye.y) - size.y / 2 <= h &&
-         std::fabs(center.x - eye.x) - size.x / 2 <= h * camera.aspect() &&
+         std::fabs(center.x - eye.x) - size.x / 2 <= h * kViewAspect &&
          std::fabs(center.z - eye.z) - size.z / 2 <= camera.farClipPlane;
 }
 
@@ -58,7 +63,10 @@ void Guid_Mascot::OnWaitBegins() {
 void Guid_Mascot::AwaitUpdate() {
   const ::GameManager* manager = GameCore::Game::GameManager();
   const Profile* profile = GameCore::Game::Profile();
-  if (!manager || manager->GameState != E_GameState::GameState_Battle || !profile || !profile->IsShowMascotGuid()) return;
+  // In a replay, as the recorded run had it.
+  const bool due = ReplayMode::Active() ? ReplayMode::GuideDue(static_cast<int>(GuidType::Mascot))
+                                        : profile && profile->IsShowMascotGuid();
+  if (!manager || manager->GameState != E_GameState::GameState_Battle || !profile || !due) return;
   LevelController* level = LevelController::Instance();
   if (!_camera || !level) return;
   for (const Engine::Ref<MascotController>& mascot : level->LevelAllMascotController()) {

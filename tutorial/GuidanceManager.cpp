@@ -6,6 +6,7 @@
 #include "framework/Message.h"
 #include "game/Game.h"
 #include "game/Profile.h"
+#include "game/ReplayMode.h"
 #include "tutorial/BaseGuid.h"
 #include "tutorial/Guid_Accelerator.h"
 #include "tutorial/Guid_Brake.h"
@@ -75,6 +76,11 @@ void GuidanceManager::OnStartGame(GameCore::IBaseEventData*) {
   for (const auto& guid : guidQueue)
     if (guid) guid->Interrupt();
   guidQueue.clear();
+  // A replay opens the steps its recording began with, whatever the profile says now.
+  if (const ReplayMode::Film* film = ReplayMode::Current()) {
+    for (int type : film->guides) ShowGameGuidPanel(static_cast<GuidType>(type));
+    return;
+  }
   Profile* profile = GameCore::Game::Profile();
   if (!profile) return;
   if (profile->IsShowHpGuid()) ShowGameGuidPanel(GuidType::HPDeduction);

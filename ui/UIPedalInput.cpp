@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"
 #include "ui/SelfUIButton.h"
@@ -44,6 +45,11 @@ void UIPedalInput::Apply(int pointer, Held& held, Held want, bool down) {
   }
 }
 
+std::optional<UIPedalInput::Held> UIPedalInput::HeldInFrame(int frame) {
+  if (frame != s_heldFrame) return std::nullopt;
+  return s_held;
+}
+
 void UIPedalInput::Update() {
   Held keys;
   keys.accelerator = Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D);
@@ -53,11 +59,17 @@ void UIPedalInput::Update() {
                     Input::GetControllerButton(ControllerButton::A);
   pad.brake = Input::GetControllerAxis(ControllerAxis::TriggerLeft) > kTriggerThreshold ||
               Input::GetControllerButton(ControllerButton::B);
+  Held script = s_scripted.value_or(Held{});
+  if (s_scripted) keys = pad = Held{};
   // New holds first: a pedal handed from a key to the controller in one frame stays held.
   Apply(kKeyboardPointer, _keyboard, keys, true);
   Apply(kControllerPointer, _controller, pad, true);
+  Apply(kReplayPointer, _script, script, true);
   Apply(kKeyboardPointer, _keyboard, keys, false);
   Apply(kControllerPointer, _controller, pad, false);
+  Apply(kReplayPointer, _script, script, false);
+  s_held = {accelerator && accelerator->IsHeld(), brake && brake->IsHeld()};
+  s_heldFrame = Engine::Time::frameCount();
 
   if (exitButton && (Input::GetKeyDown(KeyCode::Escape) || Input::GetControllerButtonDown(ControllerButton::Start)))
     exitButton->Press();
@@ -67,6 +79,7 @@ void UIPedalInput::OnDisable() {
   // Keys still down when the pedals go away are let go, or the car would keep driving.
   Apply(kKeyboardPointer, _keyboard, {}, false);
   Apply(kControllerPointer, _controller, {}, false);
+  Apply(kReplayPointer, _script, {}, false);
 }
 
 }  // namespace GameCore

@@ -8,6 +8,7 @@
 #include "framework/ResManager.h"
 #include "game/Game.h"
 #include "game/Profile.h"
+#include "game/ReplayMode.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/PlayerCarHarmController.h"
 
@@ -56,6 +57,14 @@ void PlayerManager::SetCurSelectPlayerCarID(int id) {
 }
 
 PlayerCarController* PlayerManager::CreatePlayerCar(Engine::Vector3 position, Engine::Quaternion rotation) {
+  // A replay drives the recorded car with its recorded part levels, not the player's choice.
+  if (const ReplayMode::Film* film = ReplayMode::Current()) {
+    if (!_allCarDataManager) _allCarDataManager = std::make_unique<PlayerCarDataManager>();
+    if (film->parts) _allCarDataManager->HoldLevels(film->car, *film->parts);
+    _isSupperStart = film->superStart;
+    return Spawn(film->car, film->car, film->car, position, rotation);
+  }
+  if (_allCarDataManager) _allCarDataManager->ReleaseLevels();
   return Spawn(_curSelectPlayerCarID, _curSelectPlayerCarID, _curSelectPlayerCarID, position, rotation);
 }
 

@@ -30,6 +30,10 @@ class Runtime {
 
   // One frame of `frameSeconds` of real time, in the engine's fixed order.
   void Tick(float frameSeconds);
+  // Drops the part of a fixed step that game time has run past the last step, so the
+  // steps of what starts now fall on the same frames whatever slow motion came before
+  // (a replay lines up with its recording).
+  void ResetFixedClock() { fixedAccumulator_ = 0; }
 
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* renderer() const { return renderer_; }

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
@@ -16,17 +17,22 @@ REGISTER_COMPONENT(Transform, "Transform");
 namespace {
 unsigned long long g_transformClock = 0;
 bool g_listenForTouches = false;
+// Never freed: transforms and the world renderer may go after static destruction began.
 std::vector<Transform*>& Touched() {
-  static std::vector<Transform*> touched;
-  return touched;
-}
-
-Vector3 RotateVector(Vector3 v, float degrees) {
-  float rad = degrees * Mathf::Deg2Rad;
-  float c = std::cos(rad), s = std::sin(rad);
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  static auto* touched = new std::vector<Transform*>;
+  return *touched;
 }
 }  // namespace
+
+Vector3 Transform::Turn(Vector3 v, float degrees, TurnCache& cache) {
+  const auto bits = std::bit_cast<std::uint32_t>(degrees);
+  if (bits != cache.bits || !cache.valid) {
+    const float rad = degrees * Mathf::Deg2Rad;
+    cache = {bits, true, std::cos(rad), std::sin(rad)};
+  }
+  const float c = cache.cos, s = cache.sin;
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
 
 void Transform::Touch() {
   version_ = ++g_transformClock;
@@ -88,18 +94,18 @@ void Transform::SetLocalScale(Vector3 s) {
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
   Vector3 p = Vector3::Scale(local, localScale_);
-  p = RotateVector(p, localAngle_) + localPosition_;
+  p = Turn(p, localAngle_, turn_) + localPosition_;
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  p = RotateVector(p - localPosition_, -localAngle_);
+  p = Turn(p - localPosition_, -localAngle_, unturn_);
   auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
   return {p.x / safe(localScale_.x), p.y / safe(localScale_.y), p.z / safe(localScale_.z)};
 }
 
-Vector3 Transform::TransformDirection(Vector3 local) const { return RotateVector(local, eulerZ()); }
+Vector3 Transform::TransformDirection(Vector3 local) const { return Turn(local, eulerZ(), worldTurn_); }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
@@ -122,8 +128,8 @@ Vector3 Transform::lossyScale() const {
   return s;
 }
 
-Vector3 Transform::right() const { return RotateVector({1, 0, 0}, eulerZ()); }
-Vector3 Transform::up() const { return RotateVector({0, 1, 0}, eulerZ()); }
+Vector3 Transform::right() const { return Turn({1, 0, 0}, eulerZ(), worldTurn_); }
+Vector3 Transform::up() const { return Turn({0, 1, 0}, eulerZ(), worldTurn_); }
 
 void Transform::DetachFromParent() {
   if (!parent_) return;

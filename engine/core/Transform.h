@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,13 @@ class Transform : public Component {
   // until taken), so the world renderer revisits only what moved.
   static void ListenForTouches(bool listen);
   static void TakeTouched(std::vector<Transform*>& into);
+  // Engine use, for walks over trees of touched transforms: true the first time it is
+  // asked with this `pass`, false after, so a subtree already walked is not walked again.
+  bool FirstVisit(unsigned long long pass) {
+    if (visitPass_ == pass) return false;
+    visitPass_ = pass;
+    return true;
+  }
 
  protected:
   virtual void OnTransformChanged() {}
@@ -96,8 +104,20 @@ class Transform : public Component {
   void Touch();
   void DetachFromParent();
 
+  // The cosine and sine of the last angle a transform turned points by, kept with the
+  // angle's exact bits: most frames turn by the same angles as the last, and the values
+  // are the ones the functions give for those bits, so results stay the same to the bit.
+  struct TurnCache {
+    std::uint32_t bits = 0;
+    bool valid = false;
+    float cos = 1, sin = 0;
+  };
+  // `degrees` turned by with `cache`'s values, worked out again when the angle changed.
+  static Vector3 Turn(Vector3 v, float degrees, TurnCache& cache);
+
   Vector3 localPosition_;
   float localAngle_ = 0;
+  mutable TurnCache turn_, unturn_, worldTurn_;  // by localAngle_, by -localAngle_, by eulerZ()
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -105,6 +125,7 @@ class Transform : public Component {
   mutable unsigned long long treeVersion_ = 0;
   unsigned long long treeTouched_ = 0;
   bool touchListed_ = false;
+  unsigned long long visitPass_ = 0;
 };
 
 }  // namespace Engine

@@ -160,8 +160,28 @@ void PhysicsWorld::FlushContacts() { contacts_->Flush(); }
 
 // ---- bodies ----
 
+void PhysicsWorld::RenewIfEmpty() {
+  if (!used_ || !bodies_.empty() || !colliders_.empty() || !orphans_.empty() || !joints_.empty() ||
+      !effectors_.empty() || world_->GetBodyCount() != 1 || world_->GetJointCount() != 0)
+    return;
+  used_ = false;
+  const b2Vec2 gravity = world_->GetGravity();
+  contacts_->Clear();
+  world_->SetContactListener(nullptr);
+  world_->SetDestructionListener(nullptr);
+  world_->SetContactFilter(nullptr);
+  world_ = std::make_unique<b2World>(gravity);
+  world_->SetContactFilter(callbacks_.get());
+  world_->SetDestructionListener(callbacks_.get());
+  world_->SetContactListener(contacts_.get());
+  b2BodyDef def;
+  ground_ = world_->CreateBody(&def);
+}
+
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   if (rb.body_) return;
+  RenewIfEmpty();
+  used_ = true;
   Transform* t = rb.transform();
   Vector3 p = t->position();
   float angle = t->eulerZ() * Mathf::Deg2Rad;
@@ -390,6 +410,8 @@ Rigidbody2D* PhysicsWorld::FindBodyFor(const Collider2D& c) {
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
   if (c.registered_) return;
+  RenewIfEmpty();
+  used_ = true;
   c.registered_ = true;
   c.registryIndex_ = colliders_.size();
   colliders_.push_back(&c);

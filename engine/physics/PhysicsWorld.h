@@ -112,6 +112,12 @@ class PhysicsWorld final : public Subsystem {
   void RecordWritten(Rigidbody2D& rb);
   bool MovedByCode(const Rigidbody2D& rb) const;
   void SortBodies();
+  // A world that held things and is empty again starts afresh before the next one comes:
+  // Box2D's broad phase and lists keep the order of what went before, so a level built
+  // in a used world steps differently from the same level in a fresh one (a replay
+  // after play, a second run in one process).
+  void RenewIfEmpty();
+  bool used_ = false;
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Callbacks> callbacks_;

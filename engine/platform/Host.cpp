@@ -171,7 +171,7 @@ int Host::RunWindow(const HostOptions& options) {
     float dt = static_cast<float>((now - last) / freq);
     last = now;
     renderer->Clear(Color(0, 0, 0, 1));
-    rt.Tick(frame == 1 ? 1.0f / 60.0f : dt);
+    rt.Tick(frame == 1 ? 1.0f / 60.0f : options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : dt);
     if (options.frames > 0 && frame == options.frames && !Finish(renderer.get(), options)) exitCode = 1;
     renderer->Present();
     if (options.afterFrame && !options.afterFrame(frame)) break;

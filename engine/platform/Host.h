@@ -14,6 +14,10 @@ struct HostOptions {
   int frames = -1;
   // When set: after the last frame, the frame is saved here as a PNG.
   std::string screenshot;
+  // In a window: when above 0, every frame advances the game by this many seconds, as a
+  // headless frame does, whatever the clock says; a slow machine slows the game rather
+  // than changing its steps. 0: the real time between frames.
+  float fixedFrameSeconds = 0;
   // Called after every frame, with its index (from 1); return false to stop.
   std::function<bool(int)> afterFrame;
 };

@@ -12,15 +12,21 @@ unsigned long long g_drawableSequence = 0;
 
 WorldDrawable::WorldDrawable() : sequence_(++g_drawableSequence) {}
 
+WorldDrawable::~WorldDrawable() {
+  // Freed while still listed (its object went without being disabled): the renderer must
+  // not keep the pointer.
+  if (renderer_) renderer_->RemoveDrawable(this);
+}
+
 void WorldDrawable::OnEnable() { Runtime::Get().GetSubsystem<WorldRenderer>().AddDrawable(this); }
 
+// The renderer it joined, which need not be the current runtime's by now.
 void WorldDrawable::OnDisable() {
-  if (auto* world = Runtime::Get().FindSubsystem<WorldRenderer>()) world->RemoveDrawable(this);
+  if (renderer_) renderer_->RemoveDrawable(this);
 }
 
 void WorldDrawable::MarkBoundsDirty() {
-  if (!listed_) return;
-  if (auto* world = Runtime::Get().FindSubsystem<WorldRenderer>()) world->MarkDirty(this);
+  if (renderer_) renderer_->MarkDirty(this);
 }
 
 void WorldDrawable::Describe(Fields& fields) {

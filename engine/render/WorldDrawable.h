@@ -4,8 +4,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Rect.h"
 
+
 namespace Engine {
 
+class WorldRenderer;
 struct WorldView;
 
 // Something the world renderer draws through the main camera: sprites, ground. It
@@ -17,6 +19,7 @@ class WorldDrawable : public Behaviour {
   std::string sortingLayerName = "Default";
 
   WorldDrawable();
+  ~WorldDrawable() override;
 
   // The world box it covers, for culling; empty when it draws nothing.
   virtual Rect bounds() const = 0;
@@ -36,12 +39,14 @@ class WorldDrawable : public Behaviour {
  private:
   friend class WorldRenderer;
   unsigned long long sequence_;
+  // The renderer it is listed with: each side lets go of the other when it goes first.
+  WorldRenderer* renderer_ = nullptr;
   // Kept by the world renderer.
   Rect cachedBounds_;
   unsigned long long lastMoved_ = 0;  // the renderer's frame of the last change
   bool boundsDirty_ = false;
   bool indexed_ = false;  // in the index of settled drawables, else on the moving list
-  bool listed_ = false;   // registered with the renderer
+  bool listed_ = false;   // registered with renderer_
 };
 
 }  // namespace Engine

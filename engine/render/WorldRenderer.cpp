@@ -25,12 +25,20 @@ WorldRenderer::WorldRenderer() { Transform::ListenForTouches(true); }
 
 WorldRenderer::~WorldRenderer() {
   Transform::ListenForTouches(false);
-  for (WorldDrawable* d : drawables_) d->listed_ = d->indexed_ = d->boundsDirty_ = false;
+  // Every drawable listed is alive: one that is freed first takes itself off the list.
+  for (WorldDrawable* d : drawables_) {
+    d->renderer_ = nullptr;
+    d->listed_ = d->indexed_ = d->boundsDirty_ = false;
+  }
 }
 
 void WorldRenderer::AddDrawable(WorldDrawable* drawable) {
-  if (drawable->listed_) return;
+  if (drawable->listed_) {
+    if (drawable->renderer_ == this) return;
+    drawable->renderer_->RemoveDrawable(drawable);  // listed with another runtime's renderer
+  }
   drawable->listed_ = true;
+  drawable->renderer_ = this;
   drawable->indexed_ = false;
   drawables_.push_back(drawable);
   byObject_[drawable->gameObject()].push_back(drawable);
@@ -39,8 +47,9 @@ void WorldRenderer::AddDrawable(WorldDrawable* drawable) {
 }
 
 void WorldRenderer::RemoveDrawable(WorldDrawable* drawable) {
-  if (!drawable->listed_) return;
+  if (!drawable->listed_ || drawable->renderer_ != this) return;
   drawable->listed_ = false;
+  drawable->renderer_ = nullptr;
   std::erase(drawables_, drawable);
   auto it = byObject_.find(drawable->gameObject());
   if (it != byObject_.end()) {
@@ -62,17 +71,22 @@ void WorldRenderer::MarkDirty(WorldDrawable* drawable) {
   dirty_.push_back(drawable);
 }
 
-void WorldRenderer::MarkMoved(Transform* t) {
+void WorldRenderer::MarkMoved(Transform* t, unsigned long long pass) {
+  // Reached already this pass, from a touched ancestor or itself: its subtree is marked.
+  if (!t->FirstVisit(pass)) return;
   auto it = byObject_.find(t->gameObject());
   if (it != byObject_.end())
     for (WorldDrawable* d : it->second) MarkDirty(d);
-  for (int i = 0; i < t->childCount(); ++i) MarkMoved(t->GetChild(i));
+  for (int i = 0; i < t->childCount(); ++i) MarkMoved(t->GetChild(i), pass);
 }
 
 void WorldRenderer::Refresh() {
   ++frame_;
   Transform::TakeTouched(touched_);
-  for (Transform* t : touched_) MarkMoved(t);
+  // Passes are counted across renderers, so a stamp left by another never matches.
+  static unsigned long long passes = 0;
+  const unsigned long long pass = ++passes;
+  for (Transform* t : touched_) MarkMoved(t, pass);
   for (WorldDrawable* d : dirty_) {
     d->boundsDirty_ = false;
     d->cachedBounds_ = d->bounds();

@@ -48,7 +48,7 @@ class WorldRenderer final : public Subsystem {
   // Culling looks at the drawables that moved lately one by one, and at the settled
   // rest through an index by left edge, so far-off scenery costs nothing a frame.
   void Refresh();
-  void MarkMoved(Transform* t);
+  void MarkMoved(Transform* t, unsigned long long pass);
   void RebuildIndex();
   void Consider(WorldDrawable* d, const Camera& camera, const Rect& view, bool drawsPixels);
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <utility>
 
 #include "engine/storage/AtomicFile.h"
 
@@ -30,7 +31,12 @@ SaveWriter::~SaveWriter() {
 void SaveWriter::Submit(const std::filesystem::path& file, Snapshot snapshot) {
   {
     std::lock_guard lock(mutex_);
-    pending_[file] = std::move(snapshot);
+    auto it = slots_.find(file.native());
+    if (it == slots_.end()) it = slots_.emplace(file.native(), Slot{file, {}, false, std::nullopt}).first;
+    Slot& slot = it->second;
+    slot.snapshot = std::move(snapshot);
+    if (!slot.queued) ++queued_;
+    slot.queued = true;
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   // No wake-up from here: waking a thread costs the frame more than the copy did. The
@@ -40,16 +46,14 @@ void SaveWriter::Submit(const std::filesystem::path& file, Snapshot snapshot) {
 void SaveWriter::Drain() {
   wake_.notify_one();
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return pending_.empty() && !writing_; });
+  done_.wait(lock, [this] { return queued_ == 0 && !writing_; });
 }
 
 std::optional<std::string> SaveWriter::TakeError(const std::filesystem::path& file) {
   std::lock_guard lock(mutex_);
-  auto it = errors_.find(file);
-  if (it == errors_.end()) return std::nullopt;
-  std::string error = std::move(it->second);
-  errors_.erase(it);
-  return error;
+  auto it = slots_.find(file.native());
+  if (it == slots_.end()) return std::nullopt;
+  return std::exchange(it->second.error, std::nullopt);
 }
 
 std::uint64_t SaveWriter::finished() const {
@@ -60,27 +64,39 @@ std::uint64_t SaveWriter::finished() const {
 void SaveWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    while (!stop_ && pending_.empty()) wake_.wait_for(lock, kPoll);
-    if (pending_.empty()) return;  // stopping, and nothing left to write
-    auto node = pending_.extract(pending_.begin());
+    while (!stop_ && queued_ == 0) wake_.wait_for(lock, kPoll);
+    if (queued_ == 0) return;  // stopping, and nothing left to write
+    Slot* slot = nullptr;
+    for (auto& [key, s] : slots_)
+      if (s.queued) {
+        slot = &s;
+        break;
+      }
+    // Slots are never removed, so `slot` stays valid while the lock is let go; a newer
+    // snapshot submitted meanwhile queues the slot again.
+    Snapshot snapshot = std::move(slot->snapshot);
+    slot->snapshot = nullptr;
+    slot->queued = false;
+    --queued_;
     writing_ = true;
     lock.unlock();
     std::string error;
     bool ok = false;
     try {
-      ok = AtomicFile::WriteAtomic(node.key(), node.mapped()(), &error);
+      ok = AtomicFile::WriteAtomic(slot->file, snapshot(), &error);
     } catch (const std::exception& e) {
       error = e.what();
     }
+    snapshot = nullptr;  // what it holds goes here, off the caller's thread
     lock.lock();
     writing_ = false;
     ++finished_;
     if (ok) {
-      errors_.erase(node.key());
+      slot->error.reset();
     } else {
-      errors_[node.key()] = error;
+      slot->error = error;
     }
-    if (pending_.empty()) done_.notify_all();
+    if (queued_ == 0) done_.notify_all();
   }
 }
 

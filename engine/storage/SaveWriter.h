@@ -37,13 +37,21 @@ class SaveWriter {
   std::uint64_t finished() const;
 
  private:
+  // A file's slot stays once made: a save once a second then costs no allocation, and
+  // the key is the plain text of the path, which compares faster than a path does.
+  struct Slot {
+    std::filesystem::path file;
+    Snapshot snapshot;  // the latest, while `queued`
+    bool queued = false;
+    std::optional<std::string> error;
+  };
   void Run();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  std::map<std::filesystem::path, Snapshot> pending_;
-  std::map<std::filesystem::path, std::string> errors_;
+  std::map<std::filesystem::path::string_type, Slot> slots_;
+  int queued_ = 0;
   std::thread thread_;
   std::uint64_t finished_ = 0;
   bool writing_ = false;

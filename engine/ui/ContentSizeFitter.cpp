@@ -12,7 +12,7 @@ namespace Engine {
 REGISTER_COMPONENT(ContentSizeFitter, "Engine.ContentSizeFitter");
 
 void ContentSizeFitter::Fit(int axis) {
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  auto* rt = AsRect(transform());
   const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
   if (!rt || mode == FitMode::Unconstrained) return;
   const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
@@ -24,7 +24,7 @@ void ContentSizeFitter::SetLayoutVertical() { Fit(1); }
 
 std::uint64_t ContentSizeFitter::LayoutInputsSignature() {
   SignatureHash h;
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  auto* rt = AsRect(transform());
   if (!rt) return 0;
   h.AddInt(static_cast<int>(horizontalFit) | static_cast<int>(verticalFit) << 2);
   h.AddVector(rt->size());
@@ -34,6 +34,15 @@ std::uint64_t ContentSizeFitter::LayoutInputsSignature() {
     if (mode == FitMode::PreferredSize) h.AddFloat(LayoutUtility::GetPreferredSize(rt, axis));
   }
   return h.value;
+}
+
+bool ContentSizeFitter::AddOwnSettings(SignatureHash& h) const {
+  h.AddInt(static_cast<int>(horizontalFit) | static_cast<int>(verticalFit) << 2);
+  return true;
+}
+
+void ContentSizeFitter::ListSizedRects(std::vector<RectTransform*>& out) const {
+  if (auto* rt = AsRect(transform())) out.push_back(rt);
 }
 
 void ContentSizeFitter::OnEnable() { UIEventSystem::Get().AddLayoutController(this); }

@@ -20,6 +20,8 @@ class ContentSizeFitter : public Behaviour, public ILayoutController {
   void SetLayoutVertical() override;
   bool controlsSelf() const override { return true; }
   std::uint64_t LayoutInputsSignature() override;
+  bool AddOwnSettings(SignatureHash& hash) const override;
+  void ListSizedRects(std::vector<RectTransform*>& out) const override;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -81,7 +81,7 @@ RectTransform* Dropdown::MakeItem(RectTransform* parent, int index, float width)
 
 void Dropdown::Show() {
   if (IsExpanded() || !isActiveAndEnabled() || !IsInteractable() || options.empty()) return;
-  auto* self = dynamic_cast<RectTransform*>(transform());
+  auto* self = AsRect(transform());
   Canvas* canvas = nullptr;
   for (Transform* t = transform(); t; t = t->parent())
     if (auto* c = t->gameObject()->GetComponent<Canvas>()) canvas = c;

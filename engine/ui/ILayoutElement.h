@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/ui/SignatureHash.h"
 
 namespace Engine {
 
@@ -17,6 +18,10 @@ class ILayoutElement {
   virtual float preferredHeight() const { return -1; }
   virtual float flexibleHeight() const { return -1; }
   virtual int layoutPriority() const { return 0; }
+  // Adds what the sizes above depend on that code may change without telling: fields set
+  // directly. The rect, the tree and LayoutElement's setters are watched anyway. False:
+  // not known, and a group reading this element checks its sizes on every pass.
+  virtual bool AddSizeInputs(SignatureHash& hash) const { return false; }
 };
 
 }  // namespace Engine

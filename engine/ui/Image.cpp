@@ -16,6 +16,13 @@ REGISTER_COMPONENT(Image, "Engine.Image");
 float Image::preferredWidth() const { return sprite ? sprite->size().x * kPixelsPerUnit : 0; }
 float Image::preferredHeight() const { return sprite ? sprite->size().y * kPixelsPerUnit : 0; }
 
+bool Image::AddSizeInputs(SignatureHash& hash) const {
+  const Sprite* s = sprite.get();
+  hash.AddPointer(s);
+  if (s) hash.AddVector(s->size());
+  return true;
+}
+
 void Image::SetNativeSize() {
   RectTransform* rt = rectTransform();
   if (!rt || !sprite) return;

@@ -45,6 +45,7 @@ class Image : public Graphic, public ILayoutElement {
   float minHeight() const override { return 0; }
   float preferredWidth() const override;
   float preferredHeight() const override;
+  bool AddSizeInputs(SignatureHash& hash) const override;
 
   void Describe(Fields& fields) override;
 

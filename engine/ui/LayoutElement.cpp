@@ -12,6 +12,7 @@ void LayoutElement::Describe(Fields& fields) {
   fields("ignoreLayout", ignoreLayout_)("minWidth", minWidth_)("minHeight", minHeight_)(
       "preferredWidth", preferredWidth_)("preferredHeight", preferredHeight_)("flexibleWidth", flexibleWidth_)(
       "flexibleHeight", flexibleHeight_)("layoutPriority", layoutPriority_);
+  if (!fields.writing()) LayoutRebuilder::ElementsChanged();
 }
 
 }  // namespace Engine

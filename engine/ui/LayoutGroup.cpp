@@ -51,17 +51,27 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
   child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
 }
 
-std::uint64_t LayoutGroup::LayoutInputsSignature() {
-  SignatureHash h;
-  RectTransform* rt = rectTransform();
-  if (!rt) return 0;
-  h.AddVector(rt->size());
+bool LayoutGroup::AddOwnSettings(SignatureHash& h) const {
   h.AddFloat(padding.left);
   h.AddFloat(padding.right);
   h.AddFloat(padding.top);
   h.AddFloat(padding.bottom);
   h.AddInt(static_cast<int>(childAlignment));
   AddSettings(h);
+  return true;
+}
+
+void LayoutGroup::ListSizedRects(std::vector<RectTransform*>& out) const {
+  const std::vector<RectTransform*> children = CollectChildren();
+  out.insert(out.end(), children.begin(), children.end());
+}
+
+std::uint64_t LayoutGroup::LayoutInputsSignature() {
+  SignatureHash h;
+  RectTransform* rt = rectTransform();
+  if (!rt) return 0;
+  h.AddVector(rt->size());
+  AddOwnSettings(h);
   for (RectTransform* child : CollectChildren()) {
     h.AddPointer(child);
     h.AddVector(child->pivot());

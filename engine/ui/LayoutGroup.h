@@ -31,6 +31,10 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
   float flexibleHeight() const override { return totalFlexible_[1]; }
 
   std::uint64_t LayoutInputsSignature() override;
+  bool AddOwnSettings(SignatureHash& hash) const override;
+  void ListSizedRects(std::vector<RectTransform*>& out) const override;
+  // Its sizes are what its children needed at the last rebuild: they change in rebuilds only.
+  bool AddSizeInputs(SignatureHash&) const override { return true; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -18,10 +18,14 @@ class LayoutRebuilder {
   static RectTransform* FindLayoutRoot(RectTransform* rect);
   // A controller's inputs, hashed.
   static std::uint64_t Signature(Component* controller);
+  // Moves on whenever a layout element's settings change (LayoutElement's setters).
+  static void ElementsChanged() { ++elementClock_; }
+  static unsigned long long elementClock() { return elementClock_; }
 
  private:
   static void Calculate(RectTransform* rect, int axis);
   static void Control(RectTransform* rect, int axis);
+  static inline unsigned long long elementClock_ = 1;
 };
 
 }  // namespace Engine

@@ -42,7 +42,7 @@ bool ScrollList::Setup() {
     return false;
   }
   templateObject_ = source;
-  if (auto* rt = dynamic_cast<RectTransform*>(source->transform())) {
+  if (auto* rt = AsRect(source->transform())) {
     const Vector2 size = rt->rect().size();
     cellExtent_ = cellSize > 0 ? cellSize : (verticalList() ? size.y : size.x);
   } else if (cellSize > 0) {
@@ -217,7 +217,7 @@ GameObject* ScrollList::TakeCell() {
 }
 
 void ScrollList::PlaceCell(GameObject& cell, int index) {
-  auto* rt = dynamic_cast<RectTransform*>(cell.transform());
+  auto* rt = AsRect(cell.transform());
   if (!rt) return;
   const float along = padStart() + index * stride();
   if (verticalList()) {

@@ -47,7 +47,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport.get()) return v;
-  return dynamic_cast<RectTransform*>(transform());
+  return AsRect(transform());
 }
 
 ScrollRect::Bounds ScrollRect::ContentBounds() const {

@@ -81,7 +81,7 @@ void Slider::UpdateVisuals() {
 RectTransform* Slider::ClickRect() const {
   if (RectTransform* h = handleRect.get(); h && h->parentRectTransform()) return h->parentRectTransform();
   if (RectTransform* f = fillRect.get(); f && f->parentRectTransform()) return f->parentRectTransform();
-  return dynamic_cast<RectTransform*>(transform());
+  return AsRect(transform());
 }
 
 void Slider::UpdateDrag(const PointerEventData& d) {

@@ -158,6 +158,16 @@ void Text::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
   mesh.AddQuad({x, top - h, w, h}, {1, 1, 1, color.a});
 }
 
+bool Text::AddSizeInputs(SignatureHash& hash) const {
+  // What preferredWidth and preferredHeight lay the text out from, beyond its rect's
+  // width and the canvas scale.
+  hash.AddString(text);
+  hash.AddInt(fontSize);
+  hash.AddInt(static_cast<int>(fontStyle) | static_cast<int>(horizontalOverflow) << 4 | supportRichText << 5);
+  hash.AddFloat(lineSpacing);
+  return true;
+}
+
 bool Text::AddMeshSignature(SignatureHash& hash) const {
   hash.AddString(text);
   hash.AddColor(color);

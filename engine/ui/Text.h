@@ -46,6 +46,7 @@ class Text : public Graphic, public ILayoutElement {
   float preferredHeight() const override;  // wrapped at the current width
   float flexibleWidth() const override { return -1; }
   float flexibleHeight() const override { return -1; }
+  bool AddSizeInputs(SignatureHash& hash) const override;
 
   // The layout as drawn now (wrapped at the rect's width, at the canvas scale).
   const TextLayout& currentLayout();

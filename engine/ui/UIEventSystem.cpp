@@ -12,6 +12,8 @@
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDeselectHandler.h"
 #include "engine/ui/IDragHandler.h"
+#include "engine/ui/ILayoutController.h"
+#include "engine/ui/ILayoutElement.h"
 #include "engine/ui/IEndDragHandler.h"
 #include "engine/ui/IInitializePotentialDragHandler.h"
 #include "engine/ui/IPointerClickHandler.h"
@@ -71,18 +73,64 @@ void UIEventSystem::UpdateCanvases() {
 
 void UIEventSystem::AddLayoutController(Component* controller) {
   for (auto& c : layoutControllers_)
-    if (c.get() == controller) return;
-  layoutControllers_.emplace_back(controller);
-  layoutSignatures_.erase(controller);  // new: rebuild on the next pass
+    if (c.component.get() == controller) return;
+  LayoutCheck check;
+  check.component = controller;
+  const std::vector<void*>& controllers = controller->gameObject()->ComponentsAs<ILayoutController>();
+  for (size_t i = 0; i + 1 < controllers.size(); i += 2)
+    if (controllers[i] == controller) check.controller = static_cast<ILayoutController*>(controllers[i + 1]);
+  if (check.controller) layoutControllers_.push_back(std::move(check));  // new: rebuild on the next pass
 }
 
 void UIEventSystem::RemoveLayoutController(Component* controller) {
-  std::erase_if(layoutControllers_, [controller](const Ref<Component>& c) { return !c || c.get() == controller; });
-  layoutSignatures_.erase(controller);
+  std::erase_if(layoutControllers_,
+                [controller](const LayoutCheck& c) { return !c.component || c.component.get() == controller; });
 }
 
 void UIEventSystem::MarkLayoutDirty(RectTransform* root) {
   if (root) dirtyLayoutRoots_.emplace_back(root);
+}
+
+std::uint64_t UIEventSystem::CanvasScales() const {
+  // Texts measure themselves in canvas units at the canvas's pixel size.
+  SignatureHash h;
+  for (auto& c : canvases_)
+    if (const Canvas* canvas = c.get()) h.AddFloat(canvas->scaleFactor());
+  return h.value;
+}
+
+bool UIEventSystem::OwnInputs(const LayoutCheck& check, std::uint64_t scales, std::uint64_t& out) {
+  SignatureHash h;
+  h.AddBits(scales);
+  if (!check.controller->AddOwnSettings(h)) return false;
+  for (const ILayoutElement* element : check.watched)
+    if (!element->AddSizeInputs(h)) return false;
+  out = h.value;
+  return true;
+}
+
+bool UIEventSystem::QuickUnchanged(const LayoutCheck& check, std::uint64_t scales) {
+  if (!check.seen || !check.quick) return false;
+  if (check.tree != check.component->transform()->treeVersion() || check.rects != RectTransform::rectClock() ||
+      check.elements != LayoutRebuilder::elementClock())
+    return false;
+  std::uint64_t own = 0;
+  return OwnInputs(check, scales, own) && own == check.own;
+}
+
+void UIEventSystem::Watch(LayoutCheck& check, std::uint64_t scales) {
+  check.tree = check.component->transform()->treeVersion();
+  check.rects = RectTransform::rectClock();
+  check.elements = LayoutRebuilder::elementClock();
+  check.watched.clear();
+  std::vector<RectTransform*> rects;
+  check.controller->ListSizedRects(rects);
+  for (RectTransform* rt : rects) {
+    const std::vector<void*>& elements = rt->gameObject()->ComponentsAs<ILayoutElement>();
+    for (size_t i = 0; i + 1 < elements.size(); i += 2)
+      check.watched.push_back(static_cast<const ILayoutElement*>(elements[i + 1]));
+  }
+  check.quick = OwnInputs(check, scales, check.own);
 }
 
 void UIEventSystem::UpdateLayout() {
@@ -90,13 +138,18 @@ void UIEventSystem::UpdateLayout() {
   for (auto& ref : dirtyLayoutRoots_)
     if (ref) roots.push_back(ref.get());
   dirtyLayoutRoots_.clear();
-  std::erase_if(layoutControllers_, [](const Ref<Component>& c) { return !c; });
-  for (auto& ref : layoutControllers_) {
-    Component* c = ref.get();
+  std::erase_if(layoutControllers_, [](const LayoutCheck& c) { return !c.component; });
+  const std::uint64_t scales = CanvasScales();
+  for (LayoutCheck& check : layoutControllers_) {
+    Component* c = check.component.get();
     if (!c->isActiveAndEnabled()) continue;
-    const std::uint64_t signature = LayoutRebuilder::Signature(c);
-    auto it = layoutSignatures_.find(c);
-    if (it != layoutSignatures_.end() && it->second == signature) continue;
+    if (QuickUnchanged(check, scales)) continue;
+    const std::uint64_t signature = check.controller->LayoutInputsSignature();
+    if (check.seen && check.signature == signature) {
+      // Something moved, but nothing this layout reads: quick again from here.
+      Watch(check, scales);
+      continue;
+    }
     if (auto* rt = AsRect(c->transform())) roots.push_back(LayoutRebuilder::FindLayoutRoot(rt));
   }
   if (roots.empty()) return;
@@ -112,9 +165,13 @@ void UIEventSystem::UpdateLayout() {
     LayoutRebuilder::ForceRebuildLayoutImmediate(r);
     ++layoutRebuilds_;
   }
-  layoutSignatures_.clear();
-  for (auto& ref : layoutControllers_)
-    if (ref && ref->isActiveAndEnabled()) layoutSignatures_[ref.get()] = LayoutRebuilder::Signature(ref.get());
+  for (LayoutCheck& check : layoutControllers_) {
+    check.seen = check.component && check.component->isActiveAndEnabled();
+    check.quick = false;
+    if (!check.seen) continue;
+    check.signature = check.controller->LayoutInputsSignature();
+    Watch(check, scales);
+  }
 }
 
 // ---------------------------------------------------------------- frame

@@ -17,6 +17,8 @@ class Canvas;
 class Component;
 class GameObject;
 class Graphic;
+class ILayoutController;
+class ILayoutElement;
 class RectTransform;
 
 // The UI's part of the frame. At the start of a frame it fits the root canvases to the
@@ -101,8 +103,27 @@ class UIEventSystem final : public Subsystem {
 
   std::vector<Ref<Canvas>> canvases_;
   unsigned long long canvasCounter_ = 0;
-  std::vector<Ref<Component>> layoutControllers_;
-  std::unordered_map<const Component*, std::uint64_t> layoutSignatures_;
+  // A layout controller and what its inputs were at the last pass.
+  struct LayoutCheck {
+    Ref<Component> component;
+    ILayoutController* controller = nullptr;
+    bool seen = false;  // `signature` holds its inputs as laid out
+    std::uint64_t signature = 0;
+    // The quick check: while the tree below it, every rect size, every layout element's
+    // settings and its own fields are as they were, so is the signature.
+    bool quick = false;
+    unsigned long long tree = 0, rects = 0, elements = 0;
+    std::uint64_t own = 0;
+    std::vector<const ILayoutElement*> watched;  // valid while `tree` holds
+  };
+  // The hash of the controller's settings, the canvas scales and the watched elements'
+  // own inputs; false when one of them cannot say.
+  static bool OwnInputs(const LayoutCheck& check, std::uint64_t scales, std::uint64_t& out);
+  static bool QuickUnchanged(const LayoutCheck& check, std::uint64_t scales);
+  static void Watch(LayoutCheck& check, std::uint64_t scales);
+  std::uint64_t CanvasScales() const;
+
+  std::vector<LayoutCheck> layoutControllers_;
   std::vector<Ref<RectTransform>> dirtyLayoutRoots_;
   int layoutRebuilds_ = 0;
   std::map<int, PointerState> pointers_;

@@ -263,6 +263,25 @@ PACE = {"hills": 12.0, "jumps": 13.0, "washboard": 12.9, "gaps": 14.2, "climb": 
         "spikes": 13.0, "portals": 13.0, "updrafts": 12.5}
 
 
+# A designer's changes on top of the plan, made after reading the level check, for a level
+# that came out no real step up on the one before it in its chapter: more road of its idea
+# (`length`, units), a stronger idea (`strength`, added to the level's) or another road of
+# the same idea (`redraw`, a count). `--calibrate` leaves these alone.
+DESIGN = {
+    "Level_14": dict(length=20, strength=0.1),
+    "Level_27": dict(length=10, strength=0.1),
+    "Level_39": dict(length=20),
+    "Level_62": dict(length=-20),
+    "Level_63": dict(length=10, strength=0.03),
+    # The run-up to the last boss: shorter, so the boss level is the chapter's longest run.
+    "Level_68": dict(length=-40),
+    "Level_69": dict(length=-20),
+    # The last boss: a longer chase over gentler ground. The monster is the challenge; a
+    # rougher road on top of it left the bot alive only by luck.
+    "Level_70": dict(length=170, strength=-0.1),
+}
+
+
 def target_time(chapter, pos):
     """The bot's time the level is laid out for: rising through the chapter and from
     chapter to chapter; the breather after a boss starts below the boss."""
@@ -273,7 +292,9 @@ def build_level(n, table_row, boss_row, calibration):
     cal = calibration.get(table_row["LevelName"], {})
     chapter = (n - 1) // 10 + 1
     pos = (n - 1) % 10
-    rng = random.Random(7919 * n + 17)
+    design = DESIGN.get(table_row["LevelName"], {})
+    # A designer who lays a level out again draws another road of the same idea.
+    rng = random.Random(7919 * n + 17 + 104729 * design.get("redraw", 0))
     look = LOOKS[chapter]
     idea = IDEAS[chapter][pos]
     # Strength: the chapter's base plus its position; the breather starts low again.
@@ -282,6 +303,8 @@ def build_level(n, table_row, boss_row, calibration):
     # Early chapters drive a car with fewer upgrades: a little slower.
     length = target_time(chapter, pos) * PACE[idea] * (0.92 if chapter == 2 else 1.0) * cal.get("scale", 1.0)
     s_level *= 1.0 - cal.get("ease", 0.0)
+    length += design.get("length", 0.0)
+    s_level = min(1.0, s_level + design.get("strength", 0.0))
     if boss_row:
         length = max(length, max(a["endPoint"] for a in boss_row["Attack"]) + 25)
     road = Road()
@@ -412,15 +435,26 @@ def scene(n, table_row, boss_row, calibration):
         {"template": "Prefabs/Level/Wall", "name": "Wall_Start", "transform": {"position": [-18.5, 0, 0]}},
         {"template": "Prefabs/Level/Wall", "name": "Wall_End", "transform": {"position": [r2(end_x - 1.5), 0, 0]}},
     ]
+    heights = Heights(road.pieces)
+
+    def road_level(x):
+        # The road's mean height around x, over gaps and past both ends too.
+        ys = [heights.at(x + d) for d in range(-24, 25, 4)]
+        ys = [y for y in ys if y is not None]
+        if ys:
+            return sum(ys) / len(ys)
+        return 0.0 if x < 0 else road.y
+
     # Far ridges: two layers of the chapter's colours, lower and nearer first drawn last.
+    # They rise and sink with the road, so a road that has sunk low is not walled in by them.
     for layer, colour in enumerate(look["ridges"]):
         pts, x = [], -30.0
         base = 1.5 - layer * 1.2
         amp = 2.5 if layer == 0 else 1.6
         while x < end_x + 20:
-            pts.append([r2(x), r2(base + rng.uniform(-amp, amp))])
+            pts.append([r2(x), r2(road_level(x) + base + rng.uniform(-amp, amp))])
             x += rng.uniform(14, 24)
-        pts.append([r2(x), r2(base)])
+        pts.append([r2(x), r2(road_level(x) + base)])
         objects.append({"name": "Backdrop" if layer == 0 else "Backdrop_%d" % (layer + 1), "components": [
             {"type": "Engine.GroundShape", "controlPoints": pts, "depth": 30, "fillColor": colour,
              "fillColorBottom": colour, "edgeColor": colour, "edgeWidth": 0, "sortingOrder": -14 + layer}]})
@@ -429,10 +463,10 @@ def scene(n, table_row, boss_row, calibration):
     clouds = max(1, int(look["clouds"] * end_x / 100))
     for i in range(clouds):
         sc = r2(rng.uniform(0.9, 1.45))
+        cx = -15 + i * (end_x + 15) / clouds + rng.uniform(-4, 4)
         objects.append({"template": "Prefabs/Scenery/Cloud", "name": "Cloud_%d" % i,
-                        "transform": {"position": [r2(-15 + i * (end_x + 15) / clouds + rng.uniform(-4, 4)),
-                                                   r2(rng.uniform(4.6, 7.4)), 0], "scale": [sc, sc, 1]}})
-    heights = Heights(road.pieces)
+                        "transform": {"position": [r2(cx), r2(road_level(cx) + rng.uniform(4.6, 7.4)), 0],
+                                      "scale": [sc, sc, 1]}})
     named = {}
 
     def place(template, x, y, scale=None):

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -126,6 +129,47 @@ TEST(LevelCheckLineTest, AnOutcomeLineIsReadAndAnythingElseIsRefused) {
     EXPECT_FALSE(LevelCheck::ReadOutcome(bad, r)) << bad;
 }
 
+// The time curve per chapter, from made-up results: level numbers with their bot times
+// (a negative time is a failed level).
+struct CurveCase {
+  const char* name;
+  std::vector<std::pair<int, double>> levels;
+  std::vector<std::string> expected;  // each chapter's curve text, in chapter order
+};
+
+class CurveTest : public ::testing::TestWithParam<CurveCase> {};
+
+TEST_P(CurveTest, EachChapterSaysWhetherItsTimesRiseAndNamesEveryDip) {
+  std::vector<LevelCheck::Result> results;
+  for (auto [level, time] : GetParam().levels) {
+    LevelCheck::Result r;
+    r.level = level;
+    r.chapter = (level - 1) / 10 + 1;
+    r.result = time < 0 ? "fail" : "success";
+    r.time = time < 0 ? 20 : time;
+    results.push_back(r);
+  }
+  std::vector<std::string> texts;
+  for (const LevelCheck::Curve& c : LevelCheck::Curves(results)) texts.push_back(c.Text());
+  EXPECT_EQ(texts, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chapters, CurveTest,
+    ::testing::Values(
+        CurveCase{"Rising", {{1, 10}, {2, 11}, {3, 14}}, {"rises"}},
+        CurveCase{"TheChaptersFirstLevelOpensItAndIsLeftOut", {{1, 19}, {2, 11}, {3, 12}, {21, 30}, {22, 20}},
+                  {"rises", "rises"}},
+        CurveCase{"ADipIsNamed", {{11, 18}, {12, 25}, {13, 24}, {14, 30}}, {"dips at 13 (24 s after 25 s at 12)"}},
+        CurveCase{"AShortRangeIsJudgedOverWhatWasPlayed", {{13, 25}, {14, 24}}, {"dips at 14 (24 s after 25 s at 13)"}},
+        CurveCase{"AnEqualTimeIsNoStepUp", {{61, 34}, {62, 39}, {63, 39}}, {"dips at 63 (39 s after 39 s at 62)"}},
+        CurveCase{"ATenthOfASecondIsAStep", {{21, 30}, {22, 30.1}}, {"rises"}},
+        CurveCase{"TheBreatherAfterABossIsNoDip", {{9, 16}, {10, 18}, {11, 12}, {12, 13}}, {"rises", "rises"}},
+        CurveCase{"AFailedLevelLeavesItsChapterUnjudged",
+                  {{1, 10}, {2, -1}, {3, 5}, {11, 20}, {12, 25}, {13, 19}},
+                  {"not judged: level 2 fail", "dips at 13 (19 s after 25 s at 12)"}}),
+    [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
+
 // The check itself, through the runner: a short range, run twice.
 std::string Runner() { return std::string(TUMBLEROAD_BUILD_DIR) + "/app/tumbleroad-run"; }
 
@@ -158,6 +202,7 @@ TEST_F(CheckRunTest, TwoLevelsInParallelSucceedAndTwoRunsAgree) {
   EXPECT_NE(lines[0].find("Level_01  success"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("Level_02  success"), std::string::npos) << lines[1];
   EXPECT_NE(first.find("check-levels: 2/2 success"), std::string::npos) << first;
+  EXPECT_NE(first.find("check-levels: chapter 1 (levels 1-2): bot time "), std::string::npos) << first;
   std::ifstream in(report);
   std::stringstream text;
   text << in.rdbuf();
@@ -166,6 +211,26 @@ TEST_F(CheckRunTest, TwoLevelsInParallelSucceedAndTwoRunsAgree) {
 
   ASSERT_EQ(RunCheck("--check-levels --levels 1-2 --jobs 1 --report " + report + ".again", &second), 0) << second;
   EXPECT_EQ(LevelLines(second), lines);
+}
+
+// The first chapter teaches the mascots: with the garage a fair player has at each level,
+// the bot smashes every one of them, not just the first (whose boost can carry the car
+// over the rest).
+TEST_F(CheckRunTest, WithAFairGarageTheBotSmashesEveryMascotOfTheFirstChapter) {
+  std::string out;
+  ASSERT_EQ(RunCheck("--check-levels --levels 1-10 --jobs 4 --report " + (scratch() / "first.md").string(), &out), 0)
+      << out;
+  const std::vector<std::string> lines = LevelLines(out);
+  ASSERT_EQ(lines.size(), 10u) << out;
+  for (const std::string& line : lines) {
+    int level = 0, killed = -1, count = -2;
+    const size_t at = line.find("mascots");
+    ASSERT_NE(at, std::string::npos) << line;
+    ASSERT_EQ(std::sscanf(line.c_str(), "level %d", &level), 1) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + at, "mascots %d/%d", &killed, &count), 2) << line;
+    EXPECT_GT(count, 0) << line;
+    EXPECT_EQ(killed, count) << line;
+  }
 }
 
 TEST_F(CheckRunTest, ABadRangeStopsWithTheReason) {

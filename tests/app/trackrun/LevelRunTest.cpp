@@ -1,4 +1,5 @@
-// The runner on the first chapter's levels: the bot finishes each with the starting car
+// The runner on the first chapter's levels: the bot finishes each with the starting car,
+// smashing every mascot,
 // through the game's own flow, the same way every time, and a recorded tape plays back
 // to the same end.
 #include <nlohmann/json.hpp>
@@ -62,6 +63,9 @@ TEST_P(LevelRunTest, TheBotFinishesTheLevelWithTheStartingCarTheSameWayTwice) {
   EXPECT_TRUE(first["failType"].is_null());
   EXPECT_GT(first["hp"].get<float>(), 0);
   EXPECT_LT(first["distanceLeft"].get<float>(), 3);
+  // The first chapter's mascots stand where a good run smashes them all.
+  EXPECT_GT(first["mascots"].get<int>(), 0);
+  EXPECT_TRUE(first["mascotsLeft"].empty()) << first["mascotsLeft"].dump();
   EXPECT_EQ(first["scene"], GetParam() < 10 ? "Level_0" + std::to_string(GetParam()) : "Level_10");
   nlohmann::json second = Run(BotOn(GetParam()), 7200);
   EXPECT_EQ(first, second);

@@ -226,6 +226,33 @@ TEST_F(WorldRendererTest, ComponentsRegisterWhileEnabledOnly) {
   EXPECT_EQ(DrawnColours(), (std::vector<std::uint32_t>{kRed, kGreen}));
 }
 
+// Each side of the listing lets go when it goes first: a drawable listed with a renderer
+// that is not the runtime's current one (an old runtime's, during a reset) leaves that
+// renderer when its object goes, and a renderer that goes first leaves its drawables able
+// to join another.
+TEST_F(WorldRendererTest, ADrawableAndTheRendererItIsListedWithMayGoInEitherOrder) {
+  SpriteRenderer* kept = Place(red.get(), {-2, 0});
+  SpriteRenderer* gone = Place(green.get(), {2, 0});
+  auto other = std::make_unique<WorldRenderer>();
+  world().RemoveDrawable(kept);
+  world().RemoveDrawable(gone);
+  other->AddDrawable(kept);
+  other->AddDrawable(gone);
+  other->AddCamera(camera);
+  Destroy(gone->gameObject());
+  Frames(1);  // gone is freed at the end of the frame
+  other->Render(renderer);
+  EXPECT_EQ(other->drawnCount(), 1);
+  EXPECT_EQ(other->culledCount(), 0);
+
+  other.reset();
+  renderer.calls.clear();
+  kept->SetEnabled(false);
+  kept->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(DrawnColours(), (std::vector<std::uint32_t>{kRed}));
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -10,6 +13,9 @@
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "UiFixture.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "support/ParamNames.h"
 
 using namespace Engine;
 using UiTestSupport::UiTest;
@@ -224,5 +230,106 @@ TEST_F(LayoutTest, AllSizesAtOnceAgreeWithEachAskedAlone) {
   EXPECT_EQ(Engine::LayoutUtility::GetSizes(rt).min[1], 25);
   EXPECT_EQ(Engine::LayoutUtility::GetSizes(rt).flexible[1], 1);
 }
+
+}  // namespace
+
+namespace {
+
+// A row laid out from its children's own sizes: a label, an icon sized by a layout element,
+// a picture sized by its sprite and a nested row; a tail shows where the rest ended.
+// Each case changes one thing a layout reads; the next frame must show it, as a full
+// rebuild would, however the frame's layout pass noticed it.
+class LayoutChangeTest : public LayoutTest, public ::testing::WithParamInterface<struct LayoutChange> {
+ public:
+  void SetUp() override {
+    LayoutTest::SetUp();
+    row = MakeRect("Row", canvas->transform(), {0, 0}, {1800, 100});
+    group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    group->childControlWidth = true;
+    group->childForceExpandWidth = false;
+    group->spacing = 10;
+    label = Child(row, {0, 100}, "Label")->gameObject()->AddComponent<Text>();
+    label->text = "Gold";
+    label->fontSize = 30;
+    auto* icon = Child(row, {0, 100}, "Icon");
+    icon->gameObject()->AddComponent<Image>();
+    iconSize = icon->gameObject()->AddComponent<LayoutElement>();
+    iconSize->SetPreferredWidth(80);
+    picture = Child(row, {0, 100}, "Picture")->gameObject()->AddComponent<Image>();
+    auto* nestedRect = Child(row, {0, 100}, "Nested");
+    nested = nestedRect->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    nested->childControlWidth = true;
+    nested->childForceExpandWidth = false;
+    nestedChild = Child(nestedRect, {0, 100}, "Inner")->gameObject()->AddComponent<LayoutElement>();
+    nestedChild->SetPreferredWidth(50);
+    Child(row, {0, 100}, "Tail")->gameObject()->AddComponent<LayoutElement>()->SetPreferredWidth(40);
+  }
+  void AddChild(float width) {
+    Child(row, {0, 100}, "New")->gameObject()->AddComponent<LayoutElement>()->SetPreferredWidth(width);
+  }
+  // Left edge and width of every child of the row.
+  std::vector<float> Places() const {
+    std::vector<float> out;
+    for (int i = 0; i < row->childCount(); ++i) {
+      const Rect r = FromTopLeft(row, AsRect(row->GetChild(i)));
+      out.push_back(r.x);
+      out.push_back(r.width);
+    }
+    return out;
+  }
+
+  RectTransform* row = nullptr;
+  HorizontalLayoutGroup* group = nullptr;
+  Text* label = nullptr;
+  LayoutElement* iconSize = nullptr;
+  Image* picture = nullptr;
+  HorizontalLayoutGroup* nested = nullptr;
+  LayoutElement* nestedChild = nullptr;
+  Sprite sprite{{1.2f, 0.5f}, {0.5f, 0.5f}, {1.2f, 0.5f}, {}};
+};
+
+struct LayoutChange {
+  const char* name;
+  std::function<void(LayoutChangeTest&)> change;
+};
+
+void PrintTo(const LayoutChange& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(LayoutChangeTest, ShowsInTheNextFrameAsAFullRebuildWouldPlaceIt) {
+  Frames(2);
+  const std::vector<float> before = Places();
+  auto& events = UIEventSystem::Get();
+  GetParam().change(*this);
+  Frames(1);
+  const std::vector<float> after = Places();
+  EXPECT_NE(after, before) << "the change moved nothing: the case proves little";
+  LayoutRebuilder::ForceRebuildLayoutImmediate(row);
+  EXPECT_EQ(Places(), after) << "the frame's layout pass missed the change";
+  // And it settles: nothing more to rebuild while nothing changes.
+  const int settled = events.layoutRebuilds();
+  Frames(3);
+  EXPECT_EQ(events.layoutRebuilds(), settled);
+}
+
+const LayoutChange kLayoutChanges[] = {
+    {"label text", [](LayoutChangeTest& t) { t.label->text = "Gold 12345"; }},
+    {"label font size", [](LayoutChangeTest& t) { t.label->fontSize = 44; }},
+    {"label bold", [](LayoutChangeTest& t) { t.label->fontStyle = FontStyle::Bold; }},
+    {"label sized by a new layout element",
+     [](LayoutChangeTest& t) { t.label->gameObject()->AddComponent<LayoutElement>()->SetPreferredWidth(300); }},
+    {"icon preferred width", [](LayoutChangeTest& t) { t.iconSize->SetPreferredWidth(120); }},
+    {"icon out of layout", [](LayoutChangeTest& t) { t.iconSize->SetIgnoreLayout(true); }},
+    {"icon hidden", [](LayoutChangeTest& t) { t.iconSize->gameObject()->SetActive(false); }},
+    {"picture sprite", [](LayoutChangeTest& t) { t.picture->sprite = &t.sprite; }},
+    {"label disabled", [](LayoutChangeTest& t) { t.label->SetEnabled(false); }},
+    {"nested padding", [](LayoutChangeTest& t) { t.nested->padding.left = 30; }},
+    {"nested child width", [](LayoutChangeTest& t) { t.nestedChild->SetPreferredWidth(90); }},
+    {"row spacing", [](LayoutChangeTest& t) { t.group->spacing = 25; }},
+    {"row alignment", [](LayoutChangeTest& t) { t.group->childAlignment = TextAnchor::UpperRight; }},
+    {"children reordered", [](LayoutChangeTest& t) { t.label->transform()->SetAsLastSibling(); }},
+    {"child added", [](LayoutChangeTest& t) { t.AddChild(70); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, LayoutChangeTest, ::testing::ValuesIn(kLayoutChanges), TestSupport::ByName{});
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tutorial/GuidFixture.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/UIEventSystem.h"
 #include "support/ParamNames.h"
 #include "tutorial/Guid_Accelerator.h"
 #include "tutorial/Guid_FlipForward.h"
@@ -65,6 +66,26 @@ TEST_F(InLevelGuidTest, ATapOutsideTheHighlightDoesNothingAndATapOnItPressesTheP
   Engine::Input::QueuePointerUp(0, at);
   Frames(1);
   EXPECT_FALSE(gas->IsHeld());
+}
+
+TEST_F(InLevelGuidTest, TheHighlightFollowsItsPedalWhenTheWindowChangesSizeWhileItShows) {
+  StartFirstLevel();
+  ASSERT_TRUE(RunUntil([] { return IsShowing(GuidType::Accelerator); }, 120));
+  const Engine::Rect before = Showing()->FocusRect();
+  Engine::UIEventSystem::Get().SetScreenSizeOverride({1024, 768});
+  Frames(2);
+  const Engine::Rect pedal = RectOf(Hud()->MotorButton());
+  ASSERT_NE(pedal.center(), before.center()) << "the pedal should have moved with the window";
+  const Engine::Rect focus = Showing()->FocusRect();
+  EXPECT_NEAR(focus.center().x, pedal.center().x, 1);
+  EXPECT_NEAR(focus.center().y, pedal.center().y, 1);
+  EXPECT_GT(focus.width, pedal.width);
+  // And back: a tap where the highlight now is still reaches the pedal.
+  Engine::UIEventSystem::Get().SetScreenSizeOverride({1280, 720});
+  Frames(2);
+  EXPECT_EQ(Showing()->FocusRect(), before);
+  Tap(*Showing()->TapPoint());
+  EXPECT_EQ(Showing(), nullptr);
 }
 
 // The keyboard and a controller press the same pedal; that goes on just as a tap does.

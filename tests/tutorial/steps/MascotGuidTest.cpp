@@ -13,8 +13,9 @@ using GameCode::GuidType;
 namespace TutorialTests {
 namespace {
 
-// A box against a camera 5 units high each way, 16:9: the band is 3 units up and down
-// and 5.33 across.
+// A box against a camera 5 units high each way: the band is 3 units up and down and
+// 5.33 across (a 16:9 window's) whatever the window's shape, so the step comes at the
+// same moment on every screen.
 struct ViewCase {
   const char* name;
   Engine::Vector2 center;
@@ -29,9 +30,12 @@ TEST_P(MascotInViewTest, OnlyAMascotReachingIntoTheMiddleBandCounts) {
   go->transform()->SetPosition({10, 2, -10});
   auto* camera = go->AddComponent<Engine::Camera>();
   camera->orthographicSize = 5;
-  camera->SetAspect(16.0f / 9.0f);
   const ViewCase& c = GetParam();
-  EXPECT_EQ(GameCode::Guid_Mascot::InView(*camera, {10 + c.center.x, 2 + c.center.y, 0}, {c.size, c.size, 0}), c.inView);
+  for (float aspect : {16.0f / 9.0f, 4.0f / 3.0f}) {
+    camera->SetAspect(aspect);
+    EXPECT_EQ(GameCode::Guid_Mascot::InView(*camera, {10 + c.center.x, 2 + c.center.y, 0}, {c.size, c.size, 0}), c.inView)
+        << "aspect " << aspect;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

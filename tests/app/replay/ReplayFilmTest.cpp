@@ -1,0 +1,190 @@
+// Films: a kept run played again goes the same way second by second, whoever's profile it
+// plays on, and a run played twice in one process is the same run both times.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Replay.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "app/TrackRun.h"
+#include "engine/input/Input.h"
+#include "game/Game.h"
+#include "level/LevelController.h"
+#include "vehicle/PlayerCarController.h"
+#include "game/ReplayMode.h"
+#include "screens/UIPanel_GameSucceeded.h"
+#include "ui/GameUIManager.h"
+#include "support/GameHarness.h"
+#include "support/ParamNames.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGuidesDone =
+    R"({"IsShowMainGuid": false, "IsShowHpGuid": false, "IsShowMascotGuid": false,)"
+    R"( "IsShowAcceleratorGuid": false, "IsShowBrakeGuid": false, "IsShowUpGradeGuid": false,)"
+    R"( "IsShowFlipForwardGuid": false, "IsShowFlipBackGuid": false, "IsShowMainMenuGuid": false})";
+
+class ReplayFilmTest : public TestSupport::GameTest {
+ protected:
+  void TearDown() override {
+    GameCode::ReplayMode::End();
+    TrackRun::ClearChosenLevel();
+    GameTest::TearDown();
+  }
+  struct Played {
+    nlohmann::json outcome;
+    std::optional<Replay> kept;            // what the recorder kept, when it was a run
+    std::optional<ReplayCheck> filmCheck;  // how a film went, when it was one
+    bool filmMatchedCar = false;
+  };
+  // One run as tumbleroad-run does it, stopping at the result: the bot's, or a film's.
+  Played Play(int level, const std::optional<Replay>& film = std::nullopt, const std::string& userDat = "") {
+    fs::remove_all(dataDir());
+    if (!userDat.empty()) WriteFile("data/user.dat", userDat);
+    TrackRun::Options options;
+    options.level = level;
+    options.bot = !film;
+    TrackRun::StartChosenLevel(options);
+    std::optional<ReplayPlayer> player;
+    if (film) {
+      player.emplace(*film);
+      player->Begin();
+    }
+    Launch();
+    std::string error;
+    TrackRun run;
+    EXPECT_TRUE(run.Begin(options, &error)) << error;
+    ReplayRecorder recorder;
+    recorder.keep = false;
+    for (int frame = 1; frame <= 7200 && !run.LevelOver(); ++frame) {
+      run.BeforeFrame(frame);
+      if (player) player->BeforeFrame();
+      Engine::Tick(1.0f / 60.0f);
+      run.AfterFrame(frame);
+      recorder.AfterFrame();
+      if (player) player->AfterFrame();
+    }
+    Played played;
+    played.outcome = run.Outcome();
+    played.kept = recorder.LastRun();
+    if (player) {
+      played.filmMatchedCar = player->SameCar(played.outcome);
+      played.filmCheck = player->check();
+      player->End();
+    }
+    GameApp::Stop();
+    GameCore::GameTestAccess::Clear();
+    TrackRun::ClearChosenLevel();
+    return played;
+  }
+};
+
+// What the profile holds when the film plays, which must not change it.
+struct ProfileCase {
+  const char* name;
+  const char* userDat;  // empty: a first launch
+};
+
+class FilmOnAnyProfileTest : public ReplayFilmTest, public ::testing::WithParamInterface<ProfileCase> {};
+
+TEST_P(FilmOnAnyProfileTest, AFirstRunWithItsGuidesReplaysEverySecond) {
+  // Recorded on a first launch: the guide steps show, slow the game and take taps.
+  Played recorded = Play(3);
+  ASSERT_EQ(recorded.outcome["result"], "success") << recorded.outcome.dump();
+  ASSERT_TRUE(recorded.kept);
+  const Replay& kept = *recorded.kept;
+  EXPECT_FALSE(kept.guides.empty());
+  EXPECT_FALSE(kept.taps.empty());
+  ASSERT_GT(kept.hashes.size(), 5u);
+
+  Played film = Play(kept.number, kept, GetParam().userDat);
+  ASSERT_TRUE(film.filmCheck);
+  EXPECT_TRUE(film.filmCheck->Matched()) << "first mismatch at second " << film.filmCheck->FirstMismatch().value_or(0);
+  EXPECT_EQ(film.filmCheck->hashes(), kept.hashes);
+  // The recorded car with its part levels, whichever car the profile has chosen.
+  EXPECT_EQ(film.outcome["car"], kept.car);
+  EXPECT_TRUE(film.filmMatchedCar);
+  EXPECT_EQ(film.outcome["result"], "success");
+  // Nothing of the film is the player's: no gold, and no save written.
+  EXPECT_EQ(film.outcome["gold"], 0);
+  if (std::string(GetParam().userDat).empty()) {
+    EXPECT_FALSE(fs::exists(dataDir() / "user.dat"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, FilmOnAnyProfileTest,
+    ::testing::Values(ProfileCase{"FirstLaunch", ""},
+                      ProfileCase{"GuidesDone", kGuidesDone},
+                      // Another car chosen, and the guides done.
+                      ProfileCase{"AnotherCarChosen",
+                                  R"({"CurSelectPlayerCarID": 1, "IsShowMainGuid": false, "IsShowHpGuid": false,)"
+                                  R"( "IsShowMascotGuid": false, "IsShowAcceleratorGuid": false, "IsShowBrakeGuid": false,)"
+                                  R"( "IsShowFlipForwardGuid": false, "IsShowFlipBackGuid": false})"}),
+    [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReplayFilmTest, TwoRunsOfTheBossLevelInOneProcessAreTheSameRun) {
+  // The boss drops rocks; each rock's own randomness must come from the run, not from how
+  // many objects the process made before it.
+  Played first = Play(10, std::nullopt, kGuidesDone);
+  Played second = Play(10, std::nullopt, kGuidesDone);
+  ASSERT_TRUE(first.kept && second.kept);
+  ASSERT_GT(first.kept->hashes.size(), 5u);
+  EXPECT_EQ(first.kept->hashes, second.kept->hashes);
+  EXPECT_EQ(first.outcome["hp"], second.outcome["hp"]);
+  EXPECT_EQ(first.outcome["time"], second.outcome["time"]);
+}
+
+TEST_F(ReplayFilmTest, ARetryOfTheBossLevelInTheSameGameIsTheSameRunAsTheFirst) {
+  // No fresh start in between, as in the window: the same physics world, panels and
+  // counters carry on from the first run into the second.
+  WriteFile("data/user.dat", kGuidesDone);
+  TrackRun::Options options;
+  options.level = 10;
+  options.bot = true;
+  TrackRun::StartChosenLevel(options);
+  Launch();
+  ReplayRecorder recorder;
+  recorder.keep = false;
+  std::vector<std::vector<std::string>> takes;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::string error;
+    TrackRun run;
+    ASSERT_TRUE(run.Begin(options, &error)) << error;
+    for (int frame = 1; frame <= 7200 && !run.LevelOver(); ++frame) {
+      run.BeforeFrame(frame);
+      Engine::Tick(1.0f / 60.0f);
+      run.AfterFrame(frame);
+      recorder.AfterFrame();
+    }
+    ASSERT_TRUE(run.LevelOver());
+    ASSERT_TRUE(recorder.LastRun());
+    takes.push_back(recorder.LastRun()->hashes);
+    // The bot's feet off the keys; the result screen counts up a while, then the level
+    // plays again as Retry plays it.
+    Engine::Input::QueueKey(Engine::KeyCode::D, false);
+    Engine::Input::QueueKey(Engine::KeyCode::A, false);
+    for (int i = 0; i < 120; ++i) {
+      Engine::Tick(1.0f / 60.0f);
+      recorder.AfterFrame();
+    }
+    GameCore::Game::UIManager()->ClosePanel<GameCode::UIPanel_GameSucceeded>();
+    GameCore::Game::ReStartLevel();
+    // The bot looks for the monster once: it starts on the new level, not the old one.
+    Engine::Ref<GameCode::PlayerCarController> old = GameCode::LevelController::Instance()->PlayerCar();
+    for (int i = 0; i < 600; ++i) {
+      GameCode::LevelController* level = GameCode::LevelController::Instance();
+      if (level && level->PlayerCar() && level->PlayerCar() != old.get()) break;
+      Engine::Tick(1.0f / 60.0f);
+      recorder.AfterFrame();
+    }
+  }
+  ASSERT_GT(takes[0].size(), 5u);
+  EXPECT_EQ(takes[0], takes[1]);
+}
+
+}  // namespace
