@@ -60,7 +60,14 @@ bool ReplayWindow::CanReplay() const {
 
 bool ReplayWindow::GameUp() {
   if (!GameCore::Game::IsReady() || !GameCore::Game::LevelManager()) return false;
-  if (GameCode::LevelController::Instance()) return true;
+  // A level counts once it has loaded and plays (a first launch starts one at once).
+  if (GameCode::LevelController::Instance()) {
+    const ::GameManager* manager = GameCore::Game::GameManager();
+    const GameCore::GameSceneManager* scenes = GameCore::Game::SceneManager();
+    return manager && scenes && scenes->IsLoadScene(scenes->CurrentSceneName()) &&
+           (manager->GameState == GameCode::E_GameState::GameState_Battle ||
+            manager->GameState == GameCode::E_GameState::GameState_Guid);
+  }
   GameCore::GameUIManager* ui = GameCore::Game::UIManager();
   GameCore::UIBasePanel* menu = ui ? ui->FindInstance(typeid(GameCode::UIPanel_Main)) : nullptr;
   return menu && menu->gameObject()->activeInHierarchy();
