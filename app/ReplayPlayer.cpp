@@ -74,7 +74,8 @@ void ReplayPlayer::BeforeFrame() {
     if (hold && !holding_) {
       heldScale_ = Engine::Time::timeScale();
       Engine::Time::SetTimeScale(0);
-    } else if (!hold && holding_) {
+    } else if (!hold && holding_ && Engine::Time::timeScale() <= 0) {
+      // Unless the game set its own speed in the meantime (a guide step tapped on).
       Engine::Time::SetTimeScale(heldScale_);
     }
     holding_ = hold;
