@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 
 #include <unistd.h>
@@ -285,13 +286,73 @@ int ReplayStore::RemoveStaleTemporaries() const {
   return removed;
 }
 
+namespace {
+
+// The folder's runs for the ghosts, each file read again only when it is new or has
+// changed: a level's start asks for its best run, and reading every kept run each time
+// (a tenth of a megabyte apiece on an endless map) would stall that frame.
+class GhostRuns {
+ public:
+  explicit GhostRuns(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  void Refresh() {
+    std::map<std::filesystem::path, Known> now;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
+      if (!IsReplayFile(item.path())) continue;
+      std::error_code statError;
+      const auto time = std::filesystem::last_write_time(item.path(), statError);
+      const auto size = statError ? 0 : std::filesystem::file_size(item.path(), statError);
+      if (statError) continue;
+      auto known = files_.find(item.path());
+      if (known != files_.end() && known->second.time == time && known->second.size == size) {
+        now.emplace(item.path(), std::move(known->second));
+        continue;
+      }
+      std::string error;
+      Known fresh{time, size, Replay::Load(item.path(), &error)};
+      if (!fresh.run && std::filesystem::exists(item.path(), statError))
+        Engine::Debug::LogWarning("Skipped a damaged replay: " + error);
+      now.emplace(item.path(), std::move(fresh));
+    }
+    files_ = std::move(now);
+  }
+
+  // As ReplayStore::Best chooses, over the runs read.
+  std::optional<GameCode::GhostCar::BestRun> Best(const std::string& mode, int number) {
+    Refresh();
+    const Replay* best = nullptr;
+    const std::filesystem::path* bestFile = nullptr;
+    for (const auto& [file, known] : files_) {
+      const Replay* run = known.run ? &*known.run : nullptr;
+      if (!run || run->mode != mode || run->number != number) continue;
+      const bool earlier = best && (run->savedAt != best->savedAt ? run->savedAt < best->savedAt : file < *bestFile);
+      if (!best || run->BetterThan(*best) || (earlier && !best->BetterThan(*run))) {
+        best = run;
+        bestFile = &file;
+      }
+    }
+    if (!best || !best->poses) return std::nullopt;
+    return GameCode::GhostCar::BestRun{*best->poses, best->roadSeed};
+  }
+
+ private:
+  struct Known {
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    std::optional<Replay> run;
+  };
+  std::filesystem::path folder_;
+  std::map<std::filesystem::path, Known> files_;
+};
+
+}  // namespace
+
 void ReplayStore::ServeGhosts() const {
-  GameCode::GhostCar::SetBestRunSource(
-      [store = *this](const std::string& mode, int number) -> std::optional<GameCode::GhostCar::BestRun> {
-        std::optional<Entry> best = store.Best(mode, number);
-        if (!best || !best->run.poses) return std::nullopt;
-        return GameCode::GhostCar::BestRun{std::move(*best->run.poses), best->run.roadSeed};
-      });
+  auto runs = std::make_shared<GhostRuns>(folder_);
+  // Read now, while the game starts, not when the first level does.
+  runs->Refresh();
+  GameCode::GhostCar::SetBestRunSource([runs](const std::string& mode, int number) { return runs->Best(mode, number); });
 }
 
 std::optional<std::filesystem::path> ReplayStore::Keep(const Replay& run, std::string* error) {

@@ -1,8 +1,9 @@
 // The cost of a best run's ghost: Level_05's frames of play with the bot at the wheel,
 // the ghost of an earlier bot run of it beside the car, against the same frames with
 // ghosts turned off in the settings; drawn into the null renderer, which still builds
-// every draw. Each measured run starts from a copy of one data folder (the returning
-// player's profile and the kept run), so both see the same level; runs with and without
+// every draw. Each measured run starts from a copy of a data folder (the returning
+// player's profile and the kept run; one copy with ghosts turned off), so both see the
+// same level; runs with and without
 // alternate (which goes first within a pair alternates too), and the figure is the
 // median of the pairs' ratios of their median frame times. The frames timed are those
 // from the car's first frame of play to the finish line (the ghost drives there the
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,8 @@ constexpr int kMaxFrames = 60 * 120;
 // One bot run of the level in a copy of `from` (or an empty folder); keeps its run when asked.
 class GhostRun {
  public:
-  GhostRun(const fs::path& from, const fs::path& data, bool ghosts) : data_(data) {
+  // `ghosts` sets the setting first, when given (a write to the key-value store).
+  GhostRun(const fs::path& from, const fs::path& data, std::optional<bool> ghosts = std::nullopt) : data_(data) {
     fs::remove_all(data_);
     fs::create_directories(data_);
     if (!from.empty()) fs::copy(from, data_, fs::copy_options::recursive);
@@ -54,7 +57,7 @@ class GhostRun {
     launch.saveInBackground = true;
     std::string error;
     ok_ = GameApp::Start(launch, &error) && TrackRun::CheckLevel(options_, &error) && run_.Begin(options_, &error);
-    GameCode::GhostCar::SetSettingOn(ghosts);
+    if (ghosts) GameCode::GhostCar::SetSettingOn(*ghosts);
     Engine::Runtime::Get().SetRenderer(&renderer_);
   }
   ~GhostRun() {
@@ -127,14 +130,20 @@ double GhostFrameCostRatio() {
     GhostRun first(seed, data, true);
     if (!first.ok() || !first.PlayAndKeep()) return -1;
   }
-  fs::remove_all(seed);
-  fs::rename(data, seed);
+  // Two starting folders, the same but for the setting, so that no measured run writes it.
+  const fs::path on = root / "on", off = root / "off";
+  fs::rename(data, on);
+  { GhostRun turnOff(on, off, false); }
+  fs::remove_all(off / ReplayStore::kFolder);
+  fs::copy(on / ReplayStore::kFolder, off / ReplayStore::kFolder, fs::copy_options::recursive);
   std::vector<double> ratios;
-  for (int i = 0; i < Bench::Repeats(); ++i) {
+  // A ratio this near 1 drowns in a shared machine's noise: twice the usual pairs.
+  const int pairs = 2 * Bench::Repeats() - 1;
+  for (int i = 0; i < pairs; ++i) {
     double with = 0, without = 0;
     // Which of the pair goes first alternates, so neither gains from a warmer cache.
     for (bool ghosts : {i % 2 == 0, i % 2 != 0}) {
-      GhostRun run(seed, data, ghosts);
+      GhostRun run(ghosts ? on : off, data);
       (ghosts ? with : without) = run.ok() ? run.TimePlay(ghosts) : -1;
     }
     if (with <= 0 || without <= 0) return -1;

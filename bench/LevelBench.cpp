@@ -111,13 +111,22 @@ std::optional<Window> Record(Bench::LevelTape& tape, int level) {
   return window;
 }
 
+// The frames of the window on their own, for a profiler to pick out:
+//   valgrind --tool=callgrind --toggle-collect='*PlayWindow*' tumbleroad-bench level_full
+[[gnu::noinline]] void PlayWindow(LevelRun& run, const Window& window) {
+  for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
+}
+
 double TimeWindow(const Window& window, int level) {
   LevelRun run(level);
   if (!run.ok()) return -1;
   for (int frame = 1; frame < window.first; ++frame) run.Frame();
   auto start = Clock::now();
-  for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  PlayWindow(run, window);
+  const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+  // The same run as the recorded one, or no sample: the tape would not be its twin.
+  GameCode::LevelController* played = GameCode::LevelController::Instance();
+  return played && played->IsSucceeding() ? spent : -1;
 }
 
 // A level's frames of play against a raw Box2D world replaying what the game handed
@@ -129,7 +138,9 @@ double TimeWindow(const Window& window, int level) {
 // the tape; the figure is the median of the runs' ratios, game over raw. The game's side
 // is everything a frame does in that window: scripts, physics, the HUD, the camera,
 // drawing into the null renderer; guide steps and the finish's slow motion included, as
-// a first-time player plays them.
+// a first-time player plays them. The raw side (LevelTape.h) is made before its clock
+// starts and steps the same bodies along the game's paths; under callgrind its
+// b2World::Step costs within 2 % of the game's own.
 double FrameOverRawBox2D(int level) {
   Bench::LevelTape tape;
   auto window = Record(tape, level);

@@ -1,6 +1,10 @@
 // Figures of the UI toolkit: a frame that lays out and draws 200 widgets, against an
-// empty frame, with the null renderer and with SDL's software renderer.
+// empty frame, with the null renderer and with SDL's software renderer. Each frame kind
+// is timed over many frames of a fresh screen (after 30 to settle); the kinds take turns
+// over five rounds and each figure is the median of its rounds.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "bench/Bench.h"
 #include "engine/core/GameObject.h"
@@ -63,7 +67,7 @@ double FrameSeconds(Engine::Renderer& renderer, bool withWidgets, bool rebuild =
     Engine::Tick(1.0f / 60.0f);
   };
   for (int i = 0; i < 30; ++i) frame();
-  double seconds = Bench::SecondsPerCall(frame);
+  double seconds = Bench::SecondsPerCall(frame, 0.1);
   Engine::Runtime::Get().SetRenderer(nullptr);
   Engine::Runtime::Reset();
   return seconds;
@@ -73,8 +77,20 @@ struct Figures {
   double full = 0, empty = 0, still = 0;
 };
 
+// The three kinds of frame take turns, five rounds of each, so that a machine busy for a
+// while weighs on all of them alike; the median of each.
 Figures Measure(Engine::Renderer& renderer) {
-  return {FrameSeconds(renderer, true), FrameSeconds(renderer, false), FrameSeconds(renderer, true, false)};
+  std::vector<double> full, empty, still;
+  for (int round = 0; round < 5; ++round) {
+    full.push_back(FrameSeconds(renderer, true));
+    empty.push_back(FrameSeconds(renderer, false));
+    still.push_back(FrameSeconds(renderer, true, false));
+  }
+  auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(full), median(empty), median(still)};
 }
 
 const Figures& NullFigures() {

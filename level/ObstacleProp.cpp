@@ -19,6 +19,7 @@
 #include "framework/MathfHerlper.h"
 #include "framework/Message.h"
 #include "game/Game.h"
+#include "game/ReplayMode.h"
 #include "level/LevelController.h"
 #include "level/PropHelpers.h"
 
@@ -69,7 +70,8 @@ void ObstacleProp::Death(const Engine::Collision2D* contact) {
   if (_dead) return;
   _dead = true;
   if (Engine::PlayerPrefs::GetInt(kShowCrashEffectKey, 0) == 0) {
-    Engine::PlayerPrefs::SetInt(kShowCrashEffectKey, 1);
+    // The first crash effect is the player's to see; a replay keeps it for them.
+    if (!ReplayMode::Active()) Engine::PlayerPrefs::SetInt(kShowCrashEffectKey, 1);
     if (GameCore::EventSystem* bus = GameCore::Game::EventSystem()) bus->InvokeEvent(EventKey::UI::ShowCrashEffect);
   }
   Engine::Vector2 at = transform()->position();

@@ -81,7 +81,9 @@ void DebugManager::Start() {
 }
 
 void DebugManager::Show(Engine::Text* text, float value) {
-  if (text) text->text = fmt::format("{:.1f}", value);
+  // The clocks run every frame; a hidden panel's are not written out (the frame the
+  // panel shows writes them all).
+  if (text && text->gameObject()->activeInHierarchy()) text->text = fmt::format("{:.1f}", value);
 }
 
 void DebugManager::Update() {
@@ -94,6 +96,8 @@ void DebugManager::Update() {
   }
   bannertime += Engine::Time::deltaTime();
   Show(bannerTimeText.get(), bannertime);
+  Show(afkTimeText.get(), afkTime);
+  Show(forceTimeText.get(), forceTime);
 }
 
 std::string DebugManager::BannerHistory() const {

@@ -583,7 +583,11 @@ void UIPanel_Battle::ReleaseController(bool isForward) {
 }
 
 void UIPanel_Battle::PlayGetGoldAni(Engine::Transform* origin, Engine::Camera* camera, int goldCount) {
-  if (auto* pool = GetComponentInChildren<GoldTweenPool>())
+  // Found once (a burst comes with every coin and mascot); a pool switched off flies
+  // nothing, as the search would not find it.
+  if (!_goldPool) _goldPool = GetComponentInChildren<GoldTweenPool>(true);
+  GoldTweenPool* pool = _goldPool.get();
+  if (pool && pool->gameObject()->activeInHierarchy())
     pool->PlayGetGoldTween(origin, Img_Gold.get(), camera, goldCount, GetType::List);
 }
 

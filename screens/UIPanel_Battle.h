@@ -25,6 +25,7 @@ class SelfUIButton;
 
 namespace GameCode {
 
+class GoldTweenPool;
 class PlayerCarController;
 
 // The battle HUD shown while a level is played: the two pedals, HP, distance to the
@@ -132,6 +133,7 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
   Engine::Vector3 terminusPoint;
   float _totalDistance = 0;
   float _curSurplusDistance = 0;
+  Engine::Ref<GoldTweenPool> _goldPool;
   Engine::Coroutine jetCor, nitCor;
   // HP rate 0..1 -> flood-light colour: red when empty, clear when full.
   std::vector<std::pair<float, Engine::Color>> _hpHintColor;

@@ -137,7 +137,9 @@ void BaseGuid::Update() {
     OnLevelLeft();
     return;
   }
-  PlaceFocusIfMoved();
+  // A step that hid its parts while it goes on (waiting for a smash, a flip under way)
+  // has nothing on screen to place.
+  if (_partsShown) PlaceFocusIfMoved();
   ProceedUpdate();
 }
 
@@ -161,6 +163,7 @@ void BaseGuid::PlaceFocusIfMoved() {
 }
 
 void BaseGuid::ShowParts(bool shown) {
+  _partsShown = shown;
   if (_bg) _bg->SetActive(shown);
   if (_block) _block->SetEnabled(shown);
   if (_mask) _mask->gameObject()->SetActive(shown);

@@ -148,6 +148,7 @@ class BaseGuid : public GameCore::UIBasePanel {
     }
   };
   std::optional<Placement> _placed;
+  bool _partsShown = false;
 
  protected:
   // The pointing hand of the highlight, if the template has one.

@@ -223,6 +223,7 @@ void UINavigation::Select(Engine::Selectable* target) {
   if (target && IsUnder(target->transform(), transform())) {
     _current = target;
     _autoPlaced = false;
+    if (Top() == this) ShareArrowKeys();
   }
 }
 
@@ -394,9 +395,10 @@ bool UINavigation::MoveInList(Vector2 direction) {
 void UINavigation::Move(Vector2 direction) {
   if (!Usable(_current.get())) return;
   if (MoveSlider(direction) || MoveInList(direction)) return;
-  // Sideways belongs to the screen's list, which steps itself.
-  if (Engine::ScrollList* list = sidewaysList.get(); list && direction.x != 0 && list->gameObject()->activeInHierarchy())
-    return;
+  // Sideways belongs to the screen's list, which steps itself, except along a row of
+  // buttons (the garage's parts): there it moves between them.
+  const bool alongRow = SidewaysListActive() && direction.x != 0;
+  if (alongRow && !HasRowNeighbour(*_current)) return;
   int ownIndex = -1;
   Engine::ScrollList* ownList = ListOf(*_current, &ownIndex);
   const Engine::Rect from = WorldRect(*_current);
@@ -414,6 +416,7 @@ void UINavigation::Move(Vector2 direction) {
     if (along <= 1) continue;
     const float across = direction.x != 0 ? Gap(from.y, from.y + from.height, r.y, r.y + r.height)
                                           : Gap(from.x, from.x + from.width, r.x, r.x + r.width);
+    if (alongRow && (across > 0 || InSidewaysList(*s))) continue;
     const float score = along + across * 3;
     if (score < bestScore) {
       bestScore = score;
@@ -439,8 +442,35 @@ void UINavigation::LateUpdate() {
       }
     }
   }
-  if (Top() == this) EnsureCurrent();
+  if (Top() == this) {
+    EnsureCurrent();
+    ShareArrowKeys();
+  }
   PlaceHighlight();
+}
+
+// The list takes the arrow keys unless the highlight sits in a row of buttons.
+void UINavigation::ShareArrowKeys() {
+  if (SidewaysListActive() && _current) sidewaysList->arrowKeys = !HasRowNeighbour(*_current);
+}
+
+bool UINavigation::SidewaysListActive() const {
+  return sidewaysList && sidewaysList->gameObject()->activeInHierarchy();
+}
+
+bool UINavigation::InSidewaysList(const Engine::Selectable& s) const {
+  return sidewaysList && IsUnder(s.transform(), sidewaysList->transform());
+}
+
+bool UINavigation::HasRowNeighbour(const Engine::Selectable& s) const {
+  if (InSidewaysList(s)) return false;
+  const Engine::Rect from = WorldRect(s);
+  for (Engine::Selectable* other : gameObject()->GetComponentsInChildren<Engine::Selectable>()) {
+    if (other == &s || !Usable(other) || InSidewaysList(*other)) continue;
+    const Engine::Rect r = WorldRect(*other);
+    if (Gap(from.y, from.y + from.height, r.y, r.y + r.height) == 0) return true;
+  }
+  return false;
 }
 
 void UINavigation::MakeHighlight() {

@@ -30,7 +30,7 @@ class UINavigation : public Engine::Behaviour {
   Engine::Ref<Engine::Selectable> firstSelected;
   // Highlighted first when firstSelected is hidden.
   Engine::Ref<Engine::Selectable> fallbackSelected;
-  // Left and right are this list's own (it steps itself), wherever the highlight is.
+  // Left and right are this list's own (it steps itself), except in a row of buttons.
   Engine::Ref<Engine::ScrollList> sidewaysList;
   // Pressed by Escape and B; none when unset.
   Engine::Ref<Engine::Button> backButton;
@@ -68,6 +68,11 @@ class UINavigation : public Engine::Behaviour {
  private:
   void ReadInput();
   void FollowPointer();
+  bool SidewaysListActive() const;
+  bool InSidewaysList(const Engine::Selectable& s) const;
+  // Whether another button shares the row of `s` (its height overlaps theirs).
+  bool HasRowNeighbour(const Engine::Selectable& s) const;
+  void ShareArrowKeys();
   void EnsureCurrent();
   void Move(Engine::Vector2 direction);
   bool MoveInList(Engine::Vector2 direction);

@@ -166,38 +166,33 @@ void GhostCar::Place() {
     const CarPose p = track_.At(b, at);
     drawn_[b] = Engine::Affine2::Translate({p.x, p.y}) * Engine::Affine2::Rotate(p.angle);
   }
+  // The corners once a frame, for both the culling box and the draw.
+  std::array<Engine::Vector2, 2> box{};
+  bool any = false;
+  for (Part& part : parts_) {
+    const Engine::Vector2 size = part.sprite->size(), pivot = part.sprite->pivot();
+    const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y, x1 = x0 + size.x, y1 = y0 + size.y;
+    const Engine::Affine2 world = drawn_[part.body] * part.local;
+    part.corners = {world.Apply({x0, y0}), world.Apply({x1, y0}), world.Apply({x1, y1}), world.Apply({x0, y1})};
+    for (const Engine::Vector2& c : part.corners) {
+      box = any ? std::array<Engine::Vector2, 2>{Engine::Vector2{std::min(box[0].x, c.x), std::min(box[0].y, c.y)},
+                                                 Engine::Vector2{std::max(box[1].x, c.x), std::max(box[1].y, c.y)}}
+                : std::array<Engine::Vector2, 2>{c, c};
+      any = true;
+    }
+  }
+  bounds_ = Engine::Rect::Enclosing(box);
   MarkBoundsDirty();
 }
 
 void GhostCar::LateUpdate() { Place(); }
 
-std::vector<std::array<Engine::Vector2, 4>> GhostCar::Corners() const {
-  std::vector<std::array<Engine::Vector2, 4>> out;
-  out.reserve(parts_.size());
-  for (const Part& part : parts_) {
-    const Engine::Sprite* s = part.sprite;
-    if (!s || part.body >= drawn_.size()) continue;
-    const Engine::Vector2 size = s->size(), pivot = s->pivot();
-    const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y, x1 = x0 + size.x, y1 = y0 + size.y;
-    const Engine::Affine2 world = drawn_[part.body] * part.local;
-    out.push_back({world.Apply({x0, y0}), world.Apply({x1, y0}), world.Apply({x1, y1}), world.Apply({x0, y1})});
-  }
-  return out;
-}
-
-Engine::Rect GhostCar::bounds() const {
-  std::vector<Engine::Vector2> points;
-  for (const auto& corners : Corners()) points.insert(points.end(), corners.begin(), corners.end());
-  return Engine::Rect::Enclosing(points);
-}
+Engine::Rect GhostCar::bounds() const { return bounds_; }
 
 void GhostCar::Draw(const Engine::WorldView& view) {
-  const auto corners = Corners();
-  size_t i = 0;
   for (const Part& part : parts_) {
     Engine::Sprite* s = part.sprite;
-    if (!s || part.body >= drawn_.size()) continue;
-    const auto& c = corners[i++];
+    const auto& c = part.corners;
     Engine::RenderVertex vertices[4];
     for (int k = 0; k < 4; ++k) vertices[k].position = view.worldToPixels.Apply(c[static_cast<size_t>(k)]);
     const float pw = (vertices[1].position - vertices[0].position).magnitude();

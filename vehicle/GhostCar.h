@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,16 +85,17 @@ class GhostCar final : public Engine::WorldDrawable {
     bool flipX = false;
     bool flipY = false;
     int order = 0;
+    std::array<Engine::Vector2, 4> corners{};  // in the world, as drawn this frame
   };
   // The recorded car's look, from its template; false when it cannot be drawn.
   bool Dress(int car);
   void Place();
-  std::vector<std::array<Engine::Vector2, 4>> Corners() const;
 
   CarPoseTrack track_;
   std::vector<Part> parts_;
   std::vector<std::unique_ptr<Engine::Sprite>> looks_;  // the car's sprites, recoloured
   std::vector<Engine::Affine2> drawn_;  // each body's frame as drawn this frame
+  Engine::Rect bounds_;
   int step_ = 0;
 
   // "level" or "endless" and the number of the level loaded in `scene`, when ghosts may

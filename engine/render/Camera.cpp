@@ -1,7 +1,9 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
@@ -58,13 +60,26 @@ float Camera::pixelsPerUnit() const {
   return static_cast<float>(pixelHeight()) / (2 * std::max(orthographicSize, 1e-4f));
 }
 
-Affine2 Camera::WorldToViewportMatrix() const {
-  const Vector3 p = transform()->position();
+const Camera::ViewCache& Camera::View() const {
+  const unsigned long long version = transform()->version();
   const float halfHeight = std::max(orthographicSize, 1e-4f);
-  const float halfWidth = halfHeight * std::max(aspect(), 1e-4f);
-  return Affine2::Translate({0.5f, 0.5f}) * Affine2::Scale({0.5f / halfWidth, 0.5f / halfHeight}) *
-         Affine2::Rotate(-transform()->eulerZ()) * Affine2::Translate({-p.x, -p.y});
+  const float a = aspect();
+  // Exact compares: the cache only stands in for the very same inputs.
+  auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
+  if (view_.valid && view_.version == version && same(view_.halfHeight, halfHeight) && same(view_.aspect, a)) return view_;
+  const Vector3 p = transform()->position();
+  const float halfWidth = halfHeight * std::max(a, 1e-4f);
+  view_.worldToViewport = Affine2::Translate({0.5f, 0.5f}) * Affine2::Scale({0.5f / halfWidth, 0.5f / halfHeight}) *
+                          Affine2::Rotate(-transform()->eulerZ()) * Affine2::Translate({-p.x, -p.y});
+  view_.valid = true;
+  view_.version = version;
+  view_.halfHeight = halfHeight;
+  view_.aspect = a;
+  view_.haveBounds = false;
+  return view_;
 }
+
+Affine2 Camera::WorldToViewportMatrix() const { return View().worldToViewport; }
 
 Affine2 Camera::WorldToRendererPixels() const {
   const float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
@@ -92,8 +107,14 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 }
 
 Rect Camera::viewBounds() const {
-  const Affine2 toWorld = WorldToViewportMatrix().Inverse();
-  return Rect::Enclosing({toWorld.Apply({0, 0}), toWorld.Apply({1, 0}), toWorld.Apply({0, 1}), toWorld.Apply({1, 1})});
+  const ViewCache& view = View();
+  if (!view.haveBounds) {
+    const Affine2 toWorld = view.worldToViewport.Inverse();
+    view_.bounds =
+        Rect::Enclosing({toWorld.Apply({0, 0}), toWorld.Apply({1, 0}), toWorld.Apply({0, 1}), toWorld.Apply({1, 1})});
+    view_.haveBounds = true;
+  }
+  return view_.bounds;
 }
 
 void Camera::Describe(Fields& fields) {

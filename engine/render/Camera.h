@@ -59,8 +59,21 @@ class Camera : public Behaviour {
   void Describe(Fields& fields) override;
 
  private:
+  // The view of the last frame, kept while the camera's pose, size and aspect are those
+  // it was worked out for: a camera at rest is asked for it many times a frame.
+  struct ViewCache {
+    bool valid = false;
+    unsigned long long version = 0;
+    float halfHeight = 0, aspect = 0;
+    Affine2 worldToViewport;
+    bool haveBounds = false;
+    Rect bounds;
+  };
+  const ViewCache& View() const;
+
   float aspectOverride_ = 0;
   unsigned long long sequence_;
+  mutable ViewCache view_;
 };
 
 }  // namespace Engine

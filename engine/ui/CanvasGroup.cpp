@@ -10,6 +10,7 @@ REGISTER_COMPONENT(CanvasGroup, "Engine.CanvasGroup");
 
 CanvasGroup::State CanvasGroup::Combined(const GameObject& object) {
   State s;
+  if (count_ == 0) return s;
   for (const Transform* t = object.transform(); t; t = t->parent()) {
     bool stop = false;
     // Asked by every selectable every frame: the remembered list, without a copy.

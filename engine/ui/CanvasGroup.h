@@ -20,7 +20,17 @@ class CanvasGroup : public Behaviour {
   };
   static State Combined(const GameObject& object);
 
+  CanvasGroup() { ++count_; }
+  ~CanvasGroup() override { --count_; }
+  CanvasGroup(const CanvasGroup&) = delete;
+  CanvasGroup& operator=(const CanvasGroup&) = delete;
+
   void Describe(Fields& fields) override;
+
+ private:
+  // Groups in existence: with none, every selectable's per-frame question is answered
+  // without walking up its parents.
+  static inline int count_ = 0;
 };
 
 }  // namespace Engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstring>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
@@ -38,8 +40,27 @@ class Graphic : public Behaviour {
 
   void Describe(Fields& fields) override;
 
+ protected:
+  // The quick check of a screen at rest: copies of what AddMeshSignature names, kept
+  // when the frame was made and compared field by field, without hashing. False from
+  // RememberMeshInputs: the subclass keeps none, and its signature is worked out instead.
+  virtual bool RememberMeshInputs() { return false; }
+  virtual bool SameMeshInputs() const { return false; }
+
  private:
   Color tint_ = Color::white();
+  // Colour and tint as remembered, for every subclass.
+  bool RememberInputs() {
+    seenColor_ = color;
+    seenTint_ = tint_;
+    return RememberMeshInputs();
+  }
+  // Bit for bit: asked of every graphic of a screen at rest each frame.
+  bool SameInputs() const {
+    return std::memcmp(&color, &seenColor_, sizeof(Color)) == 0 && std::memcmp(&tint_, &seenTint_, sizeof(Color)) == 0 &&
+           SameMeshInputs();
+  }
+  Color seenColor_, seenTint_;
 
   // The last mesh as drawn, in window pixels, and what it was made from.
   friend class UIRenderer;

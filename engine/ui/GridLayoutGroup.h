@@ -27,6 +27,7 @@ class GridLayoutGroup : public LayoutGroup {
 
  protected:
   bool ChildSizeIsInput(int) const override { return false; }
+  bool ReadsChildSizes() const override { return false; }
   void AddSettings(SignatureHash& hash) const override;
 
  private:

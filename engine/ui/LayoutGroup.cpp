@@ -62,6 +62,7 @@ bool LayoutGroup::AddOwnSettings(SignatureHash& h) const {
 }
 
 void LayoutGroup::ListSizedRects(std::vector<RectTransform*>& out) const {
+  if (!ReadsChildSizes()) return;
   const std::vector<RectTransform*> children = CollectChildren();
   out.insert(out.end(), children.begin(), children.end());
 }
@@ -75,6 +76,7 @@ std::uint64_t LayoutGroup::LayoutInputsSignature() {
   for (RectTransform* child : CollectChildren()) {
     h.AddPointer(child);
     h.AddVector(child->pivot());
+    if (!ReadsChildSizes()) continue;
     const LayoutUtility::Sizes sizes = LayoutUtility::GetSizes(child);
     for (int axis = 0; axis < 2; ++axis) {
       h.AddFloat(sizes.min[axis]);

@@ -57,6 +57,9 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
 
   // Whether the children's own sizes along an axis are inputs (not set by the group).
   virtual bool ChildSizeIsInput(int axis) const { return true; }
+  // Whether the children's layout element sizes are read at all (a grid sizes every cell
+  // alike and reads none): if not, they are neither signed nor watched.
+  virtual bool ReadsChildSizes() const { return true; }
   // The subclass's own settings, for the signature.
   virtual void AddSettings(SignatureHash& hash) const {}
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
@@ -166,6 +167,35 @@ bool Text::AddSizeInputs(SignatureHash& hash) const {
   hash.AddInt(static_cast<int>(fontStyle) | static_cast<int>(horizontalOverflow) << 4 | supportRichText << 5);
   hash.AddFloat(lineSpacing);
   return true;
+}
+
+Text::MeshInputs Text::CurrentMeshInputs() const {
+  // Zeroed padding and all, so that two are compared as bytes.
+  MeshInputs in;
+  std::memset(static_cast<void*>(&in), 0, sizeof in);
+  in.fontSize = fontSize;
+  in.fontStyle = fontStyle;
+  in.alignment = alignment;
+  in.horizontalOverflow = horizontalOverflow;
+  in.verticalOverflow = verticalOverflow;
+  in.lineSpacing = lineSpacing;
+  in.supportRichText = supportRichText;
+  in.resizeTextForBestFit = resizeTextForBestFit;
+  in.resizeTextMinSize = resizeTextMinSize;
+  in.resizeTextMaxSize = resizeTextMaxSize;
+  in.texture = texture_;
+  return in;
+}
+
+bool Text::RememberMeshInputs() {
+  seenInputs_ = CurrentMeshInputs();
+  seenText_ = text;
+  return true;
+}
+
+bool Text::SameMeshInputs() const {
+  const MeshInputs now = CurrentMeshInputs();
+  return std::memcmp(&now, &seenInputs_, sizeof now) == 0 && text == seenText_;
 }
 
 bool Text::AddMeshSignature(SignatureHash& hash) const {

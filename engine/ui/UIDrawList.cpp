@@ -49,7 +49,8 @@ void UIDrawList::Build(const std::vector<Canvas*>& canvases) {
 }
 
 void UIDrawList::Collect(const std::vector<Canvas*>& canvases, std::vector<UIDrawItem>& out) {
-  if (!Current(canvases)) Build(canvases);
+  const bool rebuilt = !Current(canvases);
+  if (rebuilt) Build(canvases);
   SignatureHash stamp;
   stamp.AddBits(RectTransform::rectClock());
   for (const Root& root : roots_) {
@@ -61,6 +62,7 @@ void UIDrawList::Collect(const std::vector<Canvas*>& canvases, std::vector<UIDra
   }
   stamp_ = stamp.value;
   // Nodes come parents first.
+  std::swap(states_, previousStates_);
   states_.resize(nodes_.size());
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
@@ -85,6 +87,10 @@ void UIDrawList::Collect(const std::vector<Canvas*>& canvases, std::vector<UIDra
     }
     states_[i] = std::move(state);
   }
+  // A screen at rest: the same items as handed out last time, already in `out`.
+  if (!rebuilt && filled_ == &out && out.size() == entries_.size() && states_ == previousStates_) return;
+  filled_ = &out;
+  ++itemsVersion_;
   out.clear();
   out.reserve(entries_.size());
   for (const Entry& e : entries_) {

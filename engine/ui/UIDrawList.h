@@ -35,6 +35,9 @@ class UIDrawList {
   // Of the last Collect: moves on when a canvas's tree changed or moved, a rect's size
   // changed or a canvas was scaled. Equal stamps: every rect is where it was.
   std::uint64_t stamp() const { return stamp_; }
+  // Moves on whenever Collect hands out other items than the last time (another list, or
+  // another opacity, clip or scale for one of them); equal, `out` was left as it was.
+  std::uint64_t itemsVersion() const { return itemsVersion_; }
 
  private:
   struct State {
@@ -42,6 +45,7 @@ class UIDrawList {
     bool blocksRaycasts = true;
     std::optional<Rect> clip;
     float canvasScale = 1;
+    bool operator==(const State&) const = default;
   };
   // Where the state changes: a root canvas, or an object with groups or a mask.
   struct Node {
@@ -65,7 +69,9 @@ class UIDrawList {
   std::vector<Root> roots_;
   std::vector<Node> nodes_;
   std::vector<Entry> entries_;
-  std::vector<State> states_;
+  std::vector<State> states_, previousStates_;
+  const std::vector<UIDrawItem>* filled_ = nullptr;  // the list last handed out
+  std::uint64_t itemsVersion_ = 0;
   std::uint64_t stamp_ = 0;
   bool built_ = false;
   int walks_ = 0;

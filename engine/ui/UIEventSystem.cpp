@@ -184,7 +184,7 @@ void UIEventSystem::FrameStart() {
 void UIEventSystem::Render(Renderer& renderer) {
   UpdateCanvases();
   drawList_.Collect(canvases(), items_);
-  renderer_.Draw(renderer, items_, drawList_.stamp());
+  renderer_.Draw(renderer, items_, drawList_.stamp(), drawList_.itemsVersion());
 }
 
 // ---------------------------------------------------------------- hit tests

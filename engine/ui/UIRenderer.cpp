@@ -105,16 +105,23 @@ void UIRenderer::Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g,
   drawn.texture = mesh_.texture;
 }
 
-bool UIRenderer::CanReplay(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp) {
+bool UIRenderer::CanReplay(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp,
+                           std::uint64_t itemsVersion) {
   if (!kept_ || stamp != stamp_ || renderer.serial() != rendererSerial_ || renderer.height() != rendererHeight_)
     return false;
   if (items.size() != seen_.size()) return false;
+  // The same items as the frame was made from: only the graphics' own inputs may differ.
+  const bool sameItems = itemsVersion == itemsVersion_;
   for (size_t i = 0; i < items.size(); ++i) {
     const UIDrawItem& item = items[i];
     const Seen& seen = seen_[i];
-    if (item.graphic != seen.graphic || item.alpha != seen.alpha || item.clip != seen.clip ||
-        item.canvasScale != seen.canvasScale)
+    if (!sameItems && (item.graphic != seen.graphic || item.alpha != seen.alpha || item.clip != seen.clip ||
+                       item.canvasScale != seen.canvasScale))
       return false;
+    if (seen.quick) {
+      if (!item.graphic->SameInputs()) return false;
+      continue;
+    }
     // The trees are as they were (the stamp): the same modifiers are there.
     static const std::vector<void*> kNone;
     SignatureHash h;
@@ -167,14 +174,18 @@ void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items)
     if (drawn.indices.empty()) continue;
     Add(drawn.texture, PixelClip(renderer, item.clip), drawn.vertices, drawn.indices);
   }
+  // As they are now, after any building: what seen_ holds the signatures of.
+  for (Seen& seen : seen_) seen.quick = !seen.modified && seen.graphic->RememberInputs();
 }
 
-void UIRenderer::Draw(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp) {
-  if (CanReplay(renderer, items, stamp)) {
+void UIRenderer::Draw(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp,
+                      std::uint64_t itemsVersion) {
+  if (CanReplay(renderer, items, stamp, itemsVersion)) {
     ++replays_;
   } else {
     Build(renderer, items);
     stamp_ = stamp;
+    itemsVersion_ = itemsVersion;
     rendererSerial_ = renderer.serial();
     rendererHeight_ = renderer.height();
   }

@@ -21,7 +21,8 @@ class RectTransform;
 class UIRenderer {
  public:
   // `stamp` moves on whenever the canvases' trees, rects or scales may have changed.
-  void Draw(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp);
+  // `itemsVersion`: as UIDrawList's, equal when the items are those of the last call.
+  void Draw(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp, std::uint64_t itemsVersion);
   // Frames sent again whole so far; tests watch that a screen at rest is one of them.
   int replays() const { return replays_; }
 
@@ -39,8 +40,9 @@ class UIRenderer {
     float canvasScale;
     std::uint64_t inputs;
     bool modified;  // has mesh modifiers (most graphics have none)
+    bool quick = false;  // the graphic remembered its inputs for a field-by-field check
   };
-  bool CanReplay(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp);
+  bool CanReplay(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp, std::uint64_t itemsVersion);
   void Build(Renderer& renderer, const std::vector<UIDrawItem>& items);
   void Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
                const std::vector<void*>& modifiers, float screenHeight);
@@ -56,6 +58,7 @@ class UIRenderer {
   std::vector<Seen> seen_;
   bool kept_ = false;  // calls_ hold a whole frame that may be sent again
   std::uint64_t stamp_ = 0;
+  std::uint64_t itemsVersion_ = 0;
   std::uint64_t rendererSerial_ = 0;
   int rendererHeight_ = 0;
   int replays_ = 0;

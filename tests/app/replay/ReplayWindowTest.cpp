@@ -152,6 +152,7 @@ TEST_F(ReplayWindowTest, TheResultScreensReplayButtonPlaysTheRunAsAFilmThatTakes
   const int gold = GameCore::Game::Profile()->Gold();
   ASSERT_FALSE(saved.empty());
   const size_t keptFiles = ReplayStore(dataDir()).LoadAll().size();
+  const std::string reported = ReadAll(dataDir() / "analytics.jsonl");
 
   ASSERT_TRUE(GameCode::ReplayMode::CanReplay());
   // The button's key, as a player presses it.
@@ -208,6 +209,8 @@ TEST_F(ReplayWindowTest, TheResultScreensReplayButtonPlaysTheRunAsAFilmThatTakes
   EXPECT_EQ(GameCore::Game::Profile()->Gold(), gold);
   EXPECT_EQ(ReadAll(dataDir() / "user.dat"), saved);
   EXPECT_EQ(ReplayStore(dataDir()).LoadAll().size(), keptFiles);
+  // Nor reported: no level start or end, no gold flow.
+  EXPECT_EQ(ReadAll(dataDir() / "analytics.jsonl"), reported);
 }
 
 TEST_F(ReplayWindowTest, EscapeLeavesTheFilmForTheLevelSelection) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "UiFixture.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectMask2D.h"
@@ -55,6 +56,10 @@ class DrawCacheTest : public UiTest {
     label->fontSize = 40;
     shadow = labelRect->gameObject()->AddComponent<Shadow>();
     box = MakeRect("Box", panel, {200, -100}, {100, 100})->gameObject()->AddComponent<CountingGraphic>();
+    // A text with no mesh modifier: compared field by field at rest, as the bar is.
+    caption = MakeRect("Caption", panel, {0, -150}, {600, 60})->gameObject()->AddComponent<Text>();
+    caption->text = "Level 3";
+    caption->fontSize = 30;
   }
   void TearDown() override {
     UiTest::TearDown();
@@ -84,6 +89,7 @@ class DrawCacheTest : public UiTest {
     return true;
   }
 
+  Sprite sprite{{1, 1}, {0.5f, 0.5f}, {1, 1}, {}};
   RecordingRenderer recorder{1920, 1080};
   RecordingRenderer small{1280, 720};
   RecordingRenderer* active = &recorder;
@@ -94,6 +100,7 @@ class DrawCacheTest : public UiTest {
   Text* label = nullptr;
   Shadow* shadow = nullptr;
   CountingGraphic* box = nullptr;
+  Text* caption = nullptr;
 };
 
 TEST_F(DrawCacheTest, AScreenAtRestDrawsTheSameWithoutBuildingAgain) {
@@ -160,6 +167,13 @@ const ChangeCase kChanges[] = {
     {"shadow off", [](DrawCacheTest& t) { t.shadow->SetEnabled(false); }},
     {"outline added", [](DrawCacheTest& t) { t.label->gameObject()->AddComponent<Outline>(); }},
     {"box colour", [](DrawCacheTest& t) { t.box->color = Color(0, 1, 0, 1); }},
+    {"caption text", [](DrawCacheTest& t) { t.caption->text = "Level 4"; }},
+    {"caption fades", [](DrawCacheTest& t) { t.caption->color.a = 0.5f; }},
+    {"caption bold", [](DrawCacheTest& t) { t.caption->fontStyle = FontStyle::Bold; }},
+    {"caption alignment", [](DrawCacheTest& t) { t.caption->alignment = TextAnchor::MiddleRight; }},
+    {"caption tint", [](DrawCacheTest& t) { t.caption->SetTint(Color(1, 0, 0, 1)); }},
+    {"bar sprite", [](DrawCacheTest& t) { t.bar->sprite = &t.sprite; }},
+    {"bar corners", [](DrawCacheTest& t) { t.bar->cornerRadius = 12; }},
     {"panel resized", [](DrawCacheTest& t) { t.panel->SetSizeDelta({1000, 600}); }},
     {"panel moved", [](DrawCacheTest& t) { t.panel->SetAnchoredPosition({50, 20}); }},
     {"panel scaled", [](DrawCacheTest& t) { t.panel->SetLocalScale({0.5f, 0.5f, 1}); }},

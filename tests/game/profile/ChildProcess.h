@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ struct Run {
 // `stopAfter` has passed (or at `deadline`, whichever comes first). The time counts from
 // the start, or, with `clockFrom`, from the moment stdout first shows that text, so a
 // slow start (sanitizers) does not eat the window.
+// `killWhen`, when given, is asked about every millisecond (and whenever output comes):
+// true kills the child at once, before `stopAfter` is up.
 inline Run RunChild(const std::vector<std::string>& args, std::chrono::microseconds stopAfter,
-                    std::chrono::milliseconds deadline = std::chrono::seconds(30), const char* clockFrom = nullptr) {
+                    std::chrono::milliseconds deadline = std::chrono::seconds(30), const char* clockFrom = nullptr,
+                    const std::function<bool(const std::string& out)>& killWhen = nullptr) {
   Run run;
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0) return run;
@@ -64,8 +68,10 @@ inline Run RunChild(const std::vector<std::string>& args, std::chrono::microseco
   bool outOpen = true, errOpen = true;
   char buffer[65536];
   while (outOpen || errOpen) {
+    if (killWhen && killWhen(run.out)) break;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stop - Clock::now()).count();
     if (left < 0) break;
+    if (killWhen) left = std::min<long long>(left, 1);
     pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
     if (poll(fds, 2, static_cast<int>(std::max<long long>(left, 1))) <= 0) continue;
     for (int i = 0; i < 2; ++i) {

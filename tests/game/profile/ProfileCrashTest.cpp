@@ -157,6 +157,53 @@ TEST(ProfileCrashTest, KillsMidWriteAndAfterQuitNeverDamageTheSaveAndAFinishedQu
   std::printf("kills while quitting: %d, quits finished: %d\n", killedWhileQuitting, quitsFinished);
 }
 
+// Whether a save is being written in `folder` right now: its temporary file is there.
+bool SaveBeingWritten(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().filename().string().rfind(".user.dat.tmp-", 0) == 0) return true;
+  return false;
+}
+
+// The same writer, killed not at random but at the two moments that matter: while the
+// writer's thread is inside a write (its temporary file exists), and the moment the quit
+// was asked for (while quitting waits for the last write). Both are made to happen many
+// times; the save is whole every time and holds a snapshot that was handed over.
+TEST(ProfileCrashTest, KilledInsideAWriteAndRightAfterTheQuitTheSaveIsWhole) {
+  ASSERT_TRUE(std::filesystem::exists(kWriter)) << kWriter;
+  std::filesystem::path folder = FreshFolder("profile-moments");
+  int insideWrites = 0, afterQuits = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    const bool atQuit = round % 2 == 1;
+    // A fresh folder each time: a temporary file left by the last kill is not a write.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    bool inside = false;
+    TestProcess::Run run = TestProcess::RunChild(
+        {kWriter.string(), folder.string(), "--quit"}, std::chrono::seconds(20), std::chrono::seconds(30), nullptr,
+        [&](const std::string& out) {
+          if (atQuit) return out.find("quitting ") != std::string::npos;
+          return out.find("open") != std::string::npos && (inside = SaveBeingWritten(folder));
+        });
+    ASSERT_TRUE(run.killed) << "the writer stopped by itself (status " << run.status << "): " << run.err;
+    ExpectNothingKeptAside(folder);
+    const int quitting = LastNumber(run.out, "quitting ");
+    if (atQuit && quitting >= 0 && LastNumber(run.out, "quit ") < 0) ++afterQuits;
+    if (!atQuit && inside) ++insideWrites;
+    auto text = Engine::AtomicFile::ReadAll(folder / "user.dat");
+    if (!text) continue;  // killed before the first write landed
+    auto data = GameCode::UserData::FromJson(*text);
+    ASSERT_TRUE(data) << "user.dat is damaged: " << *text;
+    EXPECT_GE(data->GoldCount, 1);
+    EXPECT_LE(data->GoldCount, std::max(LastNumber(run.out, "queued "), quitting) + 1);
+  }
+  EXPECT_GT(insideWrites, 8) << "the kills hardly ever landed inside a write";
+  EXPECT_GT(afterQuits, 8) << "the kills hardly ever landed while the quit waited";
+  std::filesystem::remove_all(folder);
+  std::printf("kills inside a write: %d, kills while the quit waited: %d\n", insideWrites, afterQuits);
+}
+
 // Enable once Game creates the profile and saves its online time: until then the game
 // writes no "user.dat" and this proves nothing.
 // How long this machine takes from launch to the game's first save, to within a quarter:

@@ -191,6 +191,32 @@ TEST_P(NavigationTest, TheMouseMovesTheSameHighlightTheKeysDo) {
   EXPECT_TRUE(ui()->IsActionPanel<UIPanel_Seting>());
 }
 
+// In the garage, left and right browse the cars, except in the grid of parts, where
+// they move between the parts and leave the car alone.
+TEST_P(NavigationTest, InTheGarageSidewaysMovesAlongThePartsAndElsewhereBrowsesTheCars) {
+  WithLevels(3);
+  StartAtMenu(R"({"IsShowMainGuid": false, "IsShowUpGradeGuid": false})");
+  Frames(1);
+  const Device& d = GetParam();
+  menu()->Btn_Car()->Press();
+  Frames(3);
+  auto* garage = ui()->GetPanel<UIPanel_SelectCar>();
+  ASSERT_EQ(HighlightedName(), "Btn_Select");
+  ASSERT_TRUE(Reach(0, 1, "Btn_Engine"));
+  d.move(1, 0);
+  Frames(2);
+  EXPECT_EQ(HighlightedName(), "Btn_Body");
+  d.move(-1, 0);
+  Frames(2);
+  EXPECT_EQ(HighlightedName(), "Btn_Engine");
+  EXPECT_EQ(garage->CurSelectCarID(), 0) << "moving along the parts browsed the cars";
+
+  ASSERT_TRUE(Reach(0, -1, "Btn_Select"));
+  d.move(1, 0);
+  Frames(10);
+  EXPECT_EQ(garage->CurSelectCarID(), 1) << "right on Select browses to the next car";
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, NavigationTest, ::testing::Values(kKeyboard, kController),
                          [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 
