@@ -61,7 +61,8 @@ nlohmann::json Replay::ToJson() const {
   out["replay"] = {{"mode", mode},         {"number", number},     {"car", car},
                    {"upgrades", upgrades}, {"result", result},     {"time", time},
                    {"distance", distance}, {"savedAt", savedAt},   {"hashes", hashes},
-                   {"superStart", superStart}, {"guides", guides}, {"taps", taps}};
+                   {"superStart", superStart}, {"guides", guides}, {"taps", taps},
+                   {"holds", holds}};
   if (roadSeed) out["replay"]["roadSeed"] = *roadSeed;
   if (poses && !poses->empty()) out["poses"] = poses->ToJson();
   return out;
@@ -120,14 +121,17 @@ std::optional<Replay> Replay::Parse(const nlohmann::json& data, std::string* err
     }
     for (const nlohmann::json& name : *g) run.guides.push_back(name.get<std::string>());
   }
-  if (auto t = info.find("taps"); t != info.end()) {
+  for (auto [key, frames] : {std::pair{"taps", &run.taps}, std::pair{"holds", &run.holds}}) {
+    auto t = info.find(key);
+    if (t == info.end()) continue;
     if (!t->is_array() || !std::all_of(t->begin(), t->end(), [](const nlohmann::json& j) {
           return j.is_number_integer() && j.get<long long>() >= 1 && j.get<long long>() <= 100000000;
         })) {
-      *error = "\"taps\" must be a list of frames from 1";
+      *error = std::string("\"") + key + "\" must be a list of frames from 1";
       return std::nullopt;
     }
-    for (const nlohmann::json& frame : *t) run.taps.push_back(frame.get<int>());
+    for (const nlohmann::json& frame : *t) frames->push_back(frame.get<int>());
+    std::sort(frames->begin(), frames->end());
   }
   if (auto seed = info.find("roadSeed"); seed != info.end()) {
     if (!seed->is_number_unsigned() || seed->get<unsigned long long>() > 0xFFFFFFFFull) {

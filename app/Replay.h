@@ -17,7 +17,8 @@
 //    "replay": {"mode": "level", "number": 3, "car": 0, "upgrades": {...},
 //               "result": "success", "time": 41, "distance": 0, "savedAt": ms,
 //               "hashes": ["0123456789abcdef", ...], "superStart": false,
-//               "guides": ["HPDeduction", ...], "taps": [130, ...], "roadSeed": n},
+//               "guides": ["HPDeduction", ...], "taps": [130, ...], "holds": [40, ...],
+//               "roadSeed": n},
 //    "poses": {...}}
 // "poses" (the car's bodies every few steps, for its ghost; see CarPoseTrack) is left out
 // by older files: those load and show no ghost.
@@ -42,6 +43,9 @@ struct Replay {
   bool superStart = false;
   std::vector<std::string> guides;
   std::vector<int> taps;
+  // The frames in which the game was held (a full-screen ad covered it): no game time
+  // passed in them. A film shows no ad and holds the game in the same frames instead.
+  std::vector<int> holds;
   std::optional<unsigned> roadSeed;
   std::optional<GameCode::CarPoseTrack> poses;
   // Why the file's poses were dropped (damaged), empty when they were fine or absent.

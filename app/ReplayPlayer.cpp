@@ -69,6 +69,16 @@ void ReplayPlayer::BeforeFrame() {
     const PedalFrame recorded = run_.tape.At(at);
     pedals = {recorded.accelerator, recorded.brake};
     tap = std::find(run_.taps.begin(), run_.taps.end(), at) != run_.taps.end();
+    // The frames an ad held in the recording are held here, without the ad.
+    const bool hold = std::binary_search(run_.holds.begin(), run_.holds.end(), at);
+    if (hold && !holding_) {
+      heldScale_ = Engine::Time::timeScale();
+      Engine::Time::SetTimeScale(0);
+    } else if (!hold && holding_ && Engine::Time::timeScale() <= 0) {
+      // Unless the game set its own speed in the meantime (a guide step tapped on).
+      Engine::Time::SetTimeScale(heldScale_);
+    }
+    holding_ = hold;
   }
   GameCore::UIPedalInput::SetScripted(pedals);
   GameCode::ReplayMode::SetTapDue(tap);
@@ -103,6 +113,8 @@ bool ReplayPlayer::SameCar(const nlohmann::json& outcome) const {
 void ReplayPlayer::End() {
   if (ended_) return;
   ended_ = true;
+  if (holding_) Engine::Time::SetTimeScale(heldScale_);
+  holding_ = false;
   GameCode::ReplayMode::End();
   GameCore::UIPedalInput::SetScripted(std::nullopt);
   GameCode::GhostCar::SetSuppressed(false);

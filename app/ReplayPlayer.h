@@ -45,6 +45,8 @@ class ReplayPlayer {
   // The car of the level the film was started from, still there until its scene goes.
   Engine::Ref<GameCode::PlayerCarController> before_;
   std::optional<int> origin_;  // the frame the film's car appeared in
+  bool holding_ = false;       // holding the game where the recording was held
+  float heldScale_ = 1;        // the time scale to go back to
   bool over_ = false;
   bool ended_ = false;
 };

@@ -90,11 +90,20 @@ void ReplayRecorder::AfterFrame() {
   take_->run.tape.Append({held && held->accelerator, held && held->brake});
   for (int tap : taps)
     if (tap > take_->origin) take_->run.taps.push_back(tap - take_->origin);
+  // An ad held the game in this frame: its film holds the game here too.
+  if (Engine::Time::deltaTime() <= 0) take_->run.holds.push_back(at);
   take_->check.AfterFrame(at);
   if (level->IsSucceedFinished() || level->IsFailFinished()) {
     Finish(*take_);
     take_.reset();
   }
+}
+
+std::optional<Replay> ReplayRecorder::SoFar() const {
+  if (!take_) return std::nullopt;
+  Replay run = take_->run;
+  run.hashes = take_->check.hashes();
+  return run;
 }
 
 void ReplayRecorder::Finish(Take& take) {

@@ -31,6 +31,9 @@ class ReplayRecorder {
   const std::string& LastError() const { return lastError_; }
   // Whether a run is being recorded now.
   bool Recording() const { return take_.has_value(); }
+  // The run being recorded, as far as it has gone, with its hashes so far; none when no
+  // run is being recorded.
+  std::optional<Replay> SoFar() const;
 
   // The replay fields of the game as it is now, for a run whose car appeared in this frame.
   static Replay Start(const GameCode::PlayerCarController& car);

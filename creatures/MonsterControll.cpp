@@ -124,6 +124,8 @@ void MonsterControll::SetUp() {
   _skill_LuoshiTimer = 0;
   _skill_QuanTimer = 0;
   _skill_Quan_magnification = 0;
+  _last_Skill_QuanTimer = 0;
+  _clock = 0;
 }
 
 Engine::Routine MonsterControll::ChaseRoutine() {
@@ -134,8 +136,10 @@ Engine::Routine MonsterControll::ChaseRoutine() {
 }
 
 void MonsterControll::Update() {
-  if (!_hasConfig || !InBattle()) return;
+  if (!_hasConfig) return;
   const float dt = Engine::Time::deltaTime();
+  _clock += dt;
+  if (!InBattle()) return;
   _skill_LuoshiTimer += dt;
   _skill_QuanTimer += dt;
   _machine->Update();
@@ -206,7 +210,9 @@ void MonsterControll::RockCheck() {
 
 void MonsterControll::TriggerStay2D(Engine::Collider2D&) {
   if (!_hasConfig || _skill_QuanTimer < static_cast<float>(CfgData.IntervalDamage) || !InBattle()) return;
-  const float now = Engine::Time::time();
+  // The monster's own clock, not the game's: how long the game ran before this level
+  // must not decide whether two hits chain.
+  const float now = static_cast<float>(_clock);
   const float since = now - _last_Skill_QuanTimer;
   if (since < kChainSeconds && _last_Skill_QuanTimer > 0)
     ++_skill_Quan_magnification;

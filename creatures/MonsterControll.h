@@ -42,7 +42,7 @@ class MonsterControll : public Engine::Behaviour {
   std::string AttackState = "GameCode.AttackState";
   float timer = 0;
   float _skill_QuanTimer = 0;
-  float _last_Skill_QuanTimer = 0;
+  float _last_Skill_QuanTimer = 0;  // on the monster's own clock
   float _skill_LuoshiTimer = 0;
   int _skill_Quan_magnification = 0;
   float _addMagnification = 0.2f;
@@ -78,6 +78,7 @@ class MonsterControll : public Engine::Behaviour {
   void Describe(Engine::Fields& fields) override;
 
  private:
+  double _clock = 0;  // seconds of game time since the monster was set up
   void SetUp();
   Engine::Routine ChaseRoutine();
   float SquaredDistanceToPlayer() const;

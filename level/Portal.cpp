@@ -60,6 +60,7 @@ void Portal::Transfer() {
   for (Engine::Rigidbody2D* body : bodies) body->SetPosition(body->position() + shift);
   if (bodies.empty()) root->SetPosition({to.x, to.y, from.z});
   Engine::Time::SetTimeScale(_timeScale);
+  _slowMotion = true;
   if (GameCore::IEnumeratorManager* host = GameCore::IEnumeratorManager::Instance())
     host->Start_NewCoroutine(SlowMotion(this, _timeScaleDuration));
   else
@@ -68,8 +69,18 @@ void Portal::Transfer() {
 
 Engine::Routine Portal::SlowMotion(Engine::Ref<Portal> portal, float seconds) {
   co_await Engine::WaitForSecondsRealtime{seconds};
+  // A portal that went with its level ended its slow motion then; the game may be in
+  // another level's by now.
+  if (!portal || !portal->_slowMotion) co_return;
   Engine::Time::SetTimeScale(1);
-  if (portal) portal->isTransfer = false;
+  portal->_slowMotion = false;
+  portal->isTransfer = false;
+}
+
+void Portal::OnDestroy() {
+  // The level left during the slow motion: the next one starts at normal speed.
+  if (_slowMotion) Engine::Time::SetTimeScale(1);
+  _slowMotion = false;
 }
 
 void Portal::Describe(Engine::Fields& fields) {

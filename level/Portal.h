@@ -28,6 +28,7 @@ class Portal : public Engine::Behaviour {
   void Update() override;
   void OnTriggerEnter2D(Engine::Collider2D& other) override;
   void OnTriggerExit2D(Engine::Collider2D& other) override;
+  void OnDestroy() override;
   void Describe(Engine::Fields& fields) override;
 
  private:
@@ -35,6 +36,7 @@ class Portal : public Engine::Behaviour {
   static Engine::Routine SlowMotion(Engine::Ref<Portal> portal, float seconds);
 
   Engine::Ref<PlayerCarController> _player;
+  bool _slowMotion = false;  // this portal's slow motion is on
 };
 
 }  // namespace GameCode

@@ -115,6 +115,9 @@ void BaseAdsManager::ShowRewardAds(RewardType rType, RewardCallback callback) {
 }
 
 void BaseAdsManager::StopTime() {
+  // The ad gives the game back the speed it took: a guide step's or the finish's slow
+  // motion goes on after it.
+  if (!soundPaused_) originTimeScale = Engine::Time::timeScale();
   Engine::Time::SetTimeScale(0);
   Engine::AudioListener::SetPause(true);
   soundPaused_ = true;

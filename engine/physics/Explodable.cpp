@@ -38,9 +38,11 @@ std::unordered_map<std::string, std::vector<CachedPiece>>& CutCache() {
   return cache;
 }
 
+// Every digit a float holds: two outlines that differ only past a rounded key would share
+// whichever cut the process made first.
 void Append(std::string& key, float v) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4g,", static_cast<double>(v));
+  std::snprintf(buffer, sizeof buffer, "%.9g,", static_cast<double>(v));
   key += buffer;
 }
 
