@@ -1,5 +1,6 @@
 // The game without a window: fixed 1/60 s frames as fast as the CPU allows, then one
 // JSON line with the outcome. Tests, benchmarks and the level check use it.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
   Program program("tumbleroad-run", "Runs Tumble Road headless and prints one JSON line with the outcome.",
                   {
-                      {"--frames", 1, "N      frames of 1/60 s to run (default 600)"},
+                      {"--frames", 1, "N      frames of 1/60 s to run (default 600; a --replay runs to its end)"},
                       {"--quiet", 0, "       no log lines on stderr"},
                       {"--car", 1, "ID     the car to drive on the test track (default: the selected car)"},
                       {"--tape", 1, "FILE   play the pedals of a tape (JSON, as --record writes it)"},
@@ -74,6 +75,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     (replay->mode == "endless" ? runOptions.endless : runOptions.level) = replay->number;
+    // Unless told otherwise a film runs to its end: its recorded frames, plus a minute for
+    // the boot before the car and the result after it. The run stops at the result anyway.
+    if (!cli.Has("--frames"))
+      frames = std::max(replay->tape.frameCount(), static_cast<int>(replay->hashes.size()) * Replay::kFramesPerHash) +
+               static_cast<int>(replay->holds.size()) + 3600;
   }
   std::optional<ReplayPlayer> film;
   if (replay) film.emplace(*replay);
@@ -168,6 +174,7 @@ int main(int argc, char** argv) {
     const ReplayCheck& check = film->check();
     line["replayMatched"] = check.Matched();
     line["replaySeconds"] = check.hashes().size();
+    line["replayRecordedSeconds"] = replay->hashes.size();
     line["replayFirstMismatch"] = check.FirstMismatch() ? nlohmann::json(*check.FirstMismatch()) : nlohmann::json();
     // Another car or other upgrades than the recording had would explain a mismatch.
     line["replaySameCar"] = film->SameCar(line);

@@ -386,10 +386,14 @@ TEST_F(GhostTest, TheRunnersLineSaysWhenAGhostDroveAndAReplayShowsNone) {
   ASSERT_TRUE(alone && beside) << error;
   EXPECT_EQ(beside->hashes, alone->hashes);
   EXPECT_EQ(second["finishFrame"], first["finishFrame"]);
+  // Without --frames the film runs to its own end, every recorded second checked.
   const nlohmann::json replay =
-      RunnerLine("--frames 7200 --replay " + first["replayFile"].get<std::string>() + " --data-dir " + dataDir().string());
+      RunnerLine("--replay " + first["replayFile"].get<std::string>() + " --data-dir " + dataDir().string());
   EXPECT_EQ(replay["ghost"], false) << replay.dump();
   EXPECT_EQ(replay["replayMatched"], true);
+  EXPECT_EQ(replay["result"], "success");
+  EXPECT_EQ(replay["replaySeconds"], replay["replayRecordedSeconds"]);
+  EXPECT_EQ(replay["replaySeconds"].get<size_t>(), alone->hashes.size());
 }
 
 }  // namespace
