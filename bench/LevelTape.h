@@ -24,6 +24,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/Time.h"
+#include "bench/RawBox2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Bench {
@@ -218,20 +219,7 @@ class LevelTape final : public Engine::PhysicsWorld::StepObserver {
         slot = known->second;
       } else {
         slot = static_cast<int>(bodyMakes_.size());
-        b2BodyDef def;
-        def.type = b->GetType();
-        def.position = b->GetPosition();
-        def.angle = b->GetAngle();
-        def.linearVelocity = b->GetLinearVelocity();
-        def.angularVelocity = b->GetAngularVelocity();
-        def.linearDamping = b->GetLinearDamping();
-        def.angularDamping = b->GetAngularDamping();
-        def.gravityScale = b->GetGravityScale();
-        def.bullet = b->IsBullet();
-        def.enabled = b->IsEnabled();
-        def.awake = b->IsAwake();
-        def.allowSleep = b->IsSleepingAllowed();
-        def.fixedRotation = b->IsFixedRotation();
+        const b2BodyDef def = BodyDefOf(*b);
         bodyMakes_.push_back({def});
         step.bodiesMade.push_back(slot);
         if (steps_.size() > 1) ++madeOnTheWay_;
@@ -252,13 +240,7 @@ class LevelTape final : public Engine::PhysicsWorld::StepObserver {
         }
         const int fs = static_cast<int>(fixtureMakes_.size());
         b2BodyDef holder;
-        b2FixtureDef fd;
-        fd.shape = f->GetShape();
-        fd.density = f->GetDensity();
-        fd.friction = f->GetFriction();
-        fd.restitution = f->GetRestitution();
-        fd.isSensor = f->IsSensor();
-        fd.filter = f->GetFilterData();
+        const b2FixtureDef fd = FixtureDefOf(*f);
         fixtureMakes_.push_back({slot, store_->CreateBody(&holder)->CreateFixture(&fd)});
         fixtureSettings_.push_back(SettingsOf(*f));
         fixtures[f] = fs;
@@ -299,19 +281,7 @@ class LevelTape final : public Engine::PhysicsWorld::StepObserver {
         slot = known->second;
       } else {
         slot = static_cast<int>(jointMakes_.size());
-        b2WheelJointDef def;
-        def.localAnchorA = w->GetLocalAnchorA();
-        def.localAnchorB = w->GetLocalAnchorB();
-        def.localAxisA = w->GetLocalAxisA();
-        def.enableMotor = w->IsMotorEnabled();
-        def.motorSpeed = w->GetMotorSpeed();
-        def.maxMotorTorque = w->GetMaxMotorTorque();
-        def.stiffness = w->GetStiffness();
-        def.damping = w->GetDamping();
-        def.enableLimit = w->IsLimitEnabled();
-        def.lowerTranslation = w->GetLowerLimit();
-        def.upperTranslation = w->GetUpperLimit();
-        def.collideConnected = w->GetCollideConnected();
+        const b2WheelJointDef def = WheelJointDefOf(*w);
         jointMakes_.push_back({def, a, b});
         step.jointsMade.push_back(slot);
       }
@@ -385,14 +355,7 @@ class LevelTape final : public Engine::PhysicsWorld::StepObserver {
   }
   void Do(Raw& raw, const MakeFixture& o) const {
     const FixtureMake& make = fixtureMakes_[static_cast<size_t>(o.slot)];
-    const b2Fixture& f = *make.copy;
-    b2FixtureDef fd;
-    fd.shape = f.GetShape();
-    fd.density = f.GetDensity();
-    fd.friction = f.GetFriction();
-    fd.restitution = f.GetRestitution();
-    fd.isSensor = f.IsSensor();
-    fd.filter = f.GetFilterData();
+    const b2FixtureDef fd = FixtureDefOf(*make.copy);
     At(raw.fixtures, o.slot) = At(raw.bodies, make.body)->CreateFixture(&fd);
   }
   void Do(Raw& raw, const LoseFixture& o) const {

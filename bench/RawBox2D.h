@@ -17,6 +17,54 @@
 
 namespace Bench {
 
+// What it takes to make again what a world holds: the definitions of a body, a fixture
+// (its shape included) and a wheel joint (without its bodies) as they stand now.
+inline b2BodyDef BodyDefOf(const b2Body& b) {
+  b2BodyDef def;
+  def.type = b.GetType();
+  def.position = b.GetPosition();
+  def.angle = b.GetAngle();
+  def.linearVelocity = b.GetLinearVelocity();
+  def.angularVelocity = b.GetAngularVelocity();
+  def.linearDamping = b.GetLinearDamping();
+  def.angularDamping = b.GetAngularDamping();
+  def.gravityScale = b.GetGravityScale();
+  def.bullet = b.IsBullet();
+  def.enabled = b.IsEnabled();
+  def.awake = b.IsAwake();
+  def.allowSleep = b.IsSleepingAllowed();
+  def.fixedRotation = b.IsFixedRotation();
+  return def;
+}
+
+inline b2FixtureDef FixtureDefOf(const b2Fixture& f) {
+  b2FixtureDef fd;
+  fd.shape = f.GetShape();
+  fd.density = f.GetDensity();
+  fd.friction = f.GetFriction();
+  fd.restitution = f.GetRestitution();
+  fd.isSensor = f.IsSensor();
+  fd.filter = f.GetFilterData();
+  return fd;
+}
+
+inline b2WheelJointDef WheelJointDefOf(const b2WheelJoint& w) {
+  b2WheelJointDef def;
+  def.localAnchorA = w.GetLocalAnchorA();
+  def.localAnchorB = w.GetLocalAnchorB();
+  def.localAxisA = w.GetLocalAxisA();
+  def.enableMotor = w.IsMotorEnabled();
+  def.motorSpeed = w.GetMotorSpeed();
+  def.maxMotorTorque = w.GetMaxMotorTorque();
+  def.stiffness = w.GetStiffness();
+  def.damping = w.GetDamping();
+  def.enableLimit = w.IsLimitEnabled();
+  def.lowerTranslation = w.GetLowerLimit();
+  def.upperTranslation = w.GetUpperLimit();
+  def.collideConnected = w.GetCollideConnected();
+  return def;
+}
+
 // A plain Box2D world with copies of every body, fixture and wheel joint of a source
 // world; `bodies` and `joints` follow the source's own lists.
 struct CopiedWorld {
@@ -38,33 +86,13 @@ inline CopiedWorld CopyWorld(b2World& source) {
   out.bodies.resize(sources.size());
   for (size_t i = sources.size(); i-- > 0;) {
     b2Body* b = sources[i];
-    b2BodyDef def;
-    def.type = b->GetType();
-    def.position = b->GetPosition();
-    def.angle = b->GetAngle();
-    def.linearVelocity = b->GetLinearVelocity();
-    def.angularVelocity = b->GetAngularVelocity();
-    def.linearDamping = b->GetLinearDamping();
-    def.angularDamping = b->GetAngularDamping();
-    def.gravityScale = b->GetGravityScale();
-    def.bullet = b->IsBullet();
-    def.enabled = b->IsEnabled();
-    def.awake = b->IsAwake();
-    def.allowSleep = b->IsSleepingAllowed();
-    def.fixedRotation = b->IsFixedRotation();
+    const b2BodyDef def = BodyDefOf(*b);
     b2Body* made = copy->CreateBody(&def);
     // Fixtures are listed the same way: made in reverse too.
     std::vector<b2Fixture*> fixtures;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
     for (size_t k = fixtures.size(); k-- > 0;) {
-      const b2Fixture* f = fixtures[k];
-      b2FixtureDef fd;
-      fd.shape = f->GetShape();
-      fd.density = f->GetDensity();
-      fd.friction = f->GetFriction();
-      fd.restitution = f->GetRestitution();
-      fd.isSensor = f->IsSensor();
-      fd.filter = f->GetFilterData();
+      const b2FixtureDef fd = FixtureDefOf(*fixtures[k]);
       made->CreateFixture(&fd);
     }
     if (def.type == b2_dynamicBody) {
@@ -81,21 +109,9 @@ inline CopiedWorld CopyWorld(b2World& source) {
   out.joints.resize(wheels.size());
   for (size_t i = wheels.size(); i-- > 0;) {
     b2WheelJoint* w = wheels[i];
-    b2WheelJointDef def;
+    b2WheelJointDef def = WheelJointDefOf(*w);
     def.bodyA = bodies[w->GetBodyA()];
     def.bodyB = bodies[w->GetBodyB()];
-    def.localAnchorA = w->GetLocalAnchorA();
-    def.localAnchorB = w->GetLocalAnchorB();
-    def.localAxisA = w->GetLocalAxisA();
-    def.enableMotor = w->IsMotorEnabled();
-    def.motorSpeed = w->GetMotorSpeed();
-    def.maxMotorTorque = w->GetMaxMotorTorque();
-    def.stiffness = w->GetStiffness();
-    def.damping = w->GetDamping();
-    def.enableLimit = w->IsLimitEnabled();
-    def.lowerTranslation = w->GetLowerLimit();
-    def.upperTranslation = w->GetUpperLimit();
-    def.collideConnected = w->GetCollideConnected();
     out.joints[i] = static_cast<b2WheelJoint*>(copy->CreateJoint(&def));
   }
   return out;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Replay.h"
+#include "app/replay/ChangedLevel.h"
 #include "app/TrackRun.h"
 #include "support/GameHarness.h"
 
@@ -104,27 +105,8 @@ TEST_F(ReplayRunTest, OneMovedGroundPointMakesTheReRunReportTheFirstSecondItPart
   const fs::path file = RecordLevel3(kept);
   ASSERT_FALSE(file.empty());
 
-  // A copy of the assets with one ground point of the level's second stretch (a bump at x 90) raised.
-  const fs::path assets = scratch() / "assets";
-  fs::copy(TUMBLEROAD_SOURCE_ASSETS, assets, fs::copy_options::recursive);
-  const fs::path scene = assets / "Scenes" / "Levels" / "Level_03.json";
-  nlohmann::json level;
-  {
-    std::ifstream in(scene);
-    level = nlohmann::json::parse(in);
-  }
-  bool moved = false;
-  for (nlohmann::json& object : level["objects"]) {
-    if (object.value("name", "") != "Ground_2") continue;
-    for (nlohmann::json& component : object["components"])
-      if (component.value("type", "") == "Engine.GroundShape") {
-        nlohmann::json& point = component["controlPoints"][4];
-        point[1] = point[1].get<double>() + 0.5;
-        moved = true;
-      }
-  }
-  ASSERT_TRUE(moved);
-  std::ofstream(scene) << level.dump();
+  const fs::path assets = AssetsWithOneGroundPointRaised(scratch());
+  ASSERT_FALSE(assets.empty());
 
   Result changed = Run(Play(file, 3), kept.hashes, assets.string());
   ASSERT_FALSE(changed.check.Matched());

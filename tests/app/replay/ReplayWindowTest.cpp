@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ReplayWindow.h"
+#include "app/replay/ChangedLevel.h"
 #include "app/TrackRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -246,21 +247,8 @@ TEST_F(ReplayWindowTest, AFilmOfAChangedLevelTellsOnceWhereItLeftTheRecording) {
   TrackRun::ClearChosenLevel();
 
   // The same level with one ground point of its second stretch raised.
-  const fs::path assets = scratch() / "assets";
-  fs::copy(TUMBLEROAD_SOURCE_ASSETS, assets, fs::copy_options::recursive);
-  const fs::path scene = assets / "Scenes" / "Levels" / "Level_03.json";
-  nlohmann::json level = nlohmann::json::parse(ReadAll(scene));
-  bool moved = false;
-  for (nlohmann::json& object : level["objects"])
-    if (object.value("name", "") == "Ground_2")
-      for (nlohmann::json& component : object["components"])
-        if (component.value("type", "") == "Engine.GroundShape") {
-          nlohmann::json& point = component["controlPoints"][4];
-          point[1] = point[1].get<double>() + 0.5;
-          moved = true;
-        }
-  ASSERT_TRUE(moved);
-  std::ofstream(scene) << level.dump();
+  const fs::path assets = AssetsWithOneGroundPointRaised(scratch());
+  ASSERT_FALSE(assets.empty());
 
   // The game opens on the menu; the kept run is played from there.
   Launch("", assets.string());
