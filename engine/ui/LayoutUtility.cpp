@@ -10,28 +10,38 @@
 
 namespace Engine {
 
+namespace {
+// One layout property as the elements of an object say it: the highest priority wins, the
+// largest value among equals, and a negative value says nothing.
+struct ChosenProperty {
+  float value;
+  int best = INT_MIN;
+  void Offer(float said, int priority) {
+    if (priority < best || said < 0) return;
+    if (priority > best) {
+      value = said;
+      best = priority;
+    } else if (said > value) {
+      value = said;
+    }
+  }
+};
+}  // namespace
+
 float LayoutUtility::GetLayoutProperty(const RectTransform* rect, float (*property)(const ILayoutElement&),
                                        float fallback) {
   if (!rect) return 0;
-  float result = fallback;
-  int best = INT_MIN;
+  ChosenProperty chosen{fallback};
   const std::vector<void*>& elements = rect->gameObject()->ComponentsAs<ILayoutElement>();
   for (size_t i = 0; i + 1 < elements.size(); i += 2) {
     const auto* c = static_cast<const Component*>(elements[i]);
     const auto* element = static_cast<const ILayoutElement*>(elements[i + 1]);
     if (!c->isActiveAndEnabled()) continue;
     const int priority = element->layoutPriority();
-    if (priority < best) continue;
-    const float value = property(*element);
-    if (value < 0) continue;
-    if (priority > best) {
-      result = value;
-      best = priority;
-    } else if (value > result) {
-      result = value;
-    }
+    if (priority < chosen.best) continue;  // its property is not even asked
+    chosen.Offer(property(*element), priority);
   }
-  return result;
+  return chosen.value;
 }
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
@@ -68,8 +78,7 @@ LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform* rect) {
   // chooses it.
   Sizes out;
   if (!rect) return out;
-  float value[6] = {0, 0, 0, 0, 0, 0};
-  int best[6] = {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+  ChosenProperty chosen[6] = {{0}, {0}, {0}, {0}, {0}, {0}};
   const std::vector<void*>& elements = rect->gameObject()->ComponentsAs<ILayoutElement>();
   for (size_t i = 0; i + 1 < elements.size(); i += 2) {
     const auto* c = static_cast<const Component*>(elements[i]);
@@ -78,20 +87,12 @@ LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform* rect) {
     const int priority = element->layoutPriority();
     const float said[6] = {element->minWidth(),       element->minHeight(),     element->preferredWidth(),
                            element->preferredHeight(), element->flexibleWidth(), element->flexibleHeight()};
-    for (int k = 0; k < 6; ++k) {
-      if (priority < best[k] || said[k] < 0) continue;
-      if (priority > best[k]) {
-        value[k] = said[k];
-        best[k] = priority;
-      } else if (said[k] > value[k]) {
-        value[k] = said[k];
-      }
-    }
+    for (int k = 0; k < 6; ++k) chosen[k].Offer(said[k], priority);
   }
   for (int axis = 0; axis < 2; ++axis) {
-    out.min[axis] = value[axis];
-    out.preferred[axis] = std::max(value[axis], value[2 + axis]);
-    out.flexible[axis] = value[4 + axis];
+    out.min[axis] = chosen[axis].value;
+    out.preferred[axis] = std::max(chosen[axis].value, chosen[2 + axis].value);
+    out.flexible[axis] = chosen[4 + axis].value;
   }
   return out;
 }
