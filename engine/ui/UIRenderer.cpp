@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IMeshModifier.h"
 #include "engine/ui/RectTransform.h"
@@ -12,20 +13,37 @@
 
 namespace Engine {
 
-namespace {
-// A graphic's own inputs: its signature, its modifiers' and its tint. False when any of
-// them is not known.
-bool OwnInputs(const Graphic& g, const std::vector<void*>& modifiers, SignatureHash& h) {
-  if (!g.AddMeshSignature(h)) return false;
+bool UIRenderer::OwnInputs(const Graphic& g, const std::vector<void*>& modifiers, SignatureHash& h,
+                           std::uint64_t& version, bool& checked) {
+  version = g.changeVersion();
+  checked = false;
+  if (g.WatchesAllInputs()) {
+    h.AddBits(version);
+  } else {
+    if (!g.AddMeshSignature(h)) return false;
+    h.AddColor(g.tint());
+    checked = true;
+  }
   for (size_t k = 0; k + 1 < modifiers.size(); k += 2) {
     const bool on = static_cast<Component*>(modifiers[k])->isActiveAndEnabled();
     h.AddInt(on);
-    if (on && !static_cast<IMeshModifier*>(modifiers[k + 1])->AddMeshSignature(h)) return false;
+    if (!on) continue;
+    const auto* modifier = static_cast<const IMeshModifier*>(modifiers[k + 1]);
+    if (const ChangeStamp* stamp = modifier->changeStamp()) {
+      h.AddBits(stamp->version());
+      version += stamp->version();
+    } else {
+      if (!modifier->AddMeshSignature(h)) return false;
+      checked = true;
+    }
   }
-  h.AddColor(g.tint());
+  if (Ref<Sprite> sprite = g.DrawnSprite()) {
+    h.AddPointer(sprite.get());
+    h.AddInt(sprite->GetInstanceID());
+    h.AddBits(sprite->textureGeneration());
+  }
   return true;
 }
-}  // namespace
 
 std::optional<Rect> UIRenderer::PixelClip(const Renderer& renderer, const std::optional<Rect>& clip) {
   if (!clip) return std::nullopt;
@@ -37,11 +55,18 @@ std::optional<Rect> UIRenderer::PixelClip(const Renderer& renderer, const std::o
 }
 
 void UIRenderer::Add(TextureId texture, const std::optional<Rect>& clip, const std::vector<RenderVertex>& vertices,
-                     const std::vector<int>& indices) {
+                     const std::vector<int>& indices, Seen& seen) {
   if (vertices.empty() || indices.empty()) return;
   if (calls_.empty() || calls_.back().texture != texture || calls_.back().clip != clip)
     calls_.push_back({texture, clip, vertices_.size(), 0, indices_.size(), 0});
   Call& call = calls_.back();
+  seen.drawn = true;
+  seen.texture = texture;
+  seen.call = calls_.size() - 1;
+  seen.firstVertex = vertices_.size();
+  seen.vertexCount = vertices.size();
+  seen.firstIndex = indices_.size();
+  seen.indexCount = indices.size();
   const int base = static_cast<int>(call.vertexCount);
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   for (int i : indices) indices_.push_back(base + i);
@@ -105,87 +130,196 @@ void UIRenderer::Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g,
   drawn.texture = mesh_.texture;
 }
 
-bool UIRenderer::CanReplay(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp,
-                           std::uint64_t itemsVersion) {
-  if (!kept_ || stamp != stamp_ || renderer.serial() != rendererSerial_ || renderer.height() != rendererHeight_)
+bool UIRenderer::Refresh(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
+                         const std::vector<void*>& modifiers, SignatureHash& own, bool& known, float screenHeight) {
+  Graphic::DrawnMesh& drawn = g.drawn_;
+  // What the mesh is made from: the graphic's own inputs, its rect and place on screen,
+  // its opacity, and where it is drawn.
+  auto signature = [&] {
+    SignatureHash h = own;
+    h.AddBits(rt.version());
+    h.AddRect(rt.rect());
+    h.AddFloat(item.alpha);
+    h.AddFloat(item.canvasScale);
+    h.AddBits(renderer.serial());
+    h.AddFloat(screenHeight);
+    return h.value;
+  };
+  if (known && drawn.valid && signature() == drawn.signature) return false;
+  Rebuild(renderer, item, g, rt, modifiers, screenHeight);
+  ++meshBuilds_;
+  // Building may have made what it signs (a text's texture).
+  own = {};
+  std::uint64_t version = 0;
+  bool checked = false;
+  known = OwnInputs(g, modifiers, own, version, checked);
+  drawn.valid = drawn.valid && known;
+  if (drawn.valid) drawn.signature = signature();
+  return true;
+}
+
+void UIRenderer::RememberSprite(const Graphic& g) {
+  Ref<Sprite> sprite = g.DrawnSprite();
+  if (!sprite) return;
+  for (const SpriteSeen& seen : sprites_)
+    if (seen.pointer == sprite.get()) return;
+  sprites_.push_back({sprite, sprite.get(), 0});
+}
+
+bool UIRenderer::SpritesAsSeen() const {
+  for (const SpriteSeen& seen : sprites_)
+    if (seen.sprite.get() != seen.pointer || seen.pointer->textureGeneration() != seen.generation) return false;
+  return true;
+}
+
+bool UIRenderer::AtRest(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp,
+                        std::uint64_t itemsVersion) {
+  if (!batched_ || !restful_ || stamp != stamp_ || itemsVersion != itemsVersion_ || ChangeStamp::total() != changes_ ||
+      renderer.serial() != rendererSerial_ || renderer.height() != rendererHeight_ || items.size() != seen_.size())
     return false;
-  if (items.size() != seen_.size()) return false;
-  // The same items as the frame was made from: only the graphics' own inputs may differ.
-  const bool sameItems = itemsVersion == itemsVersion_;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const UIDrawItem& item = items[i];
-    const Seen& seen = seen_[i];
-    if (!sameItems && (item.graphic != seen.graphic || item.alpha != seen.alpha || item.clip != seen.clip ||
-                       item.canvasScale != seen.canvasScale))
-      return false;
-    if (seen.quick) {
-      if (!item.graphic->SameInputs()) return false;
-      continue;
-    }
-    // The trees are as they were (the stamp): the same modifiers are there.
-    static const std::vector<void*> kNone;
+  if (!SpritesAsSeen()) return false;
+  for (const Signed& s : signed_) {
+    const Graphic& g = *items[s.item].graphic;
     SignatureHash h;
-    const std::vector<void*>& modifiers = seen.modified ? item.graphic->gameObject()->ComponentsAs<IMeshModifier>() : kNone;
-    if (!OwnInputs(*item.graphic, modifiers, h) || h.value != seen.inputs) return false;
+    std::uint64_t version = 0;
+    bool checked = false;
+    if (!OwnInputs(g, g.gameObject()->ComponentsAs<IMeshModifier>(), h, version, checked) || h.value != s.inputs)
+      return false;
   }
   return true;
 }
 
+bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items, bool onlyWrites) {
+  if (!batched_ || items.size() != seen_.size() || renderer.serial() != rendererSerial_ ||
+      renderer.height() != rendererHeight_)
+    return false;
+  // A sprite that made or lost a texture may be drawn by any of its images.
+  if (onlyWrites && !SpritesAsSeen()) onlyWrites = false;
+  static const std::vector<void*> kNone;
+  const float screenHeight = static_cast<float>(renderer.height());
+  if (!onlyWrites) {
+    signed_.clear();
+    sprites_.clear();
+  }
+  bool spritesChanged = false;
+  int always = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UIDrawItem& item = items[i];
+    Seen& seen = seen_[i];
+    Graphic* g = item.graphic;
+    if (g != seen.graphic || item.clip != seen.clip) return false;
+    const std::vector<void*>& modifiers = seen.modified ? g->gameObject()->ComponentsAs<IMeshModifier>() : kNone;
+    if (onlyWrites && !seen.always) {
+      // Only writes happened since: an unchanged count is an unchanged mesh.
+      std::uint64_t version = g->changeVersion();
+      for (size_t k = 0; k + 1 < modifiers.size(); k += 2)
+        if (const ChangeStamp* stamp = static_cast<const IMeshModifier*>(modifiers[k + 1])->changeStamp())
+          if (static_cast<Component*>(modifiers[k])->isActiveAndEnabled()) version += stamp->version();
+      bool same = version == seen.version;
+      if (same)
+        for (const Signed& s : signed_)
+          if (s.item == i) {
+            SignatureHash h;
+            std::uint64_t v = 0;
+            bool checked = false;
+            same = OwnInputs(*g, modifiers, h, v, checked) && h.value == s.inputs;
+          }
+      if (same) continue;
+    }
+    SignatureHash own;
+    bool checked = false;
+    bool known = OwnInputs(*g, modifiers, own, seen.version, checked);
+    RectTransform* rt = g->rectTransform();
+    const bool drawable = rt && item.alpha > 0 && !(item.clip && (item.clip->width <= 0 || item.clip->height <= 0));
+    Graphic::DrawnMesh& drawn = g->drawn_;
+    if (drawable) {
+      const bool rebuilt = Refresh(renderer, item, *g, *rt, modifiers, own, known, screenHeight);
+      const bool shows = !drawn.indices.empty();
+      if (shows != seen.drawn) return false;
+      if (rebuilt && shows) {
+        if (drawn.texture != seen.texture || drawn.vertices.size() != seen.vertexCount ||
+            drawn.indices.size() != seen.indexCount)
+          return false;
+        // The same shape: written over the old vertices in place.
+        std::copy(drawn.vertices.begin(), drawn.vertices.end(), vertices_.begin() + static_cast<long>(seen.firstVertex));
+        const int base = static_cast<int>(seen.firstVertex - calls_[seen.call].firstVertex);
+        for (size_t k = 0; k < seen.indexCount; ++k) indices_[seen.firstIndex + k] = base + drawn.indices[k];
+      }
+    } else if (seen.drawn) {
+      return false;
+    }
+    seen.always = !known || (drawable && !drawn.valid);
+    if (onlyWrites) {
+      std::erase_if(signed_, [i](const Signed& s) { return s.item == i; });
+      const bool sprited = static_cast<bool>(g->DrawnSprite());
+      spritesChanged = spritesChanged || sprited || seen.sprited;
+      seen.sprited = sprited;
+    }
+    if (checked && known) signed_.push_back({i, own.value});
+    if (!onlyWrites) {
+      RememberSprite(*g);
+      seen.sprited = static_cast<bool>(g->DrawnSprite());
+    }
+  }
+  if (onlyWrites && spritesChanged) {
+    sprites_.clear();
+    for (const UIDrawItem& item : items) RememberSprite(*item.graphic);
+  }
+  for (const Seen& seen : seen_) always += seen.always;
+  restful_ = always == 0;
+  for (SpriteSeen& seen : sprites_) seen.generation = seen.pointer->textureGeneration();
+  return true;
+}
+
 void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items) {
+  ++batchBuilds_;
   vertices_.clear();
   indices_.clear();
   calls_.clear();
   seen_.clear();
-  kept_ = true;
+  signed_.clear();
+  sprites_.clear();
+  batched_ = true;
+  restful_ = true;
   const float screenHeight = static_cast<float>(renderer.height());
-  for (const UIDrawItem& item : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UIDrawItem& item = items[i];
     Graphic* g = item.graphic;
     const std::vector<void*>& modifiers = g->gameObject()->ComponentsAs<IMeshModifier>();
+    Seen seen{g, item.clip, 0, !modifiers.empty(), false, false, false, 0, 0, 0, 0, 0, 0};
     SignatureHash own;
-    const bool known = OwnInputs(*g, modifiers, own);
-    // A graphic that is not drawn still counts: it may be drawn next frame.
-    seen_.push_back({g, item.alpha, item.clip, item.canvasScale, own.value, !modifiers.empty()});
-    if (!known) kept_ = false;
+    bool checked = false;
+    bool known = OwnInputs(*g, modifiers, own, seen.version, checked);
     RectTransform* rt = g->rectTransform();
-    if (!rt || item.alpha <= 0) continue;
-    if (item.clip && (item.clip->width <= 0 || item.clip->height <= 0)) continue;
-    Graphic::DrawnMesh& drawn = g->drawn_;
-    // What the mesh is made from: the graphic's own inputs, its rect and place on
-    // screen, its opacity, and where it is drawn.
-    auto signature = [&] {
-      SignatureHash h = own;
-      h.AddBits(rt->version());
-      h.AddRect(rt->rect());
-      h.AddFloat(item.alpha);
-      h.AddFloat(item.canvasScale);
-      h.AddBits(renderer.serial());
-      h.AddFloat(screenHeight);
-      return h.value;
-    };
-    if (!(known && drawn.valid && signature() == drawn.signature)) {
-      Rebuild(renderer, item, *g, *rt, modifiers, screenHeight);
-      // Building may have made what it signs (a text's texture).
-      own = {};
-      drawn.valid = drawn.valid && OwnInputs(*g, modifiers, own);
-      if (drawn.valid) drawn.signature = signature();
-      seen_.back().inputs = own.value;
-      if (!drawn.valid) kept_ = false;
+    // A graphic that is not drawn still counts: it may be drawn next frame.
+    if (rt && item.alpha > 0 && !(item.clip && (item.clip->width <= 0 || item.clip->height <= 0))) {
+      Refresh(renderer, item, *g, *rt, modifiers, own, known, screenHeight);
+      const Graphic::DrawnMesh& drawn = g->drawn_;
+      seen.always = !drawn.valid;
+      Add(drawn.texture, PixelClip(renderer, item.clip), drawn.vertices, drawn.indices, seen);
     }
-    if (drawn.indices.empty()) continue;
-    Add(drawn.texture, PixelClip(renderer, item.clip), drawn.vertices, drawn.indices);
+    seen.always = seen.always || !known;
+    if (seen.always) restful_ = false;
+    if (checked && known) signed_.push_back({i, own.value});
+    RememberSprite(*g);
+    seen.sprited = static_cast<bool>(g->DrawnSprite());
+    seen_.push_back(seen);
   }
-  // As they are now, after any building: what seen_ holds the signatures of.
-  for (Seen& seen : seen_) seen.quick = !seen.modified && seen.graphic->RememberInputs();
+  for (SpriteSeen& seen : sprites_) seen.generation = seen.pointer->textureGeneration();
 }
 
 void UIRenderer::Draw(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp,
                       std::uint64_t itemsVersion) {
-  if (CanReplay(renderer, items, stamp, itemsVersion)) {
+  if (AtRest(renderer, items, stamp, itemsVersion)) {
     ++replays_;
   } else {
-    Build(renderer, items);
+    // Only writes since the last frame (the same items, trees and rects): the graphics
+    // whose counts moved are all that can differ.
+    const bool onlyWrites = stamp == stamp_ && itemsVersion == itemsVersion_;
+    if (!Patch(renderer, items, onlyWrites)) Build(renderer, items);
     stamp_ = stamp;
     itemsVersion_ = itemsVersion;
+    changes_ = ChangeStamp::total();
     rendererSerial_ = renderer.serial();
     rendererHeight_ = renderer.height();
   }
