@@ -1,5 +1,6 @@
 #include "engine/ui/UIRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -13,12 +14,24 @@
 
 namespace Engine {
 
+std::uint64_t UIRenderer::Versions(const Graphic& g, const std::vector<void*>& modifiers) {
+  SignatureHash h;
+  h.AddBits(g.changeVersion());
+  for (size_t k = 0; k + 1 < modifiers.size(); k += 2)
+    if (const ChangeStamp* stamp = static_cast<const IMeshModifier*>(modifiers[k + 1])->changeStamp())
+      if (static_cast<Component*>(modifiers[k])->isActiveAndEnabled()) {
+        h.AddPointer(stamp);
+        h.AddBits(stamp->version());
+      }
+  return h.value;
+}
+
 bool UIRenderer::OwnInputs(const Graphic& g, const std::vector<void*>& modifiers, SignatureHash& h,
                            std::uint64_t& version, bool& checked) {
-  version = g.changeVersion();
+  version = Versions(g, modifiers);
   checked = false;
   if (g.WatchesAllInputs()) {
-    h.AddBits(version);
+    h.AddBits(g.changeVersion());
   } else {
     if (!g.AddMeshSignature(h)) return false;
     h.AddColor(g.tint());
@@ -31,7 +44,6 @@ bool UIRenderer::OwnInputs(const Graphic& g, const std::vector<void*>& modifiers
     const auto* modifier = static_cast<const IMeshModifier*>(modifiers[k + 1]);
     if (const ChangeStamp* stamp = modifier->changeStamp()) {
       h.AddBits(stamp->version());
-      version += stamp->version();
     } else {
       if (!modifier->AddMeshSignature(h)) return false;
       checked = true;
@@ -189,43 +201,55 @@ bool UIRenderer::AtRest(Renderer& renderer, const std::vector<UIDrawItem>& items
   return true;
 }
 
-bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items, bool onlyWrites) {
+bool UIRenderer::Unchanged(const UIDrawItem& item, const Seen& seen, const std::vector<void*>& modifiers,
+                          bool treesAsSeen, bool itemsAsSeen, bool spritesAsSeen) const {
+  if (seen.always || (seen.sprited && !spritesAsSeen)) return false;
+  const Graphic& g = *item.graphic;
+  if (Versions(g, modifiers) != seen.version) return false;
+  if (!itemsAsSeen && (item.alpha != seen.alpha || item.canvasScale != seen.canvasScale)) return false;
+  if (!treesAsSeen) {
+    const RectTransform* rt = g.rectTransform();
+    if (!rt || rt->version() != seen.place || !(rt->rect() == seen.rect)) return false;
+  }
+  if (seen.checked) {
+    for (const Signed& s : signed_)
+      if (s.item == static_cast<size_t>(&seen - seen_.data())) {
+        SignatureHash h;
+        std::uint64_t v = 0;
+        bool checked = false;
+        return OwnInputs(g, modifiers, h, v, checked) && h.value == s.inputs;
+      }
+  }
+  return true;
+}
+
+void UIRenderer::Note(Seen& seen, const UIDrawItem& item, const RectTransform* rt) {
+  seen.alpha = item.alpha;
+  seen.canvasScale = item.canvasScale;
+  seen.place = rt ? rt->version() : 0;
+  seen.rect = rt ? rt->rect() : Rect{};
+}
+
+bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items, bool treesAsSeen, bool itemsAsSeen) {
   if (!batched_ || items.size() != seen_.size() || renderer.serial() != rendererSerial_ ||
       renderer.height() != rendererHeight_)
     return false;
   // A sprite that made or lost a texture may be drawn by any of its images.
-  if (onlyWrites && !SpritesAsSeen()) onlyWrites = false;
+  const bool spritesAsSeen = SpritesAsSeen();
+  bool spritesChanged = !spritesAsSeen;
   static const std::vector<void*> kNone;
   const float screenHeight = static_cast<float>(renderer.height());
-  if (!onlyWrites) {
-    signed_.clear();
-    sprites_.clear();
-  }
-  bool spritesChanged = false;
-  int always = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     const UIDrawItem& item = items[i];
     Seen& seen = seen_[i];
     Graphic* g = item.graphic;
-    if (g != seen.graphic || item.clip != seen.clip) return false;
-    const std::vector<void*>& modifiers = seen.modified ? g->gameObject()->ComponentsAs<IMeshModifier>() : kNone;
-    if (onlyWrites && !seen.always) {
-      // Only writes happened since: an unchanged count is an unchanged mesh.
-      std::uint64_t version = g->changeVersion();
-      for (size_t k = 0; k + 1 < modifiers.size(); k += 2)
-        if (const ChangeStamp* stamp = static_cast<const IMeshModifier*>(modifiers[k + 1])->changeStamp())
-          if (static_cast<Component*>(modifiers[k])->isActiveAndEnabled()) version += stamp->version();
-      bool same = version == seen.version;
-      if (same)
-        for (const Signed& s : signed_)
-          if (s.item == i) {
-            SignatureHash h;
-            std::uint64_t v = 0;
-            bool checked = false;
-            same = OwnInputs(*g, modifiers, h, v, checked) && h.value == s.inputs;
-          }
-      if (same) continue;
-    }
+    if (!itemsAsSeen && (g != seen.graphic || item.clip != seen.clip)) return false;
+    // Another tree may have brought or taken modifiers.
+    const std::vector<void*>& modifiers =
+        seen.modified || !itemsAsSeen ? g->gameObject()->ComponentsAs<IMeshModifier>() : kNone;
+    seen.modified = !modifiers.empty();
+    if (Unchanged(item, seen, modifiers, treesAsSeen, itemsAsSeen, spritesAsSeen)) continue;
+
     SignatureHash own;
     bool checked = false;
     bool known = OwnInputs(*g, modifiers, own, seen.version, checked);
@@ -237,9 +261,18 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
       const bool shows = !drawn.indices.empty();
       if (shows != seen.drawn) return false;
       if (rebuilt && shows) {
-        if (drawn.texture != seen.texture || drawn.vertices.size() != seen.vertexCount ||
-            drawn.indices.size() != seen.indexCount)
-          return false;
+        if (drawn.vertices.size() != seen.vertexCount || drawn.indices.size() != seen.indexCount) return false;
+        if (drawn.texture != seen.texture) {
+          // A texture of its own (a text drawn again) keeps the batches' shape while the
+          // graphic is a call by itself and no neighbour would take it in.
+          Call& call = calls_[seen.call];
+          auto joins = [&](size_t k) { return calls_[k].texture == drawn.texture && calls_[k].clip == call.clip; };
+          if (call.firstVertex != seen.firstVertex || call.vertexCount != seen.vertexCount ||
+              (seen.call > 0 && joins(seen.call - 1)) || (seen.call + 1 < calls_.size() && joins(seen.call + 1)))
+            return false;
+          call.texture = drawn.texture;
+          seen.texture = drawn.texture;
+        }
         // The same shape: written over the old vertices in place.
         std::copy(drawn.vertices.begin(), drawn.vertices.end(), vertices_.begin() + static_cast<long>(seen.firstVertex));
         const int base = static_cast<int>(seen.firstVertex - calls_[seen.call].firstVertex);
@@ -248,25 +281,20 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
     } else if (seen.drawn) {
       return false;
     }
+    Note(seen, item, rt);
     seen.always = !known || (drawable && !drawn.valid);
-    if (onlyWrites) {
-      std::erase_if(signed_, [i](const Signed& s) { return s.item == i; });
-      const bool sprited = static_cast<bool>(g->DrawnSprite());
-      spritesChanged = spritesChanged || sprited || seen.sprited;
-      seen.sprited = sprited;
-    }
-    if (checked && known) signed_.push_back({i, own.value});
-    if (!onlyWrites) {
-      RememberSprite(*g);
-      seen.sprited = static_cast<bool>(g->DrawnSprite());
-    }
+    if (seen.checked) std::erase_if(signed_, [i](const Signed& s) { return s.item == i; });
+    seen.checked = checked && known;
+    if (seen.checked) signed_.push_back({i, own.value});
+    const bool sprited = static_cast<bool>(g->DrawnSprite());
+    spritesChanged = spritesChanged || sprited || seen.sprited;
+    seen.sprited = sprited;
   }
-  if (onlyWrites && spritesChanged) {
+  if (spritesChanged) {
     sprites_.clear();
     for (const UIDrawItem& item : items) RememberSprite(*item.graphic);
   }
-  for (const Seen& seen : seen_) always += seen.always;
-  restful_ = always == 0;
+  restful_ = std::none_of(seen_.begin(), seen_.end(), [](const Seen& seen) { return seen.always; });
   for (SpriteSeen& seen : sprites_) seen.generation = seen.pointer->textureGeneration();
   return true;
 }
@@ -286,7 +314,10 @@ void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items)
     const UIDrawItem& item = items[i];
     Graphic* g = item.graphic;
     const std::vector<void*>& modifiers = g->gameObject()->ComponentsAs<IMeshModifier>();
-    Seen seen{g, item.clip, 0, !modifiers.empty(), false, false, false, 0, 0, 0, 0, 0, 0};
+    Seen seen{};
+    seen.graphic = g;
+    seen.clip = item.clip;
+    seen.modified = !modifiers.empty();
     SignatureHash own;
     bool checked = false;
     bool known = OwnInputs(*g, modifiers, own, seen.version, checked);
@@ -300,7 +331,9 @@ void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items)
     }
     seen.always = seen.always || !known;
     if (seen.always) restful_ = false;
-    if (checked && known) signed_.push_back({i, own.value});
+    seen.checked = checked && known;
+    if (seen.checked) signed_.push_back({i, own.value});
+    Note(seen, item, rt);
     RememberSprite(*g);
     seen.sprited = static_cast<bool>(g->DrawnSprite());
     seen_.push_back(seen);
@@ -313,10 +346,9 @@ void UIRenderer::Draw(Renderer& renderer, const std::vector<UIDrawItem>& items, 
   if (AtRest(renderer, items, stamp, itemsVersion)) {
     ++replays_;
   } else {
-    // Only writes since the last frame (the same items, trees and rects): the graphics
-    // whose counts moved are all that can differ.
-    const bool onlyWrites = stamp == stamp_ && itemsVersion == itemsVersion_;
-    if (!Patch(renderer, items, onlyWrites)) Build(renderer, items);
+    // With the same trees and rects only written graphics can differ; with the same
+    // items, no opacity or scale.
+    if (!Patch(renderer, items, stamp == stamp_, itemsVersion == itemsVersion_)) Build(renderer, items);
     stamp_ = stamp;
     itemsVersion_ = itemsVersion;
     changes_ = ChangeStamp::total();

@@ -42,15 +42,19 @@ class UIRenderer {
   };
   // Each item as it went into the batches.
   struct Seen {
-    Graphic* graphic;
+    Graphic* graphic = nullptr;
     std::optional<Rect> clip;
-    std::uint64_t version;  // the graphic's and its stamped modifiers' change counts
-    bool modified;          // has mesh modifiers (most graphics have none)
-    bool always;            // its inputs or its mesh cannot be kept: made every frame
-    bool drawn;             // has vertices in the batches
-    bool sprited;           // draws a sprite
-    TextureId texture;
-    size_t call, firstVertex, vertexCount, firstIndex, indexCount;
+    std::uint64_t version = 0;  // the graphic's and its stamped modifiers' change counts
+    float alpha = 1, canvasScale = 1;
+    unsigned long long place = 0;  // its rect's transform version
+    Rect rect;
+    bool modified = false;  // has mesh modifiers (most graphics have none)
+    bool checked = false;   // signs itself: in signed_
+    bool always = false;    // its inputs or its mesh cannot be kept: made every frame
+    bool drawn = false;     // has vertices in the batches
+    bool sprited = false;   // draws a sprite
+    TextureId texture = 0;
+    size_t call = 0, firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
   // Inputs that move without a write, checked each frame: a graphic or modifier that
   // signs itself, and the sprites drawn.
@@ -66,13 +70,20 @@ class UIRenderer {
 
   // The graphic's own inputs: its change counts, or its signature where it has no
   // count (`checked`: asked again every frame). False when one of them cannot say.
+  static std::uint64_t Versions(const Graphic& g, const std::vector<void*>& modifiers);
   static bool OwnInputs(const Graphic& g, const std::vector<void*>& modifiers, SignatureHash& h,
                         std::uint64_t& version, bool& checked);
   bool SpritesAsSeen() const;
   bool AtRest(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp, std::uint64_t itemsVersion);
   // Makes again the meshes of the graphics that changed and writes them over their old
   // vertices. False: the batches' shape changed (Build is due).
-  bool Patch(Renderer& renderer, const std::vector<UIDrawItem>& items, bool onlyWrites);
+  // `treesAsSeen`: no rect moved or resized; `itemsAsSeen`: the same items, opacities
+  // and scales.
+  bool Patch(Renderer& renderer, const std::vector<UIDrawItem>& items, bool treesAsSeen, bool itemsAsSeen);
+  // Whether an item is certainly drawn as it was, told from counts and rects.
+  bool Unchanged(const UIDrawItem& item, const Seen& seen, const std::vector<void*>& modifiers, bool treesAsSeen,
+                 bool itemsAsSeen, bool spritesAsSeen) const;
+  static void Note(Seen& seen, const UIDrawItem& item, const RectTransform* rt);
   void Build(Renderer& renderer, const std::vector<UIDrawItem>& items);
   // Brings a graphic's kept mesh up to date; true when it was made again.
   bool Refresh(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
