@@ -9,17 +9,11 @@
 
 #include <unistd.h>
 
-#include "app/GameApp.h"
-#include "app/TrackRun.h"
 #include "bench/Bench.h"
+#include "bench/BotRun.h"
 #include "bench/LevelTape.h"
 #include "bench/RawBox2D.h"
-#include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/NullRenderer.h"
-#include "game/Game.h"
-#include "game/GameManager.h"
-#include "game/GameTestAccess.h"
 #include "level/LevelController.h"
 
 namespace {
@@ -31,54 +25,18 @@ constexpr int kBusiestLevel = 10;
 constexpr int kMaxFrames = 60 * 120;
 
 // One bot run of the level from the boot scene, in a scratch data folder (a first run).
-class LevelRun {
+class LevelRun : public Bench::BotRun {
  public:
-  explicit LevelRun(int level = kLevel) : data_(std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-level")) {
-    std::filesystem::remove_all(data_);
-    options_.bot = true;
-    options_.level = level;
-    TrackRun::StartChosenLevel(options_);
-    GameLaunch launch;
-    launch.executable = "bench";
-    launch.dataDir = data_.string();
-    // As the game's executables save: on the writer's thread, not inside a measured frame.
-    launch.saveInBackground = true;
-    std::string error;
-    ok_ = GameApp::Start(launch, &error) && TrackRun::CheckLevel(options_, &error) && run_.Begin(options_, &error);
-    Engine::Runtime::Get().SetRenderer(&renderer_);
-  }
-  ~LevelRun() {
-    Engine::Runtime::Get().SetRenderer(nullptr);
-    GameApp::Stop();
-    GameCore::GameTestAccess::Clear();
-    TrackRun::ClearChosenLevel();
-    std::filesystem::remove_all(data_);
-  }
-  bool ok() const { return ok_; }
-  bool Over() const { return run_.LevelOver(); }
-  // The level is on: its car drives and the battle HUD counts.
-  static bool Playing() {
-    GameCode::LevelController* level = GameCode::LevelController::Instance();
-    const ::GameManager* manager = GameCore::Game::GameManager();
-    return level && level->PlayerCar() && manager &&
-           manager->GameState == GameCode::E_GameState::GameState_Battle;
-  }
-  void Frame() {
-    ++frame_;
-    run_.BeforeFrame(frame_);
-    renderer_.Clear(Engine::Color(0, 0, 0, 1));
-    Engine::Tick(1.0f / 60.0f);
-    run_.AfterFrame(frame_);
-  }
-  int frame() const { return frame_; }
+  explicit LevelRun(int level = kLevel) : BotRun(Where(level)) {}
 
  private:
-  std::filesystem::path data_;
-  Engine::NullRenderer renderer_;
-  TrackRun::Options options_;
-  TrackRun run_;
-  bool ok_ = false;
-  int frame_ = 0;
+  static Setup Where(int level) {
+    Setup setup;
+    setup.level = level;
+    setup.data = std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-level");
+    setup.removeData = true;
+    return setup;
+  }
 };
 
 struct Window {
