@@ -132,8 +132,25 @@ double LevelHeadlessRealtimeFactor() {
   return Bench::Median(factors);
 }
 
+// Heap allocations (the program's counted operator new) per frame of play: from the
+// first frame of play to the finish line of a first run, the HUD, the camera and every
+// behaviour included.
+double AllocationsPerFrameOfPlay(int level) {
+  LevelRun run(level);
+  if (!run.ok()) return -1;
+  while (!LevelRun::Playing() && !run.Over() && run.frame() < kMaxFrames) run.Frame();
+  const unsigned long long before = Bench::Allocations();
+  const int first = run.frame();
+  while (!LevelRun::Finished() && !run.Over() && run.frame() < kMaxFrames) run.Frame();
+  const int frames = run.frame() - first;
+  if (!LevelRun::Finished() || frames <= 0) return -1;
+  return static_cast<double>(Bench::Allocations() - before) / frames;
+}
+
 Bench::Register levelFrame(40, "level_frame_vs_raw_box2d", LevelFrameOverRawBox2D);
 Bench::Register levelRealtime(41, "level_headless_realtime_factor", LevelHeadlessRealtimeFactor);
 Bench::Register levelFull(42, "level_full_frame_vs_raw_box2d", BusiestLevelFrameOverRawBox2D);
+Bench::Register levelAllocations(46, "level_frame_allocations", [] { return AllocationsPerFrameOfPlay(kLevel); });
+Bench::Register levelFullAllocations(47, "level_full_frame_allocations", [] { return AllocationsPerFrameOfPlay(kBusiestLevel); });
 
 }  // namespace
