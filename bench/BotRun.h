@@ -1,7 +1,9 @@
 #pragma once
-// One bot run of a level through the game's own flow, from the boot scene, drawn into the
+// One run of a level through the game's own flow, from the boot scene, drawn into the
 // null renderer (which still builds every draw), saving on the writer's thread as the
-// game's executables do, so no save lands inside a measured frame.
+// game's executables do, so no save lands inside a measured frame. The bot drives, or a
+// tape of pedals an earlier bot run recorded plays them again (the same frames, without
+// the bot's own thinking in them, as a player's fingers cost the game nothing).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +28,8 @@ class BotRun {
     std::filesystem::path from;  // copied into it first when given (a returning player)
     std::optional<bool> ghosts;  // the ghost setting, written once the game is up
     bool removeData = false;     // the folder goes with the run
+    std::optional<std::string> tape;    // pedals to play in place of the bot
+    std::optional<std::string> record;  // where End writes the pedals played
   };
 
   explicit BotRun(const Setup& setup) : setup_(setup) {
@@ -33,7 +37,9 @@ class BotRun {
     fs::remove_all(setup_.data);
     fs::create_directories(setup_.data);
     if (!setup_.from.empty()) fs::copy(setup_.from, setup_.data, fs::copy_options::recursive);
-    options_.bot = true;
+    options_.bot = !setup_.tape;
+    options_.tape = setup_.tape;
+    options_.record = setup_.record;
     options_.level = setup_.level;
     TrackRun::StartChosenLevel(options_);
     GameLaunch launch;
@@ -78,6 +84,8 @@ class BotRun {
   }
   int frame() const { return frame_; }
   const TrackRun& track() const { return run_; }
+  // Writes the recorded pedals, when asked to record; false with the reason.
+  bool End(std::string* error) { return run_.End(error); }
   const std::filesystem::path& data() const { return setup_.data; }
 
  private:

@@ -2,6 +2,7 @@
 // the battle HUD and the level camera, drawn into the null renderer; and the busiest level
 // of the first chapter, Level_10, with its mascots, props and the boss all in play.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "bench/BotRun.h"
 #include "bench/LevelTape.h"
 #include "bench/RawBox2D.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "level/LevelController.h"
 
@@ -24,29 +26,36 @@ constexpr int kLevel = 5;
 constexpr int kBusiestLevel = 10;
 constexpr int kMaxFrames = 60 * 120;
 
-// One bot run of the level from the boot scene, in a scratch data folder (a first run).
+// One run of the level from the boot scene, in a scratch data folder (a first run): the
+// bot drives, or the pedals it played on a tape are played again.
 class LevelRun : public Bench::BotRun {
  public:
-  explicit LevelRun(int level = kLevel) : BotRun(Where(level)) {}
+  explicit LevelRun(int level = kLevel, std::optional<std::string> tape = std::nullopt,
+                    std::optional<std::string> record = std::nullopt)
+      : BotRun(Where(level, std::move(tape), std::move(record))) {}
 
  private:
-  static Setup Where(int level) {
+  static Setup Where(int level, std::optional<std::string> tape, std::optional<std::string> record) {
     Setup setup;
     setup.level = level;
     setup.data = std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-level");
     setup.removeData = true;
+    setup.tape = std::move(tape);
+    setup.record = std::move(record);
     return setup;
   }
 };
 
 struct Window {
-  int first = 0;  // the first frame of play
-  int last = 0;   // the frame the finish line was crossed
+  int first = 0;     // the first frame of play
+  int last = 0;      // the frame the finish line was crossed
+  std::uint64_t hash = 0;  // the game's state hash at that frame: every object where it was
 };
 
-// The frames of play, up to the finish line, with every physics step on the tape.
-std::optional<Window> Record(Bench::LevelTape& tape, int level) {
-  LevelRun run(level);
+// The frames of play, up to the finish line, with every physics step on the tape and
+// the bot's pedals written to `pedals`.
+std::optional<Window> Record(Bench::LevelTape& tape, int level, const std::string& pedals) {
+  LevelRun run(level, std::nullopt, pedals);
   if (!run.ok()) return std::nullopt;
   Engine::PhysicsWorld* physics = nullptr;
   Window window;
@@ -65,7 +74,9 @@ std::optional<Window> Record(Bench::LevelTape& tape, int level) {
     }
   }
   if (physics) physics->SetStepObserver(nullptr);
-  if (window.last == 0 || tape.steps() == 0) return std::nullopt;
+  std::string error;
+  if (window.last == 0 || tape.steps() == 0 || !run.End(&error)) return std::nullopt;
+  window.hash = Engine::Runtime::Get().StateHash();
   return window;
 }
 
@@ -75,16 +86,16 @@ std::optional<Window> Record(Bench::LevelTape& tape, int level) {
   for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
 }
 
-double TimeWindow(const Window& window, int level) {
-  LevelRun run(level);
+double TimeWindow(const Window& window, int level, const std::string& pedals) {
+  LevelRun run(level, pedals);
   if (!run.ok()) return -1;
   for (int frame = 1; frame < window.first; ++frame) run.Frame();
   auto start = Clock::now();
   PlayWindow(run, window);
   const double spent = std::chrono::duration<double>(Clock::now() - start).count();
-  // The same run as the recorded one, or no sample: the tape would not be its twin.
-  GameCode::LevelController* played = GameCode::LevelController::Instance();
-  return played && played->IsSucceeding() ? spent : -1;
+  // The same run as the recorded one, object for object, or no sample: the tape of
+  // Box2D steps would not be its twin.
+  return Engine::Runtime::Get().StateHash() == window.hash ? spent : -1;
 }
 
 // A level's frames of play against a raw Box2D world replaying what the game handed
@@ -96,20 +107,26 @@ double TimeWindow(const Window& window, int level) {
 // the tape; the figure is the median of the runs' ratios, game over raw. The game's side
 // is everything a frame does in that window: scripts, physics, the HUD, the camera,
 // drawing into the null renderer; guide steps and the finish's slow motion included, as
-// a first-time player plays them. The raw side (LevelTape.h) is made before its clock
+// a first-time player plays them. The timed runs play the recorded run's pedals from a
+// tape, as a player's fingers would press them, so the bot's own thinking (its ground
+// probes, its choice of pedal) is on neither side; each must end with the recorded
+// run's state hash, every object where it was. The raw side (LevelTape.h) is made before its clock
 // starts and steps the same bodies along the game's paths; under callgrind its
 // b2World::Step costs within 2 % of the game's own.
 double FrameOverRawBox2D(int level) {
+  const std::filesystem::path pedals =
+      std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-pedals.json");
   Bench::LevelTape tape;
-  auto window = Record(tape, level);
+  auto window = Record(tape, level, pedals.string());
   if (!window) return -1;
   tape.Prepare();
   std::vector<double> ratios;
   for (int i = 0; i < Bench::Repeats(); ++i) {
-    const double game = TimeWindow(*window, level);
+    const double game = TimeWindow(*window, level, pedals.string());
     const double raw = tape.Replay();
     if (game > 0 && raw > 0) ratios.push_back(game / raw);
   }
+  std::filesystem::remove(pedals);
   return Bench::Median(ratios);
 }
 
