@@ -116,6 +116,11 @@ double TimeWindow(const Window& window, int level, const std::string& pedals) {
 double FrameOverRawBox2D(int level) {
   const std::filesystem::path pedals =
       std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-pedals.json");
+  // The pedals' file goes however the figure ends.
+  struct Remove {
+    std::filesystem::path file;
+    ~Remove() { std::filesystem::remove(file); }
+  } remove{pedals};
   Bench::LevelTape tape;
   auto window = Record(tape, level, pedals.string());
   if (!window) return -1;
@@ -126,7 +131,6 @@ double FrameOverRawBox2D(int level) {
     const double raw = tape.Replay();
     if (game > 0 && raw > 0) ratios.push_back(game / raw);
   }
-  std::filesystem::remove(pedals);
   return Bench::Median(ratios);
 }
 
