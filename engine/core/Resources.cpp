@@ -161,9 +161,9 @@ Asset* Resources::LoadAsset(const std::type_info& type, std::string_view path,
 std::unique_ptr<Asset> Resources::LoadDataAsset(const std::string& path, std::unique_ptr<DataAsset> asset) {
   const nlohmann::json* j = LoadJson(path);
   if (!j || !j->is_object()) return nullptr;
-  nlohmann::json fields = j->contains("fields") ? j->at("fields") : *j;
+  auto fields = j->find("fields");
   AssetFieldContext context(path);
-  Fields reader(Fields::Mode::Read, fields, context);
+  Fields reader(fields != j->end() ? *fields : *j, context);
   asset->Describe(reader);
   return asset;
 }
