@@ -9,7 +9,9 @@
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/TrackRun.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/render/NullRenderer.h"
 #include "game/Game.h"
 #include "level/LevelController.h"
 #include "vehicle/PlayerCarController.h"
@@ -28,6 +30,11 @@ constexpr const char* kGuidesDone =
     R"( "IsShowAcceleratorGuid": false, "IsShowBrakeGuid": false, "IsShowUpGradeGuid": false,)"
     R"( "IsShowFlipForwardGuid": false, "IsShowFlipBackGuid": false, "IsShowMainMenuGuid": false})";
 
+// The window's size in pixels; zero: no window (the runner's 1280 x 720).
+struct Window {
+  int width = 0, height = 0;
+};
+
 class ReplayFilmTest : public TestSupport::GameTest {
  protected:
   void TearDown() override {
@@ -42,7 +49,10 @@ class ReplayFilmTest : public TestSupport::GameTest {
     bool filmMatchedCar = false;
   };
   // One run as tumbleroad-run does it, stopping at the result: the bot's, or a film's.
-  Played Play(int level, const std::optional<Replay>& film = std::nullopt, const std::string& userDat = "") {
+  Played Play(int level, const std::optional<Replay>& film = std::nullopt, const std::string& userDat = "",
+              Window window = {}) {
+    Engine::NullRenderer screen(window.width, window.height);
+    if (window.width > 0) Engine::Runtime::Get().SetRenderer(&screen);
     fs::remove_all(dataDir());
     if (!userDat.empty()) WriteFile("data/user.dat", userDat);
     TrackRun::Options options;
@@ -77,6 +87,7 @@ class ReplayFilmTest : public TestSupport::GameTest {
       player->End();
     }
     GameApp::Stop();
+    Engine::Runtime::Get().SetRenderer(nullptr);
     GameCore::GameTestAccess::Clear();
     TrackRun::ClearChosenLevel();
     return played;
@@ -126,6 +137,34 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"( "IsShowMascotGuid": false, "IsShowAcceleratorGuid": false, "IsShowBrakeGuid": false,)"
                                   R"( "IsShowFlipForwardGuid": false, "IsShowFlipBackGuid": false})"}),
     [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
+
+// A run kept in a window of one shape, filmed in a window of another.
+struct ShapeCase {
+  const char* name;
+  int keptWidth, keptHeight, filmWidth, filmHeight;
+};
+
+class FilmAtAnyWindowShapeTest : public ReplayFilmTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(FilmAtAnyWindowShapeTest, ABossLevelPlaysTheSameRunEverySecond) {
+  // The boss drops its rocks over the view ahead and jumps back in from its left edge: a
+  // window of another shape must not move either.
+  const ShapeCase& shape = GetParam();
+  Played recorded = Play(10, std::nullopt, kGuidesDone, {shape.keptWidth, shape.keptHeight});
+  ASSERT_TRUE(recorded.kept);
+  ASSERT_GT(recorded.kept->hashes.size(), 15u) << recorded.outcome.dump();
+  Played film = Play(10, *recorded.kept, kGuidesDone, {shape.filmWidth, shape.filmHeight});
+  ASSERT_TRUE(film.filmCheck);
+  EXPECT_TRUE(film.filmCheck->Matched()) << "first mismatch at second " << film.filmCheck->FirstMismatch().value_or(0);
+  EXPECT_EQ(film.filmCheck->hashes(), recorded.kept->hashes);
+  EXPECT_EQ(film.outcome["hp"], recorded.outcome["hp"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FilmAtAnyWindowShapeTest,
+                         ::testing::Values(ShapeCase{"KeptAt16By9FilmedAt4By3", 1280, 720, 1024, 768},
+                                           ShapeCase{"KeptAt4By3FilmedAt16By9", 1024, 768, 1280, 720},
+                                           ShapeCase{"KeptWideFilmedTall", 1920, 1080, 720, 1280}),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReplayFilmTest, TwoRunsOfTheBossLevelInOneProcessAreTheSameRun) {
   // The boss drops rocks; each rock's own randomness must come from the run, not from how
