@@ -283,6 +283,8 @@ bool BaseGuid::PressedInFocus() const {
   if (!_hasFocus) return false;
   // A replay taps where its recording was tapped, and no device does.
   if (ReplayMode::Active()) return ReplayMode::TapDue();
+  // A held game (a full-screen ad over it) takes no tap: the finger was on the ad.
+  if (Engine::Time::timeScale() <= 0) return false;
   for (const Engine::Pointer& p : Engine::Input::pointers())
     if (p.phase == Engine::PointerPhase::Began && _focusRect.Contains(p.position)) {
       ReplayMode::NoteTap();
@@ -293,6 +295,7 @@ bool BaseGuid::PressedInFocus() const {
 
 bool BaseGuid::ConfirmPressed() const {
   if (ReplayMode::Active()) return ReplayMode::TapDue();
+  if (Engine::Time::timeScale() <= 0) return false;
   const bool pressed = PressedInFocus() || Engine::Input::GetKeyDown(Engine::KeyCode::Return) ||
                        Engine::Input::GetKeyDown(Engine::KeyCode::Space) ||
                        Engine::Input::GetControllerButtonDown(Engine::ControllerButton::A);

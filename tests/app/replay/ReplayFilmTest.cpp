@@ -1,17 +1,24 @@
 // Films: a kept run played again goes the same way second by second, whoever's profile it
 // plays on, and a run played twice in one process is the same run both times.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/AdRunner.h"
 #include "app/Replay.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/TrackRun.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/sdk/LocalMaxSdk.h"
+#include "monetization/ThreadedCallbackManager.h"
+#include "tutorial/BaseGuid.h"
+#include "tutorial/GuidanceManager.h"
 #include "game/Game.h"
 #include "level/LevelController.h"
 #include "vehicle/PlayerCarController.h"
@@ -30,9 +37,14 @@ constexpr const char* kGuidesDone =
     R"( "IsShowAcceleratorGuid": false, "IsShowBrakeGuid": false, "IsShowUpGradeGuid": false,)"
     R"( "IsShowFlipForwardGuid": false, "IsShowFlipBackGuid": false, "IsShowMainMenuGuid": false})";
 
-// The window's size in pixels; zero: no window (the runner's 1280 x 720).
-struct Window {
+// What else a run plays with, besides its level, film and profile.
+struct Extras {
+  // The window's size in pixels; zero: no window (the runner's 1280 x 720).
   int width = 0, height = 0;
+  // A full-screen ad asked for once the ad network is up, closed as the runner closes it.
+  const char* ad = nullptr;
+  // Around each frame's tick, numbered from 1.
+  std::function<void(int)> beforeFrame, afterFrame;
 };
 
 class ReplayFilmTest : public TestSupport::GameTest {
@@ -50,11 +62,17 @@ class ReplayFilmTest : public TestSupport::GameTest {
   };
   // One run as tumbleroad-run does it, stopping at the result: the bot's, or a film's.
   Played Play(int level, const std::optional<Replay>& film = std::nullopt, const std::string& userDat = "",
-              Window window = {}) {
-    Engine::NullRenderer screen(window.width, window.height);
-    if (window.width > 0) Engine::Runtime::Get().SetRenderer(&screen);
+              const Extras& extras = {}) {
+    Engine::NullRenderer screen(extras.width, extras.height);
+    if (extras.width > 0) Engine::Runtime::Get().SetRenderer(&screen);
     fs::remove_all(dataDir());
     if (!userDat.empty()) WriteFile("data/user.dat", userDat);
+    if (extras.ad) {
+      // A fresh ad network, as a launch of the game has: one a run before in this process
+      // set up would answer that run's ad manager.
+      Engine::MaxSdk::SetInstance(nullptr);
+      GameCode::ThreadedCallbackManager::Clear();
+    }
     TrackRun::Options options;
     options.level = level;
     options.bot = !film;
@@ -70,13 +88,18 @@ class ReplayFilmTest : public TestSupport::GameTest {
     EXPECT_TRUE(run.Begin(options, &error)) << error;
     ReplayRecorder recorder;
     recorder.keep = false;
+    AdRunner ads;
+    if (extras.ad) ads.Request(extras.ad);
     for (int frame = 1; frame <= 7200 && !run.LevelOver(); ++frame) {
       run.BeforeFrame(frame);
       if (player) player->BeforeFrame();
+      ads.BeforeFrame();
+      if (extras.beforeFrame) extras.beforeFrame(frame);
       Engine::Tick(1.0f / 60.0f);
       run.AfterFrame(frame);
       recorder.AfterFrame();
       if (player) player->AfterFrame();
+      if (extras.afterFrame) extras.afterFrame(frame);
     }
     Played played;
     played.outcome = run.Outcome();
@@ -150,10 +173,15 @@ TEST_P(FilmAtAnyWindowShapeTest, ABossLevelPlaysTheSameRunEverySecond) {
   // The boss drops its rocks over the view ahead and jumps back in from its left edge: a
   // window of another shape must not move either.
   const ShapeCase& shape = GetParam();
-  Played recorded = Play(10, std::nullopt, kGuidesDone, {shape.keptWidth, shape.keptHeight});
+  Extras kept, filmed;
+  kept.width = shape.keptWidth;
+  kept.height = shape.keptHeight;
+  filmed.width = shape.filmWidth;
+  filmed.height = shape.filmHeight;
+  Played recorded = Play(10, std::nullopt, kGuidesDone, kept);
   ASSERT_TRUE(recorded.kept);
   ASSERT_GT(recorded.kept->hashes.size(), 15u) << recorded.outcome.dump();
-  Played film = Play(10, *recorded.kept, kGuidesDone, {shape.filmWidth, shape.filmHeight});
+  Played film = Play(10, *recorded.kept, kGuidesDone, filmed);
   ASSERT_TRUE(film.filmCheck);
   EXPECT_TRUE(film.filmCheck->Matched()) << "first mismatch at second " << film.filmCheck->FirstMismatch().value_or(0);
   EXPECT_EQ(film.filmCheck->hashes(), recorded.kept->hashes);
@@ -165,6 +193,62 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FilmAtAnyWindowShapeTest,
                                            ShapeCase{"KeptAt4By3FilmedAt16By9", 1024, 768, 1280, 720},
                                            ShapeCase{"KeptWideFilmedTall", 1920, 1080, 720, 1280}),
                          [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+class AdDuringAGuideStepTest : public ReplayFilmTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AdDuringAGuideStepTest, TheAdHoldsTheGameUntilItClosesAndTheFilmHoldsWhereItDid) {
+  // A first launch: the ad network comes up while the first guide step slows the game and
+  // waits for its tap, which the bot gives while the ad covers the game.
+  bool adOverStep = false, held = false;
+  int adFrames = 0, movedUnderAd = 0;
+  bool adBefore = false;
+  float xBefore = 0;
+  auto carX = [] {
+    GameCode::LevelController* level = GameCode::LevelController::Instance();
+    GameCode::PlayerCarController* car = level ? level->PlayerCar() : nullptr;
+    return car ? std::optional<float>(car->transform()->position().x) : std::nullopt;
+  };
+  auto adShowing = [] {
+    Engine::LocalMaxSdk* sdk = Engine::LocalMaxSdk::Local();
+    return sdk && sdk->showing();
+  };
+  Extras extras;
+  extras.ad = GetParam();
+  extras.beforeFrame = [&](int) {
+    adBefore = adShowing();
+    xBefore = carX().value_or(0);
+  };
+  extras.afterFrame = [&](int) {
+    if (!adBefore || !adShowing() || !carX()) {
+      held = false;
+      return;
+    }
+    ++adFrames;
+    GameCode::GuidanceManager* guidance = GameCore::Game::GuidanceManager();
+    GameCode::BaseGuid* step = guidance ? guidance->CurrentGuid() : nullptr;
+    adOverStep = adOverStep || (step && step->TapPoint());
+    // Once the ad holds the game (its shown callback comes a frame after the picture), the
+    // car stands where it was until the ad closes.
+    if (held && *carX() != xBefore) ++movedUnderAd;
+    held = held || Engine::Time::deltaTime() <= 0;
+  };
+  Played recorded = Play(2, std::nullopt, "", extras);
+  ASSERT_EQ(recorded.outcome["result"], "success") << recorded.outcome.dump();
+  ASSERT_TRUE(recorded.kept);
+  ASSERT_GT(adFrames, 0) << "no ad showed";
+  ASSERT_TRUE(adOverStep) << "the ad never covered a guide step waiting for its tap";
+  EXPECT_EQ(movedUnderAd, 0) << "of " << adFrames << " frames under the ad";
+  // The frames the ad held are held in the recording: nearly all it covered.
+  EXPECT_GE(static_cast<int>(recorded.kept->holds.size()), adFrames - 2);
+
+  Played film = Play(2, *recorded.kept);
+  ASSERT_TRUE(film.filmCheck);
+  EXPECT_TRUE(film.filmCheck->Matched()) << "first mismatch at second " << film.filmCheck->FirstMismatch().value_or(0);
+  EXPECT_EQ(film.filmCheck->hashes(), recorded.kept->hashes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, AdDuringAGuideStepTest, ::testing::Values("interstitial", "rewarded"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return TestSupport::CaseName(info.param); });
 
 TEST_F(ReplayFilmTest, TwoRunsOfTheBossLevelInOneProcessAreTheSameRun) {
   // The boss drops rocks; each rock's own randomness must come from the run, not from how
