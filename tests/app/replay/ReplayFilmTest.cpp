@@ -2,6 +2,7 @@
 // plays on, and a run played twice in one process is the same run both times.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,8 +18,14 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/sdk/LocalMaxSdk.h"
 #include "monetization/ThreadedCallbackManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "framework/EventKey.h"
+#include "framework/EventSystem.h"
+#include "screens/UIPanel_Battle.h"
 #include "tutorial/BaseGuid.h"
 #include "tutorial/GuidanceManager.h"
+#include "ui/SelfUIButton.h"
 #include "game/Game.h"
 #include "level/LevelController.h"
 #include "vehicle/PlayerCarController.h"
@@ -249,6 +256,100 @@ TEST_P(AdDuringAGuideStepTest, TheAdHoldsTheGameUntilItClosesAndTheFilmHoldsWher
 
 INSTANTIATE_TEST_SUITE_P(Ads, AdDuringAGuideStepTest, ::testing::Values("interstitial", "rewarded"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return TestSupport::CaseName(info.param); });
+
+// The pedals' events on the game's bus, frame by frame from the car's first frame.
+struct PedalEvents {
+  std::map<int, std::string> log;
+  std::optional<int> origin;
+  GameCore::EventSystem* bus = nullptr;
+
+  void Mark(char mark) {
+    if (origin) log[Engine::Time::frameCount() - *origin] += mark;
+  }
+  void Down(GameCore::IBaseEventData*) { Mark('D'); }
+  void Stay(GameCore::IBaseEventData*) { Mark('S'); }
+  void Up(GameCore::IBaseEventData*) { Mark('U'); }
+  void BrakeStay(GameCore::IBaseEventData*) { Mark('s'); }
+  void BrakeUp(GameCore::IBaseEventData*) { Mark('u'); }
+  void BeforeFrame() {
+    GameCore::EventSystem* now = GameCore::Game::EventSystem();
+    if (!now || now == bus) return;
+    bus = now;
+    namespace Key = GameCode::EventKey::UI;
+    using GameCore::EventCallback;
+    now->Register(Key::MotorTorque_OnClick_Down, EventCallback::Bind(this, &PedalEvents::Down));
+    now->Register(Key::MotorTorque_OnClick_Stay, EventCallback::Bind(this, &PedalEvents::Stay));
+    now->Register(Key::MotorTorque_OnClick_Up, EventCallback::Bind(this, &PedalEvents::Up));
+    now->Register(Key::BrakeTorque_OnClick_Stay, EventCallback::Bind(this, &PedalEvents::BrakeStay));
+    now->Register(Key::BrakeTorque_OnClick_Up, EventCallback::Bind(this, &PedalEvents::BrakeUp));
+  }
+  void AfterFrame() {
+    GameCode::LevelController* level = GameCode::LevelController::Instance();
+    if (!origin && level && level->PlayerCar()) origin = Engine::Time::frameCount();
+  }
+};
+
+TEST_F(ReplayFilmTest, APedalTappedWithinOneFrameReachesTheFilmAsItReachedTheGame) {
+  // Fingers and keys tap each pedal down and up inside one frame, now and then, while the
+  // bot drives: no frame shows the pedal held, but its down and up reach the game.
+  PedalEvents played;
+  Extras extras;
+  std::map<int, bool> tapped;  // frame from the car's first: the accelerator, or the brake
+  extras.beforeFrame = [&](int frame) {
+    played.BeforeFrame();
+    if (frame % 37 != 0 || !played.origin) return;
+    GameCore::GameUIManager* ui = GameCore::Game::UIManager();
+    auto* hud = ui ? ui->GetPanel<GameCode::UIPanel_Battle>() : nullptr;
+    if (!hud) return;
+    const bool gas = (frame / 37) % 2 == 0;
+    GameCore::SelfUIButton* pedal = gas ? hud->MotorButton() : hud->BrakeButton();
+    if (!pedal || pedal->IsHeld()) return;
+    tapped[Engine::Time::frameCount() + 1 - *played.origin] = gas;
+    if ((frame / 74) % 2 == 0) {
+      const Engine::Vector2 at =
+          Engine::RectTransformUtility::WorldToScreenPoint(dynamic_cast<Engine::RectTransform*>(pedal->transform()));
+      Engine::Input::QueuePointerDown(3, at);
+      Engine::Input::QueuePointerUp(3, at);
+    } else {
+      const Engine::KeyCode key = gas ? Engine::KeyCode::RightArrow : Engine::KeyCode::LeftArrow;
+      Engine::Input::QueueKey(key, true);
+      Engine::Input::QueueKey(key, false);
+    }
+  };
+  extras.afterFrame = [&](int) { played.AfterFrame(); };
+  Played recorded = Play(2, std::nullopt, kGuidesDone, extras);
+  ASSERT_TRUE(recorded.kept);
+  ASSERT_GE(tapped.size(), 8u);
+  // Each tap reached the game, fingers' and keys' alike: its pedal went down and up (the
+  // brake tells only its up) before anything else of the frame. And each reached the
+  // recording.
+  std::map<int, bool> kept;
+  for (const Replay::PedalTapFrame& t : recorded.kept->pedalTaps) {
+    EXPECT_EQ(t.accelerator + t.brake, 1) << "frame " << t.frame;
+    kept[t.frame] = t.accelerator > 0;
+  }
+  EXPECT_EQ(kept, tapped);
+  for (const auto& [frame, gas] : tapped) {
+    const std::string& marks = played.log[frame];
+    EXPECT_TRUE(marks.starts_with(gas ? "DU" : "u")) << "frame " << frame << ": " << marks;
+  }
+
+  // Through the file, as a kept run comes back.
+  std::string error;
+  std::optional<Replay> loaded = Replay::Parse(recorded.kept->ToJson(), &error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(loaded->pedalTaps, recorded.kept->pedalTaps);
+  PedalEvents filmed;
+  Extras filmExtras;
+  filmExtras.beforeFrame = [&](int) { filmed.BeforeFrame(); };
+  filmExtras.afterFrame = [&](int) { filmed.AfterFrame(); };
+  Played film = Play(2, *loaded, kGuidesDone, filmExtras);
+  ASSERT_TRUE(film.filmCheck);
+  EXPECT_TRUE(film.filmCheck->Matched()) << "first mismatch at second " << film.filmCheck->FirstMismatch().value_or(0);
+  // Frame by frame the pedals raised the same events: a tap played as a held frame would
+  // add a hold ("S"), a lost tap would leave its frame empty.
+  EXPECT_EQ(filmed.log, played.log);
+}
 
 TEST_F(ReplayFilmTest, TwoRunsOfTheBossLevelInOneProcessAreTheSameRun) {
   // The boss drops rocks; each rock's own randomness must come from the run, not from how
