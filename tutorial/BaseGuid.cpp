@@ -100,12 +100,16 @@ void BaseGuid::FinishInLevel() {
   StopPulse();
   ShowParts(false);
   SetGameState(E_GameState::GameState_Battle);
+  MarkDone();
+  ClosePanelSelf();
+}
+
+void BaseGuid::MarkDone() {
   // A step seen in a replay stays due for the player's own next run.
   if (ReplayMode::Active())
     ReplayMode::GuideDone(static_cast<int>(GuidType()));
   else
     ClearFlag();
-  ClosePanelSelf();
 }
 
 void BaseGuid::WatchPedal(bool accelerator) {

@@ -1,5 +1,6 @@
 // Films: a kept run played again goes the same way second by second, whoever's profile it
 // plays on, and a run played twice in one process is the same run both times.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -167,6 +168,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"( "IsShowMascotGuid": false, "IsShowAcceleratorGuid": false, "IsShowBrakeGuid": false,)"
                                   R"( "IsShowFlipForwardGuid": false, "IsShowFlipBackGuid": false})"}),
     [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReplayFilmTest, TheTutorialRoadsFirstRunWithBothFlipStepsReplaysEverySecond) {
+  // The back flip's step may come only in a later jump than the forward flip's, once that
+  // step's panel has gone: in the film as in the run.
+  Played recorded = Play(1);
+  ASSERT_EQ(recorded.outcome["result"], "success") << recorded.outcome.dump();
+  ASSERT_TRUE(recorded.kept);
+  const nlohmann::json guides = recorded.outcome["guides"];
+  ASSERT_NE(std::find(guides.begin(), guides.end(), "FlipForward"), guides.end()) << guides.dump();
+  ASSERT_NE(std::find(guides.begin(), guides.end(), "FlipBack"), guides.end()) << guides.dump();
+  Played film = Play(1, *recorded.kept);
+  ASSERT_TRUE(film.filmCheck);
+  EXPECT_TRUE(film.filmCheck->Matched()) << "first mismatch at second " << film.filmCheck->FirstMismatch().value_or(0);
+  EXPECT_EQ(film.filmCheck->hashes(), recorded.kept->hashes);
+  EXPECT_EQ(film.outcome["guides"], guides);
+}
 
 // A run kept in a window of one shape, filmed in a window of another.
 struct ShapeCase {
