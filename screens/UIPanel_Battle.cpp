@@ -416,7 +416,7 @@ void UIPanel_Battle::OnHpDeduction(GameCore::IBaseEventData* data) {
     Engine::Ref<Engine::Text> text_ = Txt_Hp;
     const Engine::Vector3 home = _txtHInitPosion;
     Engine::Tweens::Fade(
-        Txt_Hp.get(), [text_] { return text_ ? text_->color.a : 0.0f; },
+        Txt_Hp.get(), [text_] { return text_ ? text_->color->a : 0.0f; },
         [text_](float a) {
           if (!text_) return;
           Engine::Color col = text_->color;
@@ -544,12 +544,12 @@ void UIPanel_Battle::UpdateFloodLight(float rate) {
     InvokeRepeating("FloodLight", 0, 1, [this] {
       if (!Img_FloodLight) return;
       Engine::Ref<Engine::Image> light = Img_FloodLight;
-      const float to = light->color.a;
+      const float to = light->color->a;
       Engine::Color c = light->color;
       c.a = 0;
       light->color = c;
       floodLightCore = Engine::Tweens::Fade(
-                           light.get(), [light] { return light ? light->color.a : 0.0f; },
+                           light.get(), [light] { return light ? light->color->a : 0.0f; },
                            [light](float a) {
                              if (!light) return;
                              Engine::Color col = light->color;

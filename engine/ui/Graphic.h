@@ -8,6 +8,7 @@
 #include "engine/ui/SignatureHash.h"
 #include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UIMesh.h"
+#include "engine/ui/Watched.h"
 
 namespace Engine {
 
@@ -17,8 +18,12 @@ class RectTransform;
 // Something drawn in a UI rectangle. Drawn in hierarchy order under its canvas (later
 // siblings on top); hit by pointers when raycastTarget is set.
 class Graphic : public Behaviour {
+ protected:
+  // Marked by every change of what the graphic draws from (declared before the fields).
+  ChangeStamp stamp_;
+
  public:
-  Color color = Color::white();
+  Watched<Color> color{stamp_, Color::white()};
   bool raycastTarget = true;
 
   RectTransform* rectTransform() const;
@@ -27,7 +32,19 @@ class Graphic : public Behaviour {
 
   // A multiplier on top of color that selectables' colour transitions set; not saved.
   Color tint() const { return tint_; }
-  void SetTint(Color tint) { tint_ = tint; }
+  void SetTint(Color tint) {
+    if (tint_ == tint) return;
+    tint_ = tint;
+    stamp_.Mark();
+  }
+  // Only the colour's opacity (fades).
+  void SetAlpha(float a) {
+    Color c = color;
+    c.a = a;
+    color = c;
+  }
+  // Counts the changes of the graphic's own inputs (fields, tint).
+  std::uint64_t changeVersion() const { return stamp_.version(); }
 
   // Builds the mesh in the rect's local space. The default is a solid rectangle.
   virtual void PopulateMesh(UIMesh& mesh, const UIDrawContext& context);
@@ -57,7 +74,7 @@ class Graphic : public Behaviour {
   }
   // Bit for bit: asked of every graphic of a screen at rest each frame.
   bool SameInputs() const {
-    return std::memcmp(&color, &seenColor_, sizeof(Color)) == 0 && std::memcmp(&tint_, &seenTint_, sizeof(Color)) == 0 &&
+    return std::memcmp(&color.value(), &seenColor_, sizeof(Color)) == 0 && std::memcmp(&tint_, &seenTint_, sizeof(Color)) == 0 &&
            SameMeshInputs();
   }
   Color seenColor_, seenTint_;

@@ -166,7 +166,7 @@ void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
     }
     polygons.push_back(UIMesh::QuadPolygon(r, color));
   } else {
-    const float radius = std::min({cornerRadius, r.width / 2, r.height / 2});
+    const float radius = std::min({cornerRadius.value(), r.width / 2, r.height / 2});
     const int radiusPixels =
         static_cast<int>(std::lround(radius * std::min(context.pixelScale.x, context.pixelScale.y)));
     if (radiusPixels >= 1 && context.renderer) {

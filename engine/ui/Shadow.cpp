@@ -19,7 +19,7 @@ void Shadow::AddCopies(UIMesh& mesh, std::initializer_list<Vector2> offsets) con
     const int base = static_cast<int>(vertices.size());
     for (UIVertex v : mesh.vertices) {
       v.position += offset;
-      v.color = {effectColor.r, effectColor.g, effectColor.b, effectColor.a * (useGraphicAlpha ? v.color.a : 1.0f)};
+      v.color = {effectColor->r, effectColor->g, effectColor->b, effectColor->a * (useGraphicAlpha ? v.color.a : 1.0f)};
       vertices.push_back(v);
     }
     for (int i : mesh.indices) indices.push_back(base + i);

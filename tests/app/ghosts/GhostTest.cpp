@@ -133,7 +133,7 @@ class GhostTest : public TestSupport::GameTest {
     auto* readout = screen ? screen->gameObject()->GetComponentInChildren<GameCode::GhostTimeText>() : nullptr;
     if (readout && readout->Shown() && !out.readout) {
       out.readout = readout->Shown();
-      out.readoutText = readout->ValueText() ? readout->ValueText()->text : "";
+      out.readoutText = readout->ValueText() ? readout->ValueText()->text.value() : "";
       out.readoutColor = readout->ValueText() ? readout->ValueText()->color : Engine::Color::clear();
       EXPECT_TRUE(readout->ValueText() && readout->ValueText()->gameObject()->activeInHierarchy());
     }

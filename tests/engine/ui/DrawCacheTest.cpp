@@ -11,6 +11,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UITweens.h"
 #include "support/ParamNames.h"
 
 using namespace Engine;
@@ -38,6 +39,7 @@ class CountingGraphic : public Graphic {
 // A small screen: a panel in a group, with a bar, a shadowed label and a counting box.
 class DrawCacheTest : public UiTest {
  public:
+  using UiTest::Frames;
   void SetUp() override {
     UiTest::SetUp();
     UseRenderer(&recorder);
@@ -159,7 +161,7 @@ const ChangeCase kChanges[] = {
      [](DrawCacheTest& t) { t.bar->transform()->SetParent(t.NewParent(), false); }},
     {"label text", [](DrawCacheTest& t) { t.label->text = "Gold 121"; }},
     {"label colour", [](DrawCacheTest& t) { t.label->color = Color(0, 0, 1, 1); }},
-    {"label fades", [](DrawCacheTest& t) { t.label->color.a = 0.5f; }},
+    {"label fades", [](DrawCacheTest& t) { t.label->SetAlpha(0.5f); }},
     {"label alignment", [](DrawCacheTest& t) { t.label->alignment = TextAnchor::LowerRight; }},
     {"label size", [](DrawCacheTest& t) { t.label->fontSize = 20; }},
     {"shadow offset", [](DrawCacheTest& t) { t.shadow->effectDistance = {4, -4}; }},
@@ -168,7 +170,7 @@ const ChangeCase kChanges[] = {
     {"outline added", [](DrawCacheTest& t) { t.label->gameObject()->AddComponent<Outline>(); }},
     {"box colour", [](DrawCacheTest& t) { t.box->color = Color(0, 1, 0, 1); }},
     {"caption text", [](DrawCacheTest& t) { t.caption->text = "Level 4"; }},
-    {"caption fades", [](DrawCacheTest& t) { t.caption->color.a = 0.5f; }},
+    {"caption fades", [](DrawCacheTest& t) { t.caption->SetAlpha(0.5f); }},
     {"caption bold", [](DrawCacheTest& t) { t.caption->fontStyle = FontStyle::Bold; }},
     {"caption alignment", [](DrawCacheTest& t) { t.caption->alignment = TextAnchor::MiddleRight; }},
     {"caption tint", [](DrawCacheTest& t) { t.caption->SetTint(Color(1, 0, 0, 1)); }},
@@ -187,5 +189,75 @@ const ChangeCase kChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, DrawCacheChangeTest, ::testing::ValuesIn(kChanges), TestSupport::ByName{});
+
+// Reads fields into a live component the way scene and template files do.
+class PlainContext final : public FieldContext {
+ public:
+  void DeferReference(std::string, std::function<void(GameObject*)>) override {}
+  nlohmann::json NameReference(const Object*) override { return nullptr; }
+  std::string Source() const override { return "test"; }
+};
+void ReadFields(Component& component, nlohmann::json data) {
+  PlainContext context;
+  Fields reader(Fields::Mode::Read, data, context);
+  component.Describe(reader);
+}
+
+struct WriteCase {
+  const char* name;
+  std::function<void(DrawCacheTest&)> write;
+  bool changes;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawCacheWriteTest : public DrawCacheTest, public ::testing::WithParamInterface<WriteCase> {};
+
+// Code, files and tweens all write through the same path: a new value is marked and
+// drawn, the value a field already has leaves the screen at rest.
+TEST_P(DrawCacheWriteTest, MarksTheScreenChangedOnlyForANewValue) {
+  Draw();
+  const auto before = Draw();
+  const std::uint64_t changes = ChangeStamp::total();
+  const int replays = UIEventSystem::Get().drawReplays();
+  GetParam().write(*this);
+  EXPECT_EQ(ChangeStamp::total() != changes, GetParam().changes);
+  const auto after = Draw();
+  EXPECT_EQ(!Same(before, after), GetParam().changes);
+  if (!GetParam().changes) {
+    EXPECT_GT(UIEventSystem::Get().drawReplays(), replays);
+  }
+}
+
+const WriteCase kWrites[] = {
+    {"fill written", [](DrawCacheTest& t) { t.bar->fillAmount = 0.75f; }, true},
+    {"fill added to", [](DrawCacheTest& t) { t.bar->fillAmount += 0.25f; }, true},
+    {"fill written with its value", [](DrawCacheTest& t) { t.bar->fillAmount = 0.5f; }, false},
+    {"text written with its value", [](DrawCacheTest& t) { t.label->text = "Gold 120"; }, false},
+    {"colour read from a file", [](DrawCacheTest& t) { ReadFields(*t.bar, {{"color", "#FF0000"}}); }, true},
+    {"same colour read from a file", [](DrawCacheTest& t) { ReadFields(*t.bar, {{"color", "#FFFFFF"}}); }, false},
+    {"shadow read from a file",
+     [](DrawCacheTest& t) { ReadFields(*t.shadow, {{"effectDistance", {4, -4}}}); }, true},
+    {"fill tweened",
+     [](DrawCacheTest& t) {
+       UITweens::FillAmount(t.bar, 1, 0.1f);
+       t.Frames(10);
+     },
+     true},
+    {"fill tweened to its value",
+     [](DrawCacheTest& t) {
+       UITweens::FillAmount(t.bar, 0.5f, 0.1f);
+       t.Frames(10);
+     },
+     false},
+    {"group faded",
+     [](DrawCacheTest& t) {
+       UITweens::Fade(t.group, 0.2f, 0.1f);
+       t.Frames(10);
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writes, DrawCacheWriteTest, ::testing::ValuesIn(kWrites), TestSupport::ByName{});
 
 }  // namespace

@@ -64,7 +64,7 @@ class ResultScreensTest : public LevelTest {
     ASSERT_TRUE(Succeeded()->IsAnimationProgress());
   }
   static UIPanel_GameSucceeded* Succeeded() { return ui()->GetPanel<UIPanel_GameSucceeded>(); }
-  static int Number(Engine::Text* text) { return text ? std::atoi(text->text.c_str()) : -1; }
+  static int Number(Engine::Text* text) { return text ? std::atoi(text->text->c_str()) : -1; }
   static bool Shown(const char* path) {
     Engine::GameObject* o = Succeeded()->gameObject()->FindChild(path);
     return o && o->activeInHierarchy();
@@ -130,7 +130,7 @@ TEST_F(ResultScreensTest, ATapSkipsToTheEndAndStillEntersANewBestTime) {
   ASSERT_LT(self, static_cast<int>(list.size()));
   EXPECT_FLOAT_EQ(list[static_cast<size_t>(self)].first, static_cast<float>(runTime));
   EXPECT_EQ(self, 0);
-  EXPECT_EQ(Succeeded()->RankTime(1)->color.g, 0.0f) << "the player's row is red";
+  EXPECT_EQ(Succeeded()->RankTime(1)->color->g, 0.0f) << "the player's row is red";
 }
 
 TEST_F(ResultScreensTest, ARivalWithTheSameTimeKeepsItsRow) {
@@ -147,8 +147,8 @@ TEST_F(ResultScreensTest, ARivalWithTheSameTimeKeepsItsRow) {
   ASSERT_GE(list.size(), 3u);
   EXPECT_EQ(list[1].second, 3) << "the rival keeps its flag";
   EXPECT_EQ(list[2].second, 7) << "the player's flag is the last one";
-  EXPECT_EQ(Succeeded()->RankTime(3)->color.g, 0.0f);
-  EXPECT_EQ(Succeeded()->RankTime(2)->color.g, 1.0f);
+  EXPECT_EQ(Succeeded()->RankTime(3)->color->g, 0.0f);
+  EXPECT_EQ(Succeeded()->RankTime(2)->color->g, 1.0f);
 }
 
 // More mascots than the list shows scroll it; exactly five must not divide by zero.
