@@ -9,6 +9,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/sdk/HouseAdOverlay.h"
+#include "engine/sdk/LocalMaxSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -27,6 +29,7 @@ using namespace GameCode;
 struct EndlessRun {
   const char* name;
   int gold;  // picked up on the road before HP runs out
+  bool controller;  // presses with a controller's buttons, else the keys
 };
 
 class EndlessResultTest : public TestSupport::LevelTest, public ::testing::WithParamInterface<EndlessRun> {
@@ -80,22 +83,31 @@ TEST_P(EndlessResultTest, DoubleGoldIsOfferedOnlyForGoldAndTheRowStaysCentred) {
     }
   EXPECT_NEAR((left + right) / 2, row->worldRect().center().x, 1.0f);
 
-  // Its key and controller button press it only when it is offered.
+  // Its key, or its controller button, presses it only when it is offered.
   int presses = 0;
   Button("Btn_DoubleGold")->GetComponent<Engine::Button>()->onClick.AddListener([&presses] { ++presses; });
-  Key(Engine::KeyCode::G);
+  if (GetParam().controller)
+    Pad(Engine::ControllerButton::Y);
+  else
+    Key(Engine::KeyCode::G);
   EXPECT_EQ(presses, offered ? 1 : 0);
-  Frames(30);
-  Pad(Engine::ControllerButton::Y);
-  EXPECT_EQ(presses, offered ? 2 : 0);
+  // The video it asks for (or the toast saying there is none) is watched and closed.
+  auto ad = [] { return Engine::LocalMaxSdk::Local() ? Engine::LocalMaxSdk::Local()->showing() : nullptr; };
+  ASSERT_TRUE(RunUntil([&] {
+    if (ad() && ad()->canClose()) ad()->closeButton()->Press();
+    return !ad() && !IsOpen<GameCore::UIMsg>();
+  }, 60 * 40));
+  Frames(2);
   // Enter still leaves for the menu.
-  ASSERT_TRUE(RunUntil([&] { return !IsOpen<GameCore::UIMsg>() && IsOpen<UIPanel_EnelessSettle>(); }, 600));
+  ASSERT_TRUE(IsOpen<UIPanel_EnelessSettle>());
   Key(Engine::KeyCode::Return);
   EXPECT_TRUE(RunUntil([&] { return !IsOpen<UIPanel_EnelessSettle>(); }, 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EndlessResultTest,
-                         ::testing::Values(EndlessRun{"NoGold", 0}, EndlessRun{"SomeGold", 35}),
+                         ::testing::Values(EndlessRun{"NoGoldByKeys", 0, false}, EndlessRun{"NoGoldByController", 0, true},
+                                           EndlessRun{"SomeGoldByKeys", 35, false},
+                                           EndlessRun{"SomeGoldByController", 35, true}),
                          [](const ::testing::TestParamInfo<EndlessRun>& info) { return std::string(info.param.name); });
 
 }  // namespace
