@@ -197,6 +197,27 @@ TEST_F(ResultScreensTest, ASuccessEndsTheSuperStart) {
   EXPECT_FALSE(GameCore::Game::PlayerManager()->IsSupperStart()) << "only the retry it was bought for is boosted";
 }
 
+class NoGoldTest : public ResultScreensTest, public ::testing::WithParamInterface<bool> {};
+
+// Doubling nothing is no offer, whether the screen is watched to its end or skipped.
+TEST_P(NoGoldTest, ALevelWonWithoutGoldOffersNoDoubleGold) {
+  StartWithMascots(3);
+  Finish();
+  if (GetParam()) {
+    Frames(10);
+    Tap();
+  }
+  for (int i = 0; i < 60 * 12 && Succeeded()->IsAnimationProgress(); ++i) Frames(1);
+  ASSERT_FALSE(Succeeded()->IsAnimationProgress());
+  EXPECT_EQ(Number(Succeeded()->GoldText()), 0);
+  EXPECT_FALSE(Shown("Buttons/Btn_DoubleGold"));
+  EXPECT_TRUE(Shown("Buttons/Btn_Next"));
+  EXPECT_TRUE(Shown("Buttons/Btn_Return"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, NoGoldTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Skipped" : "Watched"; });
+
 TEST_F(ResultScreensTest, DoubleGoldWithoutAnAdManagerSaysSoAndPaysNothing) {
   StartWithMascots(3);
   Collect(1, 0);
