@@ -1,11 +1,13 @@
 #include "game/Init.h"
 
 #include <exception>
+#include <optional>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/sdk/LocalMaxSdk.h"
 #include "framework/Message.h"
 #include "audio/GameAudioManager.h"
 #include "game/Game.h"
@@ -56,6 +58,14 @@ void Init::EnterApp() {
   GameCore::UINavigation::SetBlocker([] {
     GuidanceManager* guidance = GameCore::Game::GuidanceManager();
     return guidance && guidance->CurrentGuid();
+  });
+  // A full-screen ad has the keys while it shows, and in the frame after it closes, so
+  // the press that closed it is not also a press on the screen beneath.
+  GameCore::UINavigation::SetCover([shownFrame = std::optional<int>()]() mutable {
+    const Engine::LocalMaxSdk* sdk = Engine::LocalMaxSdk::Local();
+    const int frame = Engine::Time::frameCount();
+    if (sdk && sdk->showing()) shownFrame = frame;
+    return shownFrame && frame >= *shownFrame && frame - *shownFrame <= 1;
   });
   if (_enterOverride) {
     _enterOverride();

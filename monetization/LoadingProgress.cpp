@@ -43,7 +43,7 @@ void LoadingBar::Update() {
   elapsed_ += Engine::Time::deltaTime();
   float byLoad = loader->load() ? std::min(1.0f, loader->load()->progress() / 0.9f) : 0.0f;
   float byTime = loader->ForceEnterGameCd > 0 ? std::min(1.0f, elapsed_ / loader->ForceEnterGameCd) : 1.0f;
-  image->fillAmount = std::max(image->fillAmount, std::min(byLoad, byTime));
+  image->fillAmount = std::max(image->fillAmount.value(), std::min(byLoad, byTime));
 }
 
 }  // namespace GameCode

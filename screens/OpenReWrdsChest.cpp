@@ -43,10 +43,10 @@ void OpenReWrdsChest::SetAnimation(const std::string&, bool) {
   if (lockImage) {
     lockImage->gameObject()->SetActive(true);
     lockImage->transform()->SetLocalScale(Engine::Vector3::one());
-    lockImage->color.a = 1;
+    lockImage->SetAlpha(1);
   }
   if (glow) {
-    glow->color.a = 0;
+    glow->SetAlpha(0);
     glow->transform()->SetLocalScale({0.6f, 0.6f, 1});
   }
   if (_timeScale > 0) PlayOpening();

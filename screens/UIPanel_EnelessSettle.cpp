@@ -138,8 +138,7 @@ Engine::Routine UIPanel_EnelessSettle::Sequence(int cur, int max) {
 
   if (max > 0) co_await UpdateMascot(cur, max);
 
-  SetShown(Btn_DoubleGold.get(), true);
-  Pulse(Btn_DoubleGold.get());
+  OfferDoubleGold(Btn_DoubleGold.get(), gold, true);
   co_await Engine::WaitForSeconds{1};
   SetShown(Btn_Return.get(), true);
   ShowReplayButton(true);
@@ -176,12 +175,13 @@ void UIPanel_EnelessSettle::RankingStep() {
 }
 
 void UIPanel_EnelessSettle::Show() {
-  SetShown(Btn_DoubleGold.get(), true);
+  LevelController* level = LevelController::Instance();
+  const int gold = level ? level->LevelGatherGoldCount() : 0;
+  OfferDoubleGold(Btn_DoubleGold.get(), gold, false);
   SetShown(Btn_Return.get(), true);
   ShowReplayButton(true);
   SetShown(_goldRoot.get(), true);
-  LevelController* level = LevelController::Instance();
-  if (Text_GoldNum) Text_GoldNum->text = std::to_string(level ? level->LevelGatherGoldCount() : 0);
+  if (Text_GoldNum) Text_GoldNum->text = std::to_string(gold);
   if (_max > 0) ShowCollectedMascots(_collected, _max);
   if (Text_Time) Text_Time->text = std::to_string(_distance) + kSuffix;
   RankingStep();

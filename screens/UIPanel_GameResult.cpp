@@ -65,6 +65,12 @@ void UIPanel_GameResult::Pulse(Engine::Button* button) {
   Engine::Tweens::Scale(t, 1.1f, 0.8f).SetLoops(-1, Engine::LoopType::Yoyo);
 }
 
+void UIPanel_GameResult::OfferDoubleGold(Engine::Button* button, int gold, bool pulse) {
+  if (!button) return;
+  SetShown(button, gold > 0);
+  if (gold > 0 && pulse) Pulse(button);
+}
+
 // ---- creation ----
 
 void UIPanel_GameResult::ShowReplayButton(bool shown) { SetShown(Btn_Replay.get(), shown && ReplayMode::CanReplay()); }

@@ -65,6 +65,9 @@ class UIPanel_GameResult : public GameCore::UIBasePanel {
   static const LevelInfo* LevelRecord(int level);
   // A pulsing button asks to be pressed.
   static void Pulse(Engine::Button* button);
+  // "x2 Gold", pulsing, only when the run earned gold: doubling nothing is no offer. A
+  // hidden button leaves the row (its layout centres the rest) and its keys with it.
+  static void OfferDoubleGold(Engine::Button* button, int gold, bool pulse);
 
   struct RankEntry {
     float value = 0;

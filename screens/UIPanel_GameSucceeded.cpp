@@ -154,8 +154,7 @@ Engine::Routine UIPanel_GameSucceeded::Sequence(int cur, int max) {
   co_await UpdateMascot(cur, max);
 
   SetRow(kRankRows, gameSucceedTime, PlayerFlagIndex(), kSuffix);
-  SetShown(Btn_DoubleGold.get(), true);
-  Pulse(Btn_DoubleGold.get());
+  OfferDoubleGold(Btn_DoubleGold.get(), total, true);
   co_await Engine::WaitForSeconds{1};
 
   SetShown(Btn_Return.get(), true);
@@ -220,13 +219,14 @@ bool UIPanel_GameSucceeded::HasNextLevel() const {
 }
 
 void UIPanel_GameSucceeded::Show() {
-  SetShown(Btn_DoubleGold.get(), true);
+  LevelController* level = LevelController::Instance();
+  const int gold = level ? level->LevelGatherGoldCount() : 0;
+  OfferDoubleGold(Btn_DoubleGold.get(), gold, false);
   SetShown(Btn_Return.get(), true);
   SetShown(Btn_Next.get(), HasNextLevel());
   ShowReplayButton(true);
   SetShown(_goldRoot.get(), true);
-  LevelController* level = LevelController::Instance();
-  if (Text_GoldNum) Text_GoldNum->text = std::to_string(level ? level->LevelGatherGoldCount() : 0);
+  if (Text_GoldNum) Text_GoldNum->text = std::to_string(gold);
   ShowCollectedMascots(_collected, _max);
   if (Text_Time) Text_Time->text = ValueText(gameSucceedTime, kSuffix);
   SetRow(kRankRows, gameSucceedTime, PlayerFlagIndex(), kSuffix);

@@ -27,7 +27,7 @@ void UpgradeAni::OnEnable() {
     if (UpgradeAni* ani = self.get()) ani->PlayerComplete();
   });
   if (group) {
-    Engine::Tweens::To([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f, duration)
+    Engine::Tweens::To([group] { return group->alpha.value(); }, [group](float a) { group->alpha = a; }, 0.0f, duration)
         .SetTarget(t)
         .SetEase(Engine::Ease::InQuad)
         .SetUpdate(true);

@@ -36,7 +36,7 @@ UIPanel_SelectCar* Guid_Upgrade::Garage() {
   return dynamic_cast<UIPanel_SelectCar*>(ui->FindInstance(typeid(UIPanel_SelectCar)));
 }
 
-std::string Guid_Upgrade::Message() const { return _message ? _message->text : ""; }
+std::string Guid_Upgrade::Message() const { return _message ? _message->text.value() : ""; }
 
 void Guid_Upgrade::SetMessage(const std::string& text) {
   if (_message) _message->text = text;

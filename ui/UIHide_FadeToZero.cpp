@@ -15,7 +15,7 @@ void UIHide_FadeToZero::Hide(UIBasePanel& panel, float duration) const {
   group.alpha = 1;
   Engine::Ref<Engine::CanvasGroup> groupRef = &group;
   auto close = UITransition::CloseWhenDone(panel);
-  UITransition::FadeGroup(group, 0, duration).OnComplete([close, groupRef] {
+  UITransition::FadeGroup(group, 0, duration).SetUpdate(realTime_).OnComplete([close, groupRef] {
     close();
     if (groupRef) groupRef->alpha = 1;
   });
@@ -24,7 +24,7 @@ void UIHide_FadeToZero::Hide(UIBasePanel& panel, float duration) const {
 void UIHide_FadeToZero::Hide(Engine::Transform& panel, float duration) const {
   Engine::CanvasGroup& group = UITransition::Group(*panel.gameObject());
   group.alpha = 1;
-  UITransition::FadeGroup(group, 0, duration).OnComplete(UITransition::SetActiveWhenDone(panel, false));
+  UITransition::FadeGroup(group, 0, duration).SetUpdate(realTime_).OnComplete(UITransition::SetActiveWhenDone(panel, false));
 }
 
 }  // namespace GameCore

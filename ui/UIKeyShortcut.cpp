@@ -83,7 +83,7 @@ void UIKeyShortcut::OnEnable() { _shownFrame = Engine::Time::frameCount(); }
 
 void UIKeyShortcut::Update() {
   // The key that revealed the button (a skip) must not press it in the same frame.
-  if (!_button || Engine::Time::frameCount() == _shownFrame) return;
+  if (!_button || Engine::Time::frameCount() == _shownFrame || UINavigation::Covered()) return;
   bool pressed = (_key && Engine::Input::GetKeyDown(static_cast<KeyCode>(_key))) ||
                        (_alternateKey && Engine::Input::GetKeyDown(static_cast<KeyCode>(_alternateKey))) ||
                        (_pad >= 0 && Engine::Input::GetControllerButtonDown(static_cast<ControllerButton>(_pad)));

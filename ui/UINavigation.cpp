@@ -44,6 +44,10 @@ std::function<bool()>& Blocker() {
   static std::function<bool()> blocker;
   return blocker;
 }
+std::function<bool()>& Cover() {
+  static std::function<bool()> cover;
+  return cover;
+}
 
 bool IsUnder(const Engine::Transform* child, const Engine::Transform* root) {
   for (const Engine::Transform* t = child; t; t = t->parent())
@@ -138,7 +142,15 @@ void UINavigation::Describe(Engine::Fields& fields) {
 
 void UINavigation::SetBlocker(std::function<bool()> blocked) { Blocker() = std::move(blocked); }
 
+void UINavigation::SetCover(std::function<bool()> covered) { Cover() = std::move(covered); }
+
+bool UINavigation::Covered() {
+  const auto& covered = Cover();
+  return covered && covered();
+}
+
 UINavigation* UINavigation::Top() {
+  if (Covered()) return nullptr;
   if (const auto& blocked = Blocker(); blocked && blocked()) return nullptr;
   auto& registry = Registry();
   std::erase_if(registry, [](const Engine::Ref<UINavigation>& n) { return !n; });

@@ -43,6 +43,10 @@ class UINavigation : public Engine::Behaviour {
   // While `blocked` says so the keys belong to something else (a tutorial step that
   // waits for its own confirm), and no screen navigates.
   static void SetBlocker(std::function<bool()> blocked);
+  // While `covered` says so something drawn over every screen (a full-screen ad) has
+  // the keys and the controller: no screen navigates and no key shortcut presses.
+  static void SetCover(std::function<bool()> covered);
+  static bool Covered();
 
   Engine::Selectable* Current() const { return _current.get(); }
   // Whether `selectable` lies on the screen this navigation belongs to.

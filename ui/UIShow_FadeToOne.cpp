@@ -10,13 +10,13 @@ namespace GameCore {
 void UIShow_FadeToOne::Show(UIBasePanel& panel, float duration) const {
   Engine::CanvasGroup& group = UITransition::Group(*panel.gameObject());
   group.alpha = 0;
-  UITransition::FadeGroup(group, 1, duration).OnComplete(UITransition::OpenWhenDone(panel));
+  UITransition::FadeGroup(group, 1, duration).SetUpdate(realTime_).OnComplete(UITransition::OpenWhenDone(panel));
 }
 
 void UIShow_FadeToOne::Show(Engine::Transform& trans, float duration) const {
   Engine::CanvasGroup& group = UITransition::Group(*trans.gameObject());
   group.alpha = 0;
-  UITransition::FadeGroup(group, 1, duration).OnComplete(UITransition::SetActiveWhenDone(trans, true));
+  UITransition::FadeGroup(group, 1, duration).SetUpdate(realTime_).OnComplete(UITransition::SetActiveWhenDone(trans, true));
 }
 
 }  // namespace GameCore

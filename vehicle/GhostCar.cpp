@@ -161,6 +161,11 @@ void GhostCar::Place() {
     if (recorder->Car() && recorder->Track()) step_ = std::max(0, recorder->Track()->steps() - 1);
   // As the player's car is drawn: between its last two physics steps.
   const double at = step_ - 1 + static_cast<double>(Engine::Time::fixedStepAlpha());
+  if (!track_.finishStep) {
+    const double past = at - (track_.steps() - 1);
+    opacity_ = kAlpha * static_cast<float>(std::clamp(1 - past / kFadeSteps, 0.0, 1.0));
+    if (opacity_ <= 0) return;  // gone: nothing more to place
+  }
   drawn_.resize(track_.bodies.size());
   for (size_t b = 0; b < drawn_.size(); ++b) {
     const CarPose p = track_.At(b, at);
@@ -190,6 +195,7 @@ void GhostCar::LateUpdate() { Place(); }
 Engine::Rect GhostCar::bounds() const { return bounds_; }
 
 void GhostCar::Draw(const Engine::WorldView& view) {
+  if (opacity_ <= 0) return;
   for (const Part& part : parts_) {
     Engine::Sprite* s = part.sprite;
     const auto& c = part.corners;
@@ -206,7 +212,7 @@ void GhostCar::Draw(const Engine::WorldView& view) {
     if (part.flipY) std::swap(v0, v1);
     const Engine::Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     for (int k = 0; k < 4; ++k) {
-      vertices[k].color = {1, 1, 1, kAlpha};
+      vertices[k].color = {1, 1, 1, opacity_};
       vertices[k].uv = uv[k];
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};

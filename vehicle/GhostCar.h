@@ -63,6 +63,12 @@ class GhostCar final : public Engine::WorldDrawable {
   static constexpr float kAlpha = 0.6f;
   // A colour of the car's art as the ghost shows it: its lightness in pale blues.
   static Engine::Color Spectral(Engine::Color c);
+  // Steps a ghost whose run stopped short of the finish takes to fade away once its poses
+  // run out, so it does not stand in the road like a parked car.
+  static constexpr int kFadeSteps = 45;
+  // How opaque it is drawn now: kAlpha while it drives, down to 0 once a run that never
+  // finished has ended.
+  float Opacity() const { return opacity_; }
 
   const CarPoseTrack& track() const { return track_; }
   // The player's car's step, which the ghost is at (0 the first).
@@ -97,6 +103,7 @@ class GhostCar final : public Engine::WorldDrawable {
   std::vector<Engine::Affine2> drawn_;  // each body's frame as drawn this frame
   Engine::Rect bounds_;
   int step_ = 0;
+  float opacity_ = kAlpha;
 
   // "level" or "endless" and the number of the level loaded in `scene`, when ghosts may
   // show there; none otherwise.

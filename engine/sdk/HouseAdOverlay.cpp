@@ -69,7 +69,7 @@ void HouseAdOverlay::Update() {
   // Game time is stopped while the ad shows; the ad runs on real time.
   elapsed_ += Time::unscaledDeltaTime();
   Refresh();
-  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape)) {
+  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape) || Input::GetControllerButtonDown(ControllerButton::A) || Input::GetControllerButtonDown(ControllerButton::B)) {
     if (canClose())
       Close();
     else if (kind_ == LocalMaxSdk::Kind::Rewarded && Input::GetKeyDown(KeyCode::Escape))

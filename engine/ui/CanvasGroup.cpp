@@ -18,7 +18,7 @@ CanvasGroup::State CanvasGroup::Combined(const GameObject& object) {
     for (size_t i = 0; i + 1 < groups.size(); i += 2) {
       const CanvasGroup* g = static_cast<const CanvasGroup*>(groups[i + 1]);
       if (!g->enabled()) continue;
-      s.alpha *= g->alpha;
+      s.alpha *= g->alpha.value();
       s.interactable = s.interactable && g->interactable;
       s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
       stop = stop || g->ignoreParentGroups;

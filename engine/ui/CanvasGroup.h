@@ -1,16 +1,20 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/ui/Watched.h"
 
 namespace Engine {
 
 // Opacity and input for a whole subtree: alpha multiplies down the tree, and the
 // flags are and-ed with those of the groups above unless ignoreParentGroups is set.
 class CanvasGroup : public Behaviour {
+ private:
+  ChangeStamp stamp_;
+
  public:
-  float alpha = 1;
+  Watched<float> alpha{stamp_, 1};
   bool interactable = true;
-  bool blocksRaycasts = true;
-  bool ignoreParentGroups = false;
+  Watched<bool> blocksRaycasts{stamp_, true};
+  Watched<bool> ignoreParentGroups{stamp_, false};
 
   // Opacity, pointer hits and interactability for an object, from the groups above it.
   struct State {

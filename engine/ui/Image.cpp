@@ -166,7 +166,7 @@ void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
     }
     polygons.push_back(UIMesh::QuadPolygon(r, color));
   } else {
-    const float radius = std::min({cornerRadius, r.width / 2, r.height / 2});
+    const float radius = std::min({cornerRadius.value(), r.width / 2, r.height / 2});
     const int radiusPixels =
         static_cast<int>(std::lround(radius * std::min(context.pixelScale.x, context.pixelScale.y)));
     if (radiusPixels >= 1 && context.renderer) {
@@ -178,35 +178,6 @@ void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
   }
   if (type == Type::Filled) ApplyFill(polygons, r);
   for (const auto& p : polygons) mesh.AddPolygon(p);
-}
-
-Image::MeshInputs Image::CurrentMeshInputs() const {
-  // Zeroed padding and all, so that two are compared as bytes.
-  MeshInputs in;
-  std::memset(static_cast<void*>(&in), 0, sizeof in);
-  in.sprite = sprite.get();
-  if (in.sprite) {
-    in.spriteId = in.sprite->GetInstanceID();
-    in.textureGeneration = in.sprite->textureGeneration();
-  }
-  in.type = type;
-  in.fillMethod = fillMethod;
-  in.fillOrigin = fillOrigin;
-  in.fillAmount = fillAmount;
-  in.fillClockwise = fillClockwise;
-  in.preserveAspect = preserveAspect;
-  in.cornerRadius = cornerRadius;
-  return in;
-}
-
-bool Image::RememberMeshInputs() {
-  seenInputs_ = CurrentMeshInputs();
-  return true;
-}
-
-bool Image::SameMeshInputs() const {
-  const MeshInputs now = CurrentMeshInputs();
-  return std::memcmp(&now, &seenInputs_, sizeof now) == 0;
 }
 
 bool Image::AddMeshSignature(SignatureHash& hash) const {

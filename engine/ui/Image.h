@@ -24,16 +24,16 @@ class Image : public Graphic, public ILayoutElement {
   // Canvas units per sprite world unit, for native sizes.
   static constexpr float kPixelsPerUnit = 100;
 
-  Ref<Sprite> sprite;
+  Watched<Ref<Sprite>> sprite{stamp_};
   // In files: "imageType" ("type" names the component).
-  Type type = Type::Simple;
-  FillMethod fillMethod = FillMethod::Radial360;
-  int fillOrigin = 0;
-  float fillAmount = 1;
-  bool fillClockwise = true;
-  bool preserveAspect = false;
+  Watched<Type> type{stamp_, Type::Simple};
+  Watched<FillMethod> fillMethod{stamp_, FillMethod::Radial360};
+  Watched<int> fillOrigin{stamp_, 0};
+  Watched<float> fillAmount{stamp_, 1};
+  Watched<bool> fillClockwise{stamp_, true};
+  Watched<bool> preserveAspect{stamp_, false};
   // Canvas units; only for images without a sprite.
-  float cornerRadius = 0;
+  Watched<float> cornerRadius{stamp_, 0};
 
   // Sizes the rect to the sprite's own size.
   void SetNativeSize();
@@ -50,25 +50,10 @@ class Image : public Graphic, public ILayoutElement {
   void Describe(Fields& fields) override;
 
  protected:
-  bool RememberMeshInputs() override;
-  bool SameMeshInputs() const override;
+  bool WatchesAllInputs() const override { return typeid(*this) == typeid(Image); }
+  Ref<Sprite> DrawnSprite() const override { return sprite.value(); }
 
  private:
-  // What AddMeshSignature names beyond the colour.
-  struct MeshInputs {
-    const Sprite* sprite = nullptr;
-    int spriteId = 0;
-    std::uint64_t textureGeneration = 0;
-    Type type = Type::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
-    int fillOrigin = 0;
-    float fillAmount = 1;
-    bool fillClockwise = true;
-    bool preserveAspect = false;
-    float cornerRadius = 0;
-  };
-  MeshInputs CurrentMeshInputs() const;
-  MeshInputs seenInputs_;
   void ApplyFill(std::vector<std::vector<UIVertex>>& polygons, const Rect& r) const;
 };
 

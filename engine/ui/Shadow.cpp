@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/Outline.h"
 
 namespace Engine {
 
@@ -19,7 +20,7 @@ void Shadow::AddCopies(UIMesh& mesh, std::initializer_list<Vector2> offsets) con
     const int base = static_cast<int>(vertices.size());
     for (UIVertex v : mesh.vertices) {
       v.position += offset;
-      v.color = {effectColor.r, effectColor.g, effectColor.b, effectColor.a * (useGraphicAlpha ? v.color.a : 1.0f)};
+      v.color = {effectColor->r, effectColor->g, effectColor->b, effectColor->a * (useGraphicAlpha ? v.color.a : 1.0f)};
       vertices.push_back(v);
     }
     for (int i : mesh.indices) indices.push_back(base + i);
@@ -41,6 +42,10 @@ bool Shadow::AddMeshSignature(SignatureHash& hash) const {
   hash.AddVector(effectDistance);
   hash.AddInt(useGraphicAlpha);
   return true;
+}
+
+const ChangeStamp* Shadow::changeStamp() const {
+  return typeid(*this) == typeid(Shadow) || typeid(*this) == typeid(Outline) ? &stamp_ : nullptr;
 }
 
 void Shadow::Describe(Fields& fields) {

@@ -5,18 +5,25 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/IMeshModifier.h"
+#include "engine/ui/Watched.h"
 
 namespace Engine {
 
 // Draws a copy of its graphic behind it, offset and in one colour: readable text over
 // the game, lifted panels.
 class Shadow : public Behaviour, public IMeshModifier {
+ protected:
+  ChangeStamp stamp_;
+
  public:
-  Color effectColor{0, 0, 0, 0.5f};
+  Watched<Color> effectColor{stamp_, Color{0, 0, 0, 0.5f}};
   // Canvas units; y up.
-  Vector2 effectDistance{1, -1};
+  Watched<Vector2> effectDistance{stamp_, Vector2{1, -1}};
   // The copy's opacity follows the graphic's (fades take the shadow along).
-  bool useGraphicAlpha = true;
+  Watched<bool> useGraphicAlpha{stamp_, true};
+
+  // Its own and an outline's; a subclass with fields of its own is signed instead.
+  const ChangeStamp* changeStamp() const override;
 
   void ModifyMesh(UIMesh& mesh) override;
   bool AddMeshSignature(SignatureHash& hash) const override;

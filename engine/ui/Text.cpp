@@ -32,7 +32,7 @@ int Text::WrapWidthPixels(float scale) const {
 Text::LayoutKey Text::MakeKey(int pixelSize, int maxWidth) const {
   // Colours are part of the runs; only their red, green and blue change the pixels.
   return {text, pixelSize, maxWidth, static_cast<int>(fontStyle), lineSpacing, supportRichText,
-          {color.r, color.g, color.b, 1}};
+          {color->r, color->g, color->b, 1}};
 }
 
 const TextLayout& Text::LayoutFor(int pixelSize, int maxWidth, float) const {
@@ -40,7 +40,7 @@ const TextLayout& Text::LayoutFor(int pixelSize, int maxWidth, float) const {
   auto& cachedKey = maxWidth < 0 ? measureKey_ : layoutKey_;
   auto& cached = maxWidth < 0 ? measure_ : layout_;
   if (!cachedKey || !(*cachedKey == key)) {
-    cached = TextLayout::Build(RichText::Parse(text, supportRichText, key.color, fontStyle), pixelSize, maxWidth,
+    cached = TextLayout::Build(RichText::Parse(text.value(), supportRichText, key.color, fontStyle), pixelSize, maxWidth,
                                lineSpacing);
     cachedKey = key;
   }
@@ -51,7 +51,7 @@ int Text::FitFontSize(float scale) const {
   if (!resizeTextForBestFit) return fontSize;
   RectTransform* rt = rectTransform();
   if (!rt) return fontSize;
-  const int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
+  const int lo = std::max(1, std::min(resizeTextMinSize.value(), resizeTextMaxSize.value()));
   const int hi = std::max(resizeTextMinSize, resizeTextMaxSize);
   const float maxW = rt->size().x * scale, maxH = rt->size().y * scale;
   FitKey fitKey{MakeKey(0, WrapWidthPixels(scale)), scale, rt->size(), fontSize, lo, hi};
@@ -65,7 +65,7 @@ int Text::Search(int lo, int hi, float maxW, float maxH, float scale) const {
   auto fits = [&](int size) {
     const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
     const int wrap = WrapWidthPixels(scale);
-    TextLayout l = TextLayout::Build(RichText::Parse(text, supportRichText, color, fontStyle), px, wrap, lineSpacing);
+    TextLayout l = TextLayout::Build(RichText::Parse(text.value(), supportRichText, color, fontStyle), px, wrap, lineSpacing);
     return l.height() <= maxH + 0.5f && (wrap >= 0 || l.width() <= maxW + 0.5f);
   };
   if (fits(hi)) return hi;
@@ -121,7 +121,7 @@ void Text::ReleaseTexture() {
 
 void Text::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
   RectTransform* rt = rectTransform();
-  if (!rt || text.empty()) return;
+  if (!rt || text->empty()) return;
   const float scale = context.canvasScale > 0 ? context.canvasScale : 1.0f;
   const int px = std::max(1, static_cast<int>(std::lround(FitFontSize(scale) * scale)));
   const int wrap = WrapWidthPixels(scale);
@@ -156,50 +156,21 @@ void Text::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
   mesh.texture = texture_;
   mesh.pixelSnap = true;
   // Colours are in the texture; the vertex colour carries only the opacity.
-  mesh.AddQuad({x, top - h, w, h}, {1, 1, 1, color.a});
+  mesh.AddQuad({x, top - h, w, h}, {1, 1, 1, color->a});
 }
 
 bool Text::AddSizeInputs(SignatureHash& hash) const {
   // What preferredWidth and preferredHeight lay the text out from, beyond its rect's
   // width and the canvas scale.
-  hash.AddString(text);
+  hash.AddString(text.value());
   hash.AddInt(fontSize);
   hash.AddInt(static_cast<int>(fontStyle) | static_cast<int>(horizontalOverflow) << 4 | supportRichText << 5);
   hash.AddFloat(lineSpacing);
   return true;
 }
 
-Text::MeshInputs Text::CurrentMeshInputs() const {
-  // Zeroed padding and all, so that two are compared as bytes.
-  MeshInputs in;
-  std::memset(static_cast<void*>(&in), 0, sizeof in);
-  in.fontSize = fontSize;
-  in.fontStyle = fontStyle;
-  in.alignment = alignment;
-  in.horizontalOverflow = horizontalOverflow;
-  in.verticalOverflow = verticalOverflow;
-  in.lineSpacing = lineSpacing;
-  in.supportRichText = supportRichText;
-  in.resizeTextForBestFit = resizeTextForBestFit;
-  in.resizeTextMinSize = resizeTextMinSize;
-  in.resizeTextMaxSize = resizeTextMaxSize;
-  in.texture = texture_;
-  return in;
-}
-
-bool Text::RememberMeshInputs() {
-  seenInputs_ = CurrentMeshInputs();
-  seenText_ = text;
-  return true;
-}
-
-bool Text::SameMeshInputs() const {
-  const MeshInputs now = CurrentMeshInputs();
-  return std::memcmp(&now, &seenInputs_, sizeof now) == 0 && text == seenText_;
-}
-
 bool Text::AddMeshSignature(SignatureHash& hash) const {
-  hash.AddString(text);
+  hash.AddString(text.value());
   hash.AddColor(color);
   hash.AddInt(fontSize);
   hash.AddInt(static_cast<int>(fontStyle));

@@ -24,20 +24,20 @@ class Text : public Graphic, public ILayoutElement {
 
   Text();
 
-  std::string text;
+  Watched<std::string> text{stamp_};
   // Canvas units (pixels at the 1920x1080 reference).
-  int fontSize = 14;
-  FontStyle fontStyle = FontStyle::Normal;
-  TextAnchor alignment = TextAnchor::UpperLeft;
-  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  Watched<int> fontSize{stamp_, 14};
+  Watched<FontStyle> fontStyle{stamp_, FontStyle::Normal};
+  Watched<TextAnchor> alignment{stamp_, TextAnchor::UpperLeft};
+  Watched<HorizontalWrapMode> horizontalOverflow{stamp_, HorizontalWrapMode::Wrap};
   // Truncate hides lines that do not fit the rect (the first line always shows).
-  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-  float lineSpacing = 1;
-  bool supportRichText = true;
+  Watched<VerticalWrapMode> verticalOverflow{stamp_, VerticalWrapMode::Truncate};
+  Watched<float> lineSpacing{stamp_, 1};
+  Watched<bool> supportRichText{stamp_, true};
   // Picks the largest size from resizeTextMinSize to resizeTextMaxSize that fits the rect.
-  bool resizeTextForBestFit = false;
-  int resizeTextMinSize = 10;
-  int resizeTextMaxSize = 40;
+  Watched<bool> resizeTextForBestFit{stamp_, false};
+  Watched<int> resizeTextMinSize{stamp_, 10};
+  Watched<int> resizeTextMaxSize{stamp_, 40};
 
   // Sizes in canvas units, for layout.
   float minWidth() const override { return 0; }
@@ -62,27 +62,9 @@ class Text : public Graphic, public ILayoutElement {
   void Describe(Fields& fields) override;
 
  protected:
-  bool RememberMeshInputs() override;
-  bool SameMeshInputs() const override;
+  bool WatchesAllInputs() const override { return typeid(*this) == typeid(Text); }
 
  private:
-  // What AddMeshSignature names beyond the colour and the text.
-  struct MeshInputs {
-    int fontSize = 0;
-    FontStyle fontStyle = FontStyle::Normal;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-    float lineSpacing = 1;
-    bool supportRichText = true;
-    bool resizeTextForBestFit = false;
-    int resizeTextMinSize = 0, resizeTextMaxSize = 0;
-    TextureId texture = 0;
-  };
-  MeshInputs CurrentMeshInputs() const;
-  MeshInputs seenInputs_;
-  std::string seenText_;
-
   struct LayoutKey {
     std::string text;
     int pixelSize = 0;

@@ -13,9 +13,9 @@ namespace Engine {
 Tween& UITweens::Fade(Graphic* graphic, float to, float duration) {
   Ref<Graphic> g(graphic);
   return Tweens::Fade(
-      graphic, [g] { return g ? g->color.a : 0.0f; },
+      graphic, [g] { return g ? g->color->a : 0.0f; },
       [g](float a) {
-        if (g) g->color.a = a;
+        if (g) g->SetAlpha(a);
       },
       to, duration);
 }

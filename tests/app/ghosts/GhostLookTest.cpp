@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/TrackRun.h"
 #include "engine/platform/Host.h"
@@ -30,7 +34,8 @@ class GhostLook : public TestSupport::GameTest {
   }
   // A first attempt of level 3 by the bot, kept; then the second attempt in the window,
   // where the player sets off a second late. `done` says when to take the picture.
-  void Picture(const std::string& name, const std::function<bool()>& done, const std::function<void()>& check) {
+  void Picture(const std::string& name, const std::function<bool()>& done, const std::function<void()>& check,
+               const std::function<void(const std::filesystem::path&)>& keptRun = {}) {
     const char* dir = std::getenv("SHOT_DIR");
     ASSERT_NE(dir, nullptr) << "set SHOT_DIR";
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
@@ -39,6 +44,8 @@ class GhostLook : public TestSupport::GameTest {
       const std::string first = std::string(TUMBLEROAD_BUILD_DIR) + "/app/tumbleroad-run --quiet --level 3 --bot --frames 7200 --data-dir " +
                                 dataDir().string() + " > /dev/null 2>&1";
       ASSERT_EQ(std::system(first.c_str()), 0);
+      if (keptRun)
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir() / "replays")) keptRun(entry.path());
       TrackRun::Options options;
       options.level = 3;
       options.bot = true;
@@ -76,6 +83,40 @@ TEST_F(GhostLook, DISABLED_LookAtTheGhostDrivingAheadOfTheCar) {
         return ghost && ghost->Step() > 130;
       },
       [] { EXPECT_TRUE(GameCode::GhostCar::DroveThisRun()); });
+}
+
+// The kept run made one that stopped on the road at step 400: the ghost halfway through
+// fading away where it stopped.
+TEST_F(GhostLook, DISABLED_LookAtAGhostFadingWhereItsRunStopped) {
+  constexpr int kEnd = 400;
+  Picture(
+      "ghost_fading",
+      [] {
+        const GameCode::GhostCar* ghost = GameCode::GhostCar::Current();
+        return ghost && ghost->Step() >= kEnd + GameCode::GhostCar::kFadeSteps / 2;
+      },
+      [] {
+        const GameCode::GhostCar* ghost = GameCode::GhostCar::Current();
+        ASSERT_TRUE(ghost);
+        EXPECT_GT(ghost->Opacity(), 0);
+        EXPECT_LT(ghost->Opacity(), GameCode::GhostCar::kAlpha);
+      },
+      [](const std::filesystem::path& file) {
+        nlohmann::json run = nlohmann::json::parse(std::ifstream(file));
+        std::string error;
+        auto poses = GameCode::CarPoseTrack::FromJson(run["poses"], &error);
+        ASSERT_TRUE(poses) << error;
+        GameCode::CarPoseTrack cut;
+        cut.bodies = poses->bodies;
+        for (int step = 0; step < kEnd; ++step) {
+          std::vector<GameCode::CarPose> at;
+          for (size_t b = 0; b < poses->bodies.size(); ++b) at.push_back(poses->At(b, step));
+          cut.Append(at);
+        }
+        run["poses"] = cut.ToJson();
+        run["replay"]["result"] = "fail";
+        std::ofstream(file, std::ios::trunc) << run.dump();
+      });
 }
 
 TEST_F(GhostLook, DISABLED_LookAtTheTimeAgainstTheGhostOnTheSuccessScreen) {

@@ -51,6 +51,7 @@ struct Attempt {
   bool ghostDrove = false;
   // Each frame with a ghost: its step, and its pose of every body there.
   std::vector<std::pair<int, std::vector<CarPose>>> ghost;
+  std::vector<std::pair<int, float>> ghostOpacity;  // each frame with a ghost: its step, how opaque
   std::optional<int> ghostFinishStep;
   std::optional<double> readout;  // the success screen's time against the ghost
   std::string readoutText;
@@ -124,6 +125,7 @@ class GhostTest : public TestSupport::GameTest {
       // The ghost is at the step the player's car has just made.
       EXPECT_EQ(ghost->Step(), track ? track->steps() - 1 : -1);
       out.ghost.emplace_back(ghost->Step(), std::move(poses));
+      out.ghostOpacity.emplace_back(ghost->Step(), ghost->Opacity());
       out.ghostFinishStep = ghost->FinishStep();
     }
     GameCore::GameUIManager* ui = GameCore::Game::UIManager();
@@ -131,7 +133,7 @@ class GhostTest : public TestSupport::GameTest {
     auto* readout = screen ? screen->gameObject()->GetComponentInChildren<GameCode::GhostTimeText>() : nullptr;
     if (readout && readout->Shown() && !out.readout) {
       out.readout = readout->Shown();
-      out.readoutText = readout->ValueText() ? readout->ValueText()->text : "";
+      out.readoutText = readout->ValueText() ? readout->ValueText()->text.value() : "";
       out.readoutColor = readout->ValueText() ? readout->ValueText()->color : Engine::Color::clear();
       EXPECT_TRUE(readout->ValueText() && readout->ValueText()->gameObject()->activeInHierarchy());
     }
@@ -187,6 +189,9 @@ TEST_F(GhostTest, ASecondAttemptShowsTheFirstRunsCarExactlyOnItsRecordedPoses) {
   }
   EXPECT_GE(compared, first.track.steps() / CarPoseTrack::kEvery);
   EXPECT_TRUE(apart) << "the ghost should be ahead of the late car";
+  // A ghost that finished stays in view, past its last pose too.
+  ASSERT_GT(second.ghostOpacity.back().first, first.track.steps());
+  for (const auto& [step, opacity] : second.ghostOpacity) ASSERT_FLOAT_EQ(opacity, GhostCar::kAlpha) << "step " << step;
   // The late car finished behind the ghost, and the success screen says by how much.
   ASSERT_TRUE(second.readout && first.track.finishStep && second.track.finishStep);
   const int behind = *second.track.finishStep - *first.track.finishStep;
@@ -263,6 +268,51 @@ TEST_F(GhostTest, TheSettingTurnedOffByKeyboardInTheSettingsShowsNoGhostAndTheRu
   // The ghost touched nothing: the run with it went exactly as the run without.
   EXPECT_EQ(without.hashes, withGhost.hashes);
   EXPECT_EQ(without.outcome["finishFrame"], withGhost.outcome["finishFrame"]);
+}
+
+TEST_F(GhostTest, AGhostWhoseRunStoppedShortOfTheFinishFadesAwayWhereItStopped) {
+  const Attempt first = Play(Bot());
+  ASSERT_TRUE(first.kept);
+  // The kept best run becomes one that ended at step 600, on the road, never finishing.
+  constexpr int kEnd = 600;
+  ASSERT_GT(static_cast<int>(first.seen.size()), kEnd + 2 * GhostCar::kFadeSteps);
+  CarPoseTrack cut;
+  cut.car = first.track.car;
+  cut.bodies = first.track.bodies;
+  for (int step = 0; step < kEnd; ++step) cut.Append(first.seen[static_cast<size_t>(step)]);
+  nlohmann::json file;
+  {
+    std::ifstream in(*first.kept);
+    file = nlohmann::json::parse(in);
+  }
+  file["poses"] = cut.ToJson();
+  file["replay"]["result"] = "fail";
+  std::ofstream(*first.kept, std::ios::trunc) << file.dump();
+
+  const Attempt second = Play(Bot());
+  ASSERT_TRUE(second.ghostDrove);
+  ASSERT_EQ(second.outcome["result"], "success");
+  EXPECT_FALSE(second.ghostFinishStep);
+  bool fading = false, gone = false;
+  float before = GhostCar::kAlpha;
+  for (const auto& [step, opacity] : second.ghostOpacity) {
+    if (step < kEnd) {
+      ASSERT_FLOAT_EQ(opacity, GhostCar::kAlpha) << "still driving at step " << step;
+      continue;
+    }
+    ASSERT_LE(opacity, before) << "step " << step;
+    before = opacity;
+    if (opacity > 0 && opacity < GhostCar::kAlpha) fading = true;
+    if (step >= kEnd + GhostCar::kFadeSteps) {
+      ASSERT_EQ(opacity, 0) << "gone by step " << step;
+      gone = true;
+    }
+  }
+  EXPECT_TRUE(fading) << "it fades, rather than vanishing at once";
+  EXPECT_TRUE(gone);
+  // The ghost stayed where its run stopped while it faded, rather than driving on.
+  EXPECT_EQ(second.ghost.back().second[0].x, cut.At(0, kEnd - 1).x);
+  EXPECT_EQ(second.hashes, first.hashes) << "the ghost touches nothing";
 }
 
 TEST(GhostTimeTextTest, ReadsAsAPlayerReadsASplit) {

@@ -81,7 +81,7 @@ TEST_F(FilesTest, TemplatesSetWidgetFieldsAndCopiesKeepThem) {
     SCOPED_TRACE(panel == first ? "from the template" : "copy of the copy");
     auto* image = panel->GetComponent<Image>();
     EXPECT_EQ(image->cornerRadius, 24);
-    EXPECT_NEAR(image->color.r, 0x20 / 255.0f, 1e-4f);
+    EXPECT_NEAR(image->color->r, 0x20 / 255.0f, 1e-4f);
     EXPECT_EQ(panel->GetComponent<CanvasGroup>()->alpha, 0.5f);
     EXPECT_FALSE(panel->GetComponent<CanvasGroup>()->blocksRaycasts);
 

@@ -169,7 +169,7 @@ TEST_F(TextTest, TextIsRasterisedAtWindowPixelsAndCachedUntilItChanges) {
   EXPECT_NEAR(drawn.x + drawn.width / 2, 640, 1.0f);
 
   // Fading costs no new texture; new text, colour or window size does.
-  t->color.a = 0.5f;
+  t->SetAlpha(0.5f);
   Frames(2);
   EXPECT_EQ(recorder.sizes.size(), 1u);
   EXPECT_NEAR(recorder.calls.back().vertices[0].color.a, 0.5f, 1e-4f);

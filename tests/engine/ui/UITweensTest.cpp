@@ -30,8 +30,8 @@ TEST_F(UITweensTest, FadesReachTheirEndValue) {
   EXPECT_LT(group->alpha, 1.0f);
   Frames(30);
   EXPECT_NEAR(group->alpha, 0, 1e-5f);
-  EXPECT_NEAR(image->color.a, 0.25f, 1e-5f);
-  EXPECT_NEAR(text->color.a, 0.5f, 1e-5f);
+  EXPECT_NEAR(image->color->a, 0.25f, 1e-5f);
+  EXPECT_NEAR(text->color->a, 0.5f, 1e-5f);
   EXPECT_NEAR(image->fillAmount, 0.4f, 1e-5f);
   // The tweens target their components: Kill finds them.
   UITweens::Fade(group, 1, 1);

@@ -76,6 +76,21 @@ TEST_F(EndlessLook, DISABLED_LookAtTheEndlessResult) {
       [] { EXPECT_TRUE(IsOpen<UIPanel_EnelessSettle>()); });
 }
 
+// A run that picked up no gold: no "x2 Gold", the other buttons centred.
+TEST_F(EndlessLook, DISABLED_LookAtTheEndlessResultWithoutGold) {
+  Picture(
+      "endless_result_nogold", [] { GameCore::Game::StartEndLessLevel(0); }, 0,
+      [] {
+        Harm().AutoHpDeduction(Harm().CurHp() + 1, E_GameFailType::GameFail_Hp_Zero);
+        RunUntil([] { return IsOpen<UIPanel_EnelessSettle>(); }, 400);
+        Frames(400);
+      },
+      [] {
+        EXPECT_TRUE(IsOpen<UIPanel_EnelessSettle>());
+        EXPECT_FALSE(UI().GetPanel<UIPanel_EnelessSettle>()->gameObject()->FindChild("Buttons/Btn_DoubleGold")->activeSelf());
+      });
+}
+
 TEST_F(EndlessLook, DISABLED_LookAtTheFirstLevelUnderItsSky) {
   Picture(
       "level_01_sky", [] { GameCore::Game::StartLevel(0); }, 240, Nothing, [] {

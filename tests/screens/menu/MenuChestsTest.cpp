@@ -121,7 +121,7 @@ TEST_F(MenuChestsTest, TheOnlineBoxReadsItsCountdownThenGetThenCompleted) {
             R"({"OnlineReward": [{"Time": 2, "RewardGold": 40, "RewardDiamond": 0}]})");
   Start("-1,-1,-1");
   UIPanel_Main* m = menu();
-  EXPECT_EQ(m->Text_WelfareTime_LeftUp()->text.substr(0, 4), "00:0");
+  EXPECT_EQ(m->Text_WelfareTime_LeftUp()->text->substr(0, 4), "00:0");
   // Before its time the button does nothing.
   m->Btn_Welfare()->Press();
   Frames(1);

@@ -64,7 +64,7 @@ class ResultScreensTest : public LevelTest {
     ASSERT_TRUE(Succeeded()->IsAnimationProgress());
   }
   static UIPanel_GameSucceeded* Succeeded() { return ui()->GetPanel<UIPanel_GameSucceeded>(); }
-  static int Number(Engine::Text* text) { return text ? std::atoi(text->text.c_str()) : -1; }
+  static int Number(Engine::Text* text) { return text ? std::atoi(text->text->c_str()) : -1; }
   static bool Shown(const char* path) {
     Engine::GameObject* o = Succeeded()->gameObject()->FindChild(path);
     return o && o->activeInHierarchy();
@@ -130,7 +130,7 @@ TEST_F(ResultScreensTest, ATapSkipsToTheEndAndStillEntersANewBestTime) {
   ASSERT_LT(self, static_cast<int>(list.size()));
   EXPECT_FLOAT_EQ(list[static_cast<size_t>(self)].first, static_cast<float>(runTime));
   EXPECT_EQ(self, 0);
-  EXPECT_EQ(Succeeded()->RankTime(1)->color.g, 0.0f) << "the player's row is red";
+  EXPECT_EQ(Succeeded()->RankTime(1)->color->g, 0.0f) << "the player's row is red";
 }
 
 TEST_F(ResultScreensTest, ARivalWithTheSameTimeKeepsItsRow) {
@@ -147,8 +147,8 @@ TEST_F(ResultScreensTest, ARivalWithTheSameTimeKeepsItsRow) {
   ASSERT_GE(list.size(), 3u);
   EXPECT_EQ(list[1].second, 3) << "the rival keeps its flag";
   EXPECT_EQ(list[2].second, 7) << "the player's flag is the last one";
-  EXPECT_EQ(Succeeded()->RankTime(3)->color.g, 0.0f);
-  EXPECT_EQ(Succeeded()->RankTime(2)->color.g, 1.0f);
+  EXPECT_EQ(Succeeded()->RankTime(3)->color->g, 0.0f);
+  EXPECT_EQ(Succeeded()->RankTime(2)->color->g, 1.0f);
 }
 
 // More mascots than the list shows scroll it; exactly five must not divide by zero.
@@ -196,6 +196,27 @@ TEST_F(ResultScreensTest, ASuccessEndsTheSuperStart) {
   Finish();
   EXPECT_FALSE(GameCore::Game::PlayerManager()->IsSupperStart()) << "only the retry it was bought for is boosted";
 }
+
+class NoGoldTest : public ResultScreensTest, public ::testing::WithParamInterface<bool> {};
+
+// Doubling nothing is no offer, whether the screen is watched to its end or skipped.
+TEST_P(NoGoldTest, ALevelWonWithoutGoldOffersNoDoubleGold) {
+  StartWithMascots(3);
+  Finish();
+  if (GetParam()) {
+    Frames(10);
+    Tap();
+  }
+  for (int i = 0; i < 60 * 12 && Succeeded()->IsAnimationProgress(); ++i) Frames(1);
+  ASSERT_FALSE(Succeeded()->IsAnimationProgress());
+  EXPECT_EQ(Number(Succeeded()->GoldText()), 0);
+  EXPECT_FALSE(Shown("Buttons/Btn_DoubleGold"));
+  EXPECT_TRUE(Shown("Buttons/Btn_Next"));
+  EXPECT_TRUE(Shown("Buttons/Btn_Return"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, NoGoldTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Skipped" : "Watched"; });
 
 TEST_F(ResultScreensTest, DoubleGoldWithoutAnAdManagerSaysSoAndPaysNothing) {
   StartWithMascots(3);

@@ -108,7 +108,7 @@ TEST_F(LevelSelectTest, CellsShowTheBestMascotCountAndItsTrophy) {
     EXPECT_EQ(cell->Img_TrophyMax->activeSelf(), c.full) << "level " << c.level;
     EXPECT_EQ(cell->Img_TrophyLock->activeSelf(), c.locked) << "level " << c.level;
   }
-  EXPECT_FLOAT_EQ(Cell(1)->Txt_Mascot->color.g, 235.0f / 255);
+  EXPECT_FLOAT_EQ(Cell(1)->Txt_Mascot->color->g, 235.0f / 255);
 }
 
 TEST_F(LevelSelectTest, ALockedLevelSaysWhatOpensItAndAnOpenOneStarts) {

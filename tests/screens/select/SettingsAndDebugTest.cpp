@@ -166,7 +166,7 @@ TEST_F(DebugPanelTest, GoldAndTheAdSwitch) {
   Click(debug()->Btn_AddGold.get());
   EXPECT_EQ(GameCore::Game::GoldManager()->Gold(), 100005);
   EXPECT_EQ(menu()->GoldNum()->text, "100005");
-  auto label = [] { return debug()->Btn_CloseAllAD->transform()->GetChild(0)->gameObject()->GetComponent<Engine::Text>()->text; };
+  auto label = [] { return debug()->Btn_CloseAllAD->transform()->GetChild(0)->gameObject()->GetComponent<Engine::Text>()->text.value(); };
   EXPECT_EQ(label(), "关闭广告");
   Click(debug()->Btn_CloseAllAD.get());
   EXPECT_EQ(PlayerPrefs::GetInt("IsCloseAD", 0), 1);

@@ -30,7 +30,7 @@ std::string PathOf(const Engine::Transform* t) {
 
 // What is wrong with how `text` fits its box now, or "" when it fits.
 std::string Misfit(Engine::Text& text) {
-  const std::string plain = Engine::RichText::Strip(text.text);
+  const std::string plain = Engine::RichText::Strip(text.text.value());
   if (plain.find_first_not_of(" \n") == std::string::npos) return "";
   const float scale = text.canvasScale();
   const Engine::Vector2 box = text.rectTransform()->size() * scale;
