@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"
 #include "ui/SelfUIButton.h"
+#include "ui/UINavigation.h"
 
 namespace GameCore {
 
@@ -71,7 +72,8 @@ void UIPedalInput::Update() {
   s_held = {accelerator && accelerator->IsHeld(), brake && brake->IsHeld()};
   s_heldFrame = Engine::Time::frameCount();
 
-  if (exitButton && (Input::GetKeyDown(KeyCode::Escape) || Input::GetControllerButtonDown(ControllerButton::Start)))
+  if (exitButton && !UINavigation::Covered() &&
+      (Input::GetKeyDown(KeyCode::Escape) || Input::GetControllerButtonDown(ControllerButton::Start)))
     exitButton->Press();
 }
 
