@@ -63,6 +63,11 @@ nlohmann::json Replay::ToJson() const {
                    {"distance", distance}, {"savedAt", savedAt},   {"hashes", hashes},
                    {"superStart", superStart}, {"guides", guides}, {"taps", taps},
                    {"holds", holds}};
+  if (!pedalTaps.empty()) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const PedalTapFrame& t : pedalTaps) list.push_back({t.frame, t.accelerator, t.brake});
+    out["replay"]["pedalTaps"] = std::move(list);
+  }
   if (roadSeed) out["replay"]["roadSeed"] = *roadSeed;
   if (poses && !poses->empty()) out["poses"] = poses->ToJson();
   return out;
@@ -133,6 +138,22 @@ std::optional<Replay> Replay::Parse(const nlohmann::json& data, std::string* err
     for (const nlohmann::json& frame : *t) frames->push_back(frame.get<int>());
     std::sort(frames->begin(), frames->end());
   }
+  if (auto t = info.find("pedalTaps"); t != info.end()) {
+    auto count = [](const nlohmann::json& j) {
+      return j.is_number_integer() && j.get<long long>() >= 0 && j.get<long long>() <= 1000;
+    };
+    auto entry = [&](const nlohmann::json& j) {
+      return j.is_array() && j.size() == 3 && j[0].is_number_integer() && j[0].get<long long>() >= 1 &&
+             j[0].get<long long>() <= 100000000 && count(j[1]) && count(j[2]);
+    };
+    if (!t->is_array() || !std::all_of(t->begin(), t->end(), entry)) {
+      *error = "\"pedalTaps\" must be a list of [frame from 1, accelerator taps, brake taps]";
+      return std::nullopt;
+    }
+    for (const nlohmann::json& j : *t) run.pedalTaps.push_back({j[0].get<int>(), j[1].get<int>(), j[2].get<int>()});
+    std::sort(run.pedalTaps.begin(), run.pedalTaps.end(),
+              [](const PedalTapFrame& a, const PedalTapFrame& b) { return a.frame < b.frame; });
+  }
   if (auto seed = info.find("roadSeed"); seed != info.end()) {
     if (!seed->is_number_unsigned() || seed->get<unsigned long long>() > 0xFFFFFFFFull) {
       *error = "\"roadSeed\" must be a whole number from 0 to 4294967295";
@@ -146,6 +167,12 @@ std::optional<Replay> Replay::Parse(const nlohmann::json& data, std::string* err
     if (run.poses) run.poses->car = run.car;
   }
   return run;
+}
+
+const Replay::PedalTapFrame* Replay::PedalTapsAt(int frame) const {
+  auto it = std::lower_bound(pedalTaps.begin(), pedalTaps.end(), frame,
+                             [](const PedalTapFrame& t, int f) { return t.frame < f; });
+  return it != pedalTaps.end() && it->frame == frame ? &*it : nullptr;
 }
 
 std::optional<Replay> Replay::Load(const std::filesystem::path& file, std::string* error) {

@@ -18,7 +18,7 @@
 //               "result": "success", "time": 41, "distance": 0, "savedAt": ms,
 //               "hashes": ["0123456789abcdef", ...], "superStart": false,
 //               "guides": ["HPDeduction", ...], "taps": [130, ...], "holds": [40, ...],
-//               "roadSeed": n},
+//               "pedalTaps": [[frame, accelerator, brake], ...], "roadSeed": n},
 //    "poses": {...}}
 // "poses" (the car's bodies every few steps, for its ghost; see CarPoseTrack) is left out
 // by older files: those load and show no ghost.
@@ -46,6 +46,17 @@ struct Replay {
   // The frames in which the game was held (a full-screen ad covered it): no game time
   // passed in them. A film shows no ad and holds the game in the same frames instead.
   std::vector<int> holds;
+  // The frames in which a pedal went down more often than the tape shows (a tap pressed
+  // and let go within the frame): how many times each, accelerator and brake.
+  struct PedalTapFrame {
+    int frame = 0;
+    int accelerator = 0;
+    int brake = 0;
+    bool operator==(const PedalTapFrame&) const = default;
+  };
+  std::vector<PedalTapFrame> pedalTaps;
+  // Those of frame `frame`, or none.
+  const PedalTapFrame* PedalTapsAt(int frame) const;
   std::optional<unsigned> roadSeed;
   std::optional<GameCode::CarPoseTrack> poses;
   // Why the file's poses were dropped (damaged), empty when they were fine or absent.

@@ -63,11 +63,13 @@ void ReplayPlayer::StartLevel() const {
 void ReplayPlayer::BeforeFrame() {
   if (ended_) return;
   GameCore::UIPedalInput::Held pedals;
+  GameCore::PedalTaps quick;
   bool tap = false;
   if (origin_) {
     const int at = Engine::Time::frameCount() + 1 - *origin_;
     const PedalFrame recorded = run_.tape.At(at);
     pedals = {recorded.accelerator, recorded.brake};
+    if (const Replay::PedalTapFrame* taps = run_.PedalTapsAt(at)) quick = {taps->accelerator, taps->brake};
     tap = std::find(run_.taps.begin(), run_.taps.end(), at) != run_.taps.end();
     // The frames an ad held in the recording are held here, without the ad.
     const bool hold = std::binary_search(run_.holds.begin(), run_.holds.end(), at);
@@ -81,6 +83,7 @@ void ReplayPlayer::BeforeFrame() {
     holding_ = hold;
   }
   GameCore::UIPedalInput::SetScripted(pedals);
+  GameCore::UIPedalInput::SetScriptedTaps(quick);
   GameCode::ReplayMode::SetTapDue(tap);
 }
 
@@ -117,6 +120,7 @@ void ReplayPlayer::End() {
   holding_ = false;
   GameCode::ReplayMode::End();
   GameCore::UIPedalInput::SetScripted(std::nullopt);
+  GameCore::UIPedalInput::SetScriptedTaps({});
   GameCode::GhostCar::SetSuppressed(false);
   GameCode::BaseAdsManager::holdFullScreenAds = false;
   if (GameCode::PlayerManager* players = GameCore::Game::PlayerManager()) {

@@ -88,6 +88,9 @@ void ReplayRecorder::AfterFrame() {
   const int at = frame - take_->origin;
   const std::optional<GameCore::UIPedalInput::Held> held = GameCore::UIPedalInput::HeldInFrame(frame);
   take_->run.tape.Append({held && held->accelerator, held && held->brake});
+  // A tap pressed and let go within the frame shows in no held pedal, but reached the car.
+  if (const std::optional<GameCore::PedalTaps> quick = GameCore::UIPedalInput::TapsInFrame(frame); quick && quick->Any())
+    take_->run.pedalTaps.push_back({at, quick->accelerator, quick->brake});
   for (int tap : taps)
     if (tap > take_->origin) take_->run.taps.push_back(tap - take_->origin);
   // An ad held the game in this frame: its film holds the game here too.

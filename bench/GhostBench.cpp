@@ -17,18 +17,11 @@
 
 #include <unistd.h>
 
-#include "app/GameApp.h"
 #include "app/Replay.h"
-#include "app/TrackRun.h"
 #include "bench/Bench.h"
+#include "bench/BotRun.h"
 #include "bench/RawBox2D.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/Game.h"
-#include "game/GameManager.h"
-#include "game/GameTestAccess.h"
-#include "level/LevelController.h"
 #include "vehicle/CarPoseRecorder.h"
 #include "vehicle/GhostCar.h"
 
@@ -40,81 +33,41 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLevel = 5;
 constexpr int kMaxFrames = 60 * 120;
 
-// One bot run of the level in a copy of `from` (or an empty folder); keeps its run when asked.
-class GhostRun {
- public:
-  // `ghosts` sets the setting first, when given (a write to the key-value store).
-  GhostRun(const fs::path& from, const fs::path& data, std::optional<bool> ghosts = std::nullopt) : data_(data) {
-    fs::remove_all(data_);
-    fs::create_directories(data_);
-    if (!from.empty()) fs::copy(from, data_, fs::copy_options::recursive);
-    options_.bot = true;
-    options_.level = kLevel;
-    TrackRun::StartChosenLevel(options_);
-    GameLaunch launch;
-    launch.executable = "bench";
-    launch.dataDir = data_.string();
-    launch.saveInBackground = true;
-    std::string error;
-    ok_ = GameApp::Start(launch, &error) && TrackRun::CheckLevel(options_, &error) && run_.Begin(options_, &error);
-    if (ghosts) GameCode::GhostCar::SetSettingOn(*ghosts);
-    Engine::Runtime::Get().SetRenderer(&renderer_);
-  }
-  ~GhostRun() {
-    Engine::Runtime::Get().SetRenderer(nullptr);
-    GameApp::Stop();
-    GameCore::GameTestAccess::Clear();
-    TrackRun::ClearChosenLevel();
-  }
-  bool ok() const { return ok_; }
-  static bool Playing() {
-    GameCode::LevelController* level = GameCode::LevelController::Instance();
-    const ::GameManager* manager = GameCore::Game::GameManager();
-    return level && level->PlayerCar() && manager && manager->GameState == GameCode::E_GameState::GameState_Battle;
-  }
-  static bool Finished() {
-    GameCode::LevelController* level = GameCode::LevelController::Instance();
-    return level && level->IsSucceeding();
-  }
-  void Frame() {
-    ++frame_;
-    run_.BeforeFrame(frame_);
-    renderer_.Clear(Engine::Color(0, 0, 0, 1));
-    Engine::Tick(1.0f / 60.0f);
-    run_.AfterFrame(frame_);
-  }
-  // Plays to the result screen and keeps the run in the data folder, poses and all.
-  bool PlayAndKeep() {
-    while (!run_.LevelOver() && frame_ < kMaxFrames) Frame();
-    auto kept = Replay::FromRun(run_.Played(), run_.Outcome(), {});
-    if (!run_.LevelOver() || !kept) return false;
-    kept->poses = GameCode::CarPoseRecorder::CurrentTrack();
-    std::string error;
-    return kept->poses && ReplayStore(data_).Keep(*kept, &error);
-  }
-  // The median seconds of a frame from the first of play to the finish line (a median,
-  // so that a frame the shared machine took elsewhere does not count); negative when the
-  // run does not get there, or a ghost drove when none should have (or the other way).
-  double TimePlay(bool ghostExpected) {
-    while (!Playing() && frame_ < kMaxFrames) Frame();
-    std::vector<double> frames;
-    while (!Finished() && frame_ < kMaxFrames) {
-      const auto start = Clock::now();
-      Frame();
-      frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    if (!Finished() || GameCode::GhostCar::DroveThisRun() != ghostExpected) return -1;
-    return Bench::Median(frames);
-  }
+// One bot run of the level in a copy of `from` (or an empty folder); `ghosts` sets the
+// setting first, when given (a write to the key-value store).
+Bench::BotRun::Setup Where(const fs::path& from, const fs::path& data, std::optional<bool> ghosts = std::nullopt) {
+  Bench::BotRun::Setup setup;
+  setup.level = kLevel;
+  setup.data = data;
+  setup.from = from;
+  setup.ghosts = ghosts;
+  return setup;
+}
 
- private:
-  fs::path data_;
-  Engine::NullRenderer renderer_;
-  TrackRun::Options options_;
-  TrackRun run_;
-  bool ok_ = false;
-  int frame_ = 0;
-};
+// Plays to the result screen and keeps the run in the data folder, poses and all.
+bool PlayAndKeep(Bench::BotRun& run) {
+  while (!run.Over() && run.frame() < kMaxFrames) run.Frame();
+  auto kept = Replay::FromRun(run.track().Played(), run.track().Outcome(), {});
+  if (!run.Over() || !kept) return false;
+  kept->poses = GameCode::CarPoseRecorder::CurrentTrack();
+  std::string error;
+  return kept->poses && ReplayStore(run.data()).Keep(*kept, &error);
+}
+
+// The median seconds of a frame from the first of play to the finish line (a median,
+// so that a frame the shared machine took elsewhere does not count); negative when the
+// run does not get there, or a ghost drove when none should have (or the other way).
+double TimePlay(Bench::BotRun& run, bool ghostExpected) {
+  while (!Bench::BotRun::Playing() && run.frame() < kMaxFrames) run.Frame();
+  std::vector<double> frames;
+  while (!Bench::BotRun::Finished() && run.frame() < kMaxFrames) {
+    const auto start = Clock::now();
+    run.Frame();
+    frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  if (!Bench::BotRun::Finished() || GameCode::GhostCar::DroveThisRun() != ghostExpected) return -1;
+  return Bench::Median(frames);
+}
 
 double GhostFrameCostRatio() {
   const fs::path root = fs::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-ghost");
@@ -127,13 +80,13 @@ double GhostFrameCostRatio() {
          R"( "IsShowBrakeGuid": false, "IsShowUpGradeGuid": false, "IsShowFlipForwardGuid": false,)"
          R"( "IsShowFlipBackGuid": false, "IsShowMainMenuGuid": false})";
   {
-    GhostRun first(seed, data, true);
-    if (!first.ok() || !first.PlayAndKeep()) return -1;
+    Bench::BotRun first(Where(seed, data, true));
+    if (!first.ok() || !PlayAndKeep(first)) return -1;
   }
   // Two starting folders, the same but for the setting, so that no measured run writes it.
   const fs::path on = root / "on", off = root / "off";
   fs::rename(data, on);
-  { GhostRun turnOff(on, off, false); }
+  { Bench::BotRun turnOff(Where(on, off, false)); }
   fs::remove_all(off / ReplayStore::kFolder);
   fs::copy(on / ReplayStore::kFolder, off / ReplayStore::kFolder, fs::copy_options::recursive);
   std::vector<double> ratios;
@@ -143,8 +96,8 @@ double GhostFrameCostRatio() {
     double with = 0, without = 0;
     // Which of the pair goes first alternates, so neither gains from a warmer cache.
     for (bool ghosts : {i % 2 == 0, i % 2 != 0}) {
-      GhostRun run(ghosts ? on : off, data);
-      (ghosts ? with : without) = run.ok() ? run.TimePlay(ghosts) : -1;
+      Bench::BotRun run(Where(ghosts ? on : off, data));
+      (ghosts ? with : without) = run.ok() ? TimePlay(run, ghosts) : -1;
     }
     if (with <= 0 || without <= 0) return -1;
     ratios.push_back(with / without);

@@ -2,6 +2,7 @@
 // the battle HUD and the level camera, drawn into the null renderer; and the busiest level
 // of the first chapter, Level_10, with its mascots, props and the boss all in play.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,17 +10,12 @@
 
 #include <unistd.h>
 
-#include "app/GameApp.h"
-#include "app/TrackRun.h"
 #include "bench/Bench.h"
+#include "bench/BotRun.h"
 #include "bench/LevelTape.h"
 #include "bench/RawBox2D.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/NullRenderer.h"
-#include "game/Game.h"
-#include "game/GameManager.h"
-#include "game/GameTestAccess.h"
 #include "level/LevelController.h"
 
 namespace {
@@ -30,65 +26,36 @@ constexpr int kLevel = 5;
 constexpr int kBusiestLevel = 10;
 constexpr int kMaxFrames = 60 * 120;
 
-// One bot run of the level from the boot scene, in a scratch data folder (a first run).
-class LevelRun {
+// One run of the level from the boot scene, in a scratch data folder (a first run): the
+// bot drives, or the pedals it played on a tape are played again.
+class LevelRun : public Bench::BotRun {
  public:
-  explicit LevelRun(int level = kLevel) : data_(std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-level")) {
-    std::filesystem::remove_all(data_);
-    options_.bot = true;
-    options_.level = level;
-    TrackRun::StartChosenLevel(options_);
-    GameLaunch launch;
-    launch.executable = "bench";
-    launch.dataDir = data_.string();
-    // As the game's executables save: on the writer's thread, not inside a measured frame.
-    launch.saveInBackground = true;
-    std::string error;
-    ok_ = GameApp::Start(launch, &error) && TrackRun::CheckLevel(options_, &error) && run_.Begin(options_, &error);
-    Engine::Runtime::Get().SetRenderer(&renderer_);
-  }
-  ~LevelRun() {
-    Engine::Runtime::Get().SetRenderer(nullptr);
-    GameApp::Stop();
-    GameCore::GameTestAccess::Clear();
-    TrackRun::ClearChosenLevel();
-    std::filesystem::remove_all(data_);
-  }
-  bool ok() const { return ok_; }
-  bool Over() const { return run_.LevelOver(); }
-  // The level is on: its car drives and the battle HUD counts.
-  static bool Playing() {
-    GameCode::LevelController* level = GameCode::LevelController::Instance();
-    const ::GameManager* manager = GameCore::Game::GameManager();
-    return level && level->PlayerCar() && manager &&
-           manager->GameState == GameCode::E_GameState::GameState_Battle;
-  }
-  void Frame() {
-    ++frame_;
-    run_.BeforeFrame(frame_);
-    renderer_.Clear(Engine::Color(0, 0, 0, 1));
-    Engine::Tick(1.0f / 60.0f);
-    run_.AfterFrame(frame_);
-  }
-  int frame() const { return frame_; }
+  explicit LevelRun(int level = kLevel, std::optional<std::string> tape = std::nullopt,
+                    std::optional<std::string> record = std::nullopt)
+      : BotRun(Where(level, std::move(tape), std::move(record))) {}
 
  private:
-  std::filesystem::path data_;
-  Engine::NullRenderer renderer_;
-  TrackRun::Options options_;
-  TrackRun run_;
-  bool ok_ = false;
-  int frame_ = 0;
+  static Setup Where(int level, std::optional<std::string> tape, std::optional<std::string> record) {
+    Setup setup;
+    setup.level = level;
+    setup.data = std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-level");
+    setup.removeData = true;
+    setup.tape = std::move(tape);
+    setup.record = std::move(record);
+    return setup;
+  }
 };
 
 struct Window {
-  int first = 0;  // the first frame of play
-  int last = 0;   // the frame the finish line was crossed
+  int first = 0;     // the first frame of play
+  int last = 0;      // the frame the finish line was crossed
+  std::uint64_t hash = 0;  // the game's state hash at that frame: every object where it was
 };
 
-// The frames of play, up to the finish line, with every physics step on the tape.
-std::optional<Window> Record(Bench::LevelTape& tape, int level) {
-  LevelRun run(level);
+// The frames of play, up to the finish line, with every physics step on the tape and
+// the bot's pedals written to `pedals`.
+std::optional<Window> Record(Bench::LevelTape& tape, int level, const std::string& pedals) {
+  LevelRun run(level, std::nullopt, pedals);
   if (!run.ok()) return std::nullopt;
   Engine::PhysicsWorld* physics = nullptr;
   Window window;
@@ -107,7 +74,9 @@ std::optional<Window> Record(Bench::LevelTape& tape, int level) {
     }
   }
   if (physics) physics->SetStepObserver(nullptr);
-  if (window.last == 0 || tape.steps() == 0) return std::nullopt;
+  std::string error;
+  if (window.last == 0 || tape.steps() == 0 || !run.End(&error)) return std::nullopt;
+  window.hash = Engine::Runtime::Get().StateHash();
   return window;
 }
 
@@ -117,16 +86,16 @@ std::optional<Window> Record(Bench::LevelTape& tape, int level) {
   for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
 }
 
-double TimeWindow(const Window& window, int level) {
-  LevelRun run(level);
+double TimeWindow(const Window& window, int level, const std::string& pedals) {
+  LevelRun run(level, pedals);
   if (!run.ok()) return -1;
   for (int frame = 1; frame < window.first; ++frame) run.Frame();
   auto start = Clock::now();
   PlayWindow(run, window);
   const double spent = std::chrono::duration<double>(Clock::now() - start).count();
-  // The same run as the recorded one, or no sample: the tape would not be its twin.
-  GameCode::LevelController* played = GameCode::LevelController::Instance();
-  return played && played->IsSucceeding() ? spent : -1;
+  // The same run as the recorded one, object for object, or no sample: the tape of
+  // Box2D steps would not be its twin.
+  return Engine::Runtime::Get().StateHash() == window.hash ? spent : -1;
 }
 
 // A level's frames of play against a raw Box2D world replaying what the game handed
@@ -138,17 +107,27 @@ double TimeWindow(const Window& window, int level) {
 // the tape; the figure is the median of the runs' ratios, game over raw. The game's side
 // is everything a frame does in that window: scripts, physics, the HUD, the camera,
 // drawing into the null renderer; guide steps and the finish's slow motion included, as
-// a first-time player plays them. The raw side (LevelTape.h) is made before its clock
+// a first-time player plays them. The timed runs play the recorded run's pedals from a
+// tape, as a player's fingers would press them, so the bot's own thinking (its ground
+// probes, its choice of pedal) is on neither side; each must end with the recorded
+// run's state hash, every object where it was. The raw side (LevelTape.h) is made before its clock
 // starts and steps the same bodies along the game's paths; under callgrind its
 // b2World::Step costs within 2 % of the game's own.
 double FrameOverRawBox2D(int level) {
+  const std::filesystem::path pedals =
+      std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-pedals.json");
+  // The pedals' file goes however the figure ends.
+  struct Remove {
+    std::filesystem::path file;
+    ~Remove() { std::filesystem::remove(file); }
+  } remove{pedals};
   Bench::LevelTape tape;
-  auto window = Record(tape, level);
+  auto window = Record(tape, level, pedals.string());
   if (!window) return -1;
   tape.Prepare();
   std::vector<double> ratios;
   for (int i = 0; i < Bench::Repeats(); ++i) {
-    const double game = TimeWindow(*window, level);
+    const double game = TimeWindow(*window, level, pedals.string());
     const double raw = tape.Replay();
     if (game > 0 && raw > 0) ratios.push_back(game / raw);
   }
@@ -174,8 +153,25 @@ double LevelHeadlessRealtimeFactor() {
   return Bench::Median(factors);
 }
 
+// Heap allocations (the program's counted operator new) per frame of play: from the
+// first frame of play to the finish line of a first run, the HUD, the camera and every
+// behaviour included.
+double AllocationsPerFrameOfPlay(int level) {
+  LevelRun run(level);
+  if (!run.ok()) return -1;
+  while (!LevelRun::Playing() && !run.Over() && run.frame() < kMaxFrames) run.Frame();
+  const unsigned long long before = Bench::Allocations();
+  const int first = run.frame();
+  while (!LevelRun::Finished() && !run.Over() && run.frame() < kMaxFrames) run.Frame();
+  const int frames = run.frame() - first;
+  if (!LevelRun::Finished() || frames <= 0) return -1;
+  return static_cast<double>(Bench::Allocations() - before) / frames;
+}
+
 Bench::Register levelFrame(40, "level_frame_vs_raw_box2d", LevelFrameOverRawBox2D);
 Bench::Register levelRealtime(41, "level_headless_realtime_factor", LevelHeadlessRealtimeFactor);
 Bench::Register levelFull(42, "level_full_frame_vs_raw_box2d", BusiestLevelFrameOverRawBox2D);
+Bench::Register levelAllocations(46, "level_frame_allocations", [] { return AllocationsPerFrameOfPlay(kLevel); });
+Bench::Register levelFullAllocations(47, "level_full_frame_allocations", [] { return AllocationsPerFrameOfPlay(kBusiestLevel); });
 
 }  // namespace

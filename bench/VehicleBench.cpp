@@ -155,6 +155,25 @@ std::optional<RunWindow> RecordRun(StepTape& tape, bool draw) {
 // run (a car's length; the replay of the test track stays within centimetres).
 constexpr float kMaxDrift = 0.5f;
 
+// The timed frames, kept out of line so a profiler can collect them alone:
+//   valgrind --tool=callgrind --toggle-collect='*PlayWindow(*' tumbleroad-bench game_frame_vs_raw_box2d
+//   (PlayUndrawnWindow without drawing; RestFrames and RawRestSteps for the car asleep at
+//   the wall).
+[[gnu::noipa]] void PlayWindow(BotRun& run, const RunWindow& window) {
+  for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
+}
+[[gnu::noipa]] void PlayUndrawnWindow(BotRun& run, const RunWindow& window) {
+  for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
+}
+[[gnu::noipa]] void RestFrames(BotRun& run) {
+  for (int f = 0; f < kRestFrames; ++f) run.Frame();
+}
+[[gnu::noipa]] void RawRestSteps(b2World& world) {
+  const float dt = Engine::Time::fixedDeltaTime();
+  for (int f = 0; f < kRestFrames; ++f)
+    world.Step(dt, Engine::PhysicsWorld::kVelocityIterations, Engine::PhysicsWorld::kPositionIterations);
+}
+
 // Seconds of the window's frames in a fresh run. `stretch`: the long track.
 double TimeRun(const RunWindow& window, bool draw, bool stretch = false) {
   BotRun run(draw);
@@ -162,7 +181,10 @@ double TimeRun(const RunWindow& window, bool draw, bool stretch = false) {
   if (stretch) run.StretchTrack();
   for (int frame = 1; frame < window.first; ++frame) run.Frame();
   auto start = Clock::now();
-  for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
+  if (draw)
+    PlayWindow(run, window);
+  else
+    PlayUndrawnWindow(run, window);
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -215,15 +237,13 @@ double AtRestOverRawBox2D() {
   Engine::PhysicsWorld* physics = DriveToRest(run);
   if (!physics) return -1;
   CopiedWorld raw = CopyWorld(*physics->world());
-  const float dt = Engine::Time::fixedDeltaTime();
   std::vector<double> ratios;
   for (int i = 0; i < Repeats(); ++i) {
     auto start = Clock::now();
-    for (int f = 0; f < kRestFrames; ++f) run.Frame();
+    RestFrames(run);
     const double game = std::chrono::duration<double>(Clock::now() - start).count();
     start = Clock::now();
-    for (int f = 0; f < kRestFrames; ++f)
-      raw.world->Step(dt, Engine::PhysicsWorld::kVelocityIterations, Engine::PhysicsWorld::kPositionIterations);
+    RawRestSteps(*raw.world);
     const double box2d = std::chrono::duration<double>(Clock::now() - start).count();
     if (game > 0 && box2d > 0) ratios.push_back(game / box2d);
   }

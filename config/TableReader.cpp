@@ -6,18 +6,21 @@
 
 namespace GameCode {
 
-nlohmann::json TableReader::LoadArray(const std::string& path, const char* rootKey) {
+TableReader::Array TableReader::LoadArray(const std::string& path, const char* rootKey) {
   auto* asset = GameCore::ResManager::Instance()->SyncLoadAsset<Engine::TextAsset>(path);
   if (!asset) throw ConfigException("未找到配置表" + path + ",请检查");
   std::string why;
-  std::optional<nlohmann::json> parsed = Engine::JsonText::Parse(asset->text(), &why);
-  if (!parsed) throw ConfigException("配置表" + path + "不是有效的JSON: " + why);
-  nlohmann::json& root = *parsed;
+  // A table read again (a restart of the game in the same process) is parsed once.
+  Array loaded;
+  loaded.file = Engine::JsonText::ParseKept("table " + path, asset->text(), &why);
+  if (!loaded.file) throw ConfigException("配置表" + path + "不是有效的JSON: " + why);
+  const nlohmann::json& root = *loaded.file;
   auto it = root.is_object() ? root.find(rootKey) : root.end();
   if (it == root.end() || !it->is_array()) {
     throw ConfigException("配置表" + path + "缺少" + rootKey + "数组,请检查");
   }
-  return std::move(*it);
+  loaded.items = &*it;
+  return loaded;
 }
 
 std::string TableReader::RecordError(const std::string& path, size_t index, const std::string& why) {

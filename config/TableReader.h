@@ -1,5 +1,6 @@
 #pragma once
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -21,13 +22,18 @@ class FieldError : public std::runtime_error {
 // Every problem becomes a ConfigException that names the table.
 class TableReader {
  public:
-  // The array under rootKey of the text resource at path.
-  static nlohmann::json LoadArray(const std::string& path, const char* rootKey);
+  // The array under rootKey of the text resource at path, and the parsed file that holds it.
+  struct Array {
+    std::shared_ptr<const nlohmann::json> file;
+    const nlohmann::json* items = nullptr;
+  };
+  static Array LoadArray(const std::string& path, const char* rootKey);
 
   // The records of that array, each read with its from_json.
   template <class T>
   static std::vector<T> LoadRecords(const std::string& path, const char* rootKey) {
-    nlohmann::json array = LoadArray(path, rootKey);
+    const Array loaded = LoadArray(path, rootKey);
+    const nlohmann::json& array = *loaded.items;
     std::vector<T> records;
     records.reserve(array.size());
     for (size_t i = 0; i < array.size(); ++i) {

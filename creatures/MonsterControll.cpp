@@ -115,10 +115,6 @@ void MonsterControll::SetUp() {
     _triggerStay2D->OnTriggerStayEvent += StayCallback::Bind(this, &MonsterControll::TriggerStay2D);
     _subscribed = true;
   }
-  if (Engine::Camera* camera = Engine::Camera::main()) {
-    _renderingWidth = camera->pixelWidth();
-    _renderingHeight = camera->pixelHeight();
-  }
   _isReleased.assign(CfgData.Attack.size(), false);
   StartCoroutine(ChaseRoutine());
   _skill_LuoshiTimer = 0;
@@ -159,7 +155,9 @@ float MonsterControll::SquaredDistanceToPlayer() const {
 Engine::Vector3 MonsterControll::ScreenPoint(float x, float y) const {
   Engine::Camera* camera = Engine::Camera::main();
   if (!camera) return transform()->position();
-  Engine::Vector3 p = camera->ScreenToWorldPoint({x, y, 0});
+  // Pixels of the boss's own view, not the window's.
+  const float w = static_cast<float>(_renderingWidth), h = static_cast<float>(_renderingHeight);
+  Engine::Vector3 p = camera->ViewportToWorldPoint({x / w, y / h, 0}, w / h);
   // On the plane of the road, not the camera's.
   p.z = 0;
   return p;

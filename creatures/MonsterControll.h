@@ -34,8 +34,12 @@ class MonsterControll : public Engine::Behaviour {
   float OutDis = 20;
   float AddDis = 10;
   float AddSpedd = 0.5f;
-  // Where rocks appear, as shares of the screen's width and height.
+  // Where rocks appear, as shares of the width and height of the boss's view: the
+  // camera's view at a fixed shape (kViewWidth x kViewHeight), whatever the window's, so
+  // a boss level plays the same at 4:3 as at 16:9 and its replays hold at any shape.
   std::vector<Engine::Vector2> SkillLuoshiPoints;
+  static constexpr int kViewWidth = 1280;
+  static constexpr int kViewHeight = 720;
   BossLevelCfgItem CfgData;
   float CurSpeed = 0;
   std::string PursuitState = "GameCode.PursuitState";
@@ -46,8 +50,8 @@ class MonsterControll : public Engine::Behaviour {
   float _skill_LuoshiTimer = 0;
   int _skill_Quan_magnification = 0;
   float _addMagnification = 0.2f;
-  int _renderingWidth = 0;
-  int _renderingHeight = 0;
+  int _renderingWidth = kViewWidth;
+  int _renderingHeight = kViewHeight;
   std::vector<bool> _isReleased;
   float _startPos = 0;
 

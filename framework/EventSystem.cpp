@@ -8,9 +8,13 @@ namespace GameCore {
 
 REGISTER_COMPONENT(EventSystem, "GameCore.EventSystem");
 
-void EventSystem::Register(const std::string& key, EventCallback action) { _events[key].push_back(action); }
+void EventSystem::Register(std::string_view key, EventCallback action) {
+  auto it = _events.find(key);
+  if (it == _events.end()) it = _events.emplace(std::string(key), std::vector<EventCallback>()).first;
+  it->second.push_back(action);
+}
 
-void EventSystem::UnRegister(const std::string& key, EventCallback action) {
+void EventSystem::UnRegister(std::string_view key, EventCallback action) {
   auto it = _events.find(key);
   if (it == _events.end()) return;
   auto& list = it->second;
@@ -18,7 +22,7 @@ void EventSystem::UnRegister(const std::string& key, EventCallback action) {
   if (entry != list.end()) list.erase(entry);
 }
 
-void EventSystem::InvokeEvent(const std::string& key, IBaseEventData* data) {
+void EventSystem::InvokeEvent(std::string_view key, IBaseEventData* data) {
   auto it = _events.find(key);
   if (it == _events.end()) return;
   // The list may change under us: a listener added now is called in this dispatch, and
@@ -31,9 +35,9 @@ void EventSystem::InvokeEvent(const std::string& key, IBaseEventData* data) {
   }
 }
 
-void EventSystem::InvokeEvent(const std::string& key) { InvokeEvent(key, &_defaultData); }
+void EventSystem::InvokeEvent(std::string_view key) { InvokeEvent(key, &_defaultData); }
 
-size_t EventSystem::ListenerCount(const std::string& key) const {
+size_t EventSystem::ListenerCount(std::string_view key) const {
   auto it = _events.find(key);
   return it == _events.end() ? 0 : it->second.size();
 }

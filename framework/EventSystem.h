@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,17 +16,22 @@ class EventSystem : public Engine::Behaviour {
   EventSystem() = default;
 
   // Appends; a callback registered twice is called twice.
-  void Register(const std::string& key, EventCallback action);
+  void Register(std::string_view key, EventCallback action);
   // Removes the first equal entry; unknown keys and callbacks are ignored.
-  void UnRegister(const std::string& key, EventCallback action);
+  void UnRegister(std::string_view key, EventCallback action);
   // Calls every callback of `key` in registration order, walking the live list by index.
-  void InvokeEvent(const std::string& key, IBaseEventData* data);
-  void InvokeEvent(const std::string& key);
+  void InvokeEvent(std::string_view key, IBaseEventData* data);
+  void InvokeEvent(std::string_view key);
 
-  size_t ListenerCount(const std::string& key) const;
+  size_t ListenerCount(std::string_view key) const;
 
  private:
-  std::unordered_map<std::string, std::vector<EventCallback>> _events;
+  // Looked up by the key as given: a raise every frame builds no string.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, std::vector<EventCallback>, KeyHash, std::equal_to<>> _events;
   EventData<> _defaultData;
 };
 

@@ -8,9 +8,24 @@
 namespace GameCore {
 
 void SceneEvent::Invoke() {
-  // Copied first: a call may change the list it came from.
-  const std::vector<PersistentCall> wired = calls;
-  for (const auto& call : wired) SceneEventMethods::Call(call.target.get(), call.method, call.argument);
+  if (!calls.empty()) {
+    // Copied first: a call may change the list it came from. The copy goes into storage
+    // kept per depth of nested invokes, so an event raised every frame allocates nothing.
+    static thread_local std::vector<std::vector<PersistentCall>> copies;
+    static thread_local size_t depth = 0;
+    if (copies.size() <= depth) copies.resize(depth + 1);
+    const size_t mine = depth++;
+    struct Leave {
+      size_t& depth;
+      ~Leave() { --depth; }
+    } leave{depth};
+    copies[mine].assign(calls.begin(), calls.end());
+    // Indexed, as a nested invoke may grow the list of lists.
+    for (size_t i = 0; i < copies[mine].size(); ++i) {
+      const PersistentCall& call = copies[mine][i];
+      SceneEventMethods::Call(call.target.get(), call.method, call.argument);
+    }
+  }
   listeners_();
 }
 

@@ -32,7 +32,7 @@ class StateMachine {
   // there is none by that name.
   template <class T>
   void Run() {
-    Run(FullTypeName<T>());
+    Run(NameOf<T>());
   }
   void Run(const std::string& name);
 
@@ -41,7 +41,7 @@ class StateMachine {
   // std::invalid_argument.
   template <class T>
   void ChangeState() {
-    ChangeState(FullTypeName<T>());
+    ChangeState(NameOf<T>());
   }
   void ChangeState(const std::string& name);
 
@@ -54,6 +54,13 @@ class StateMachine {
   std::string CurrentNodeDescribe() const;
 
  private:
+  // Worked out once per state class: states change many times a run.
+  template <class T>
+  static const std::string& NameOf() {
+    static const std::string name = FullTypeName<T>();
+    return name;
+  }
+
   std::unordered_map<std::string, std::unique_ptr<IStateNode>> _nodes;
   IStateNode* _curNode = nullptr;
   IStateNode* _preNode = nullptr;

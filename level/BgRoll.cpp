@@ -41,7 +41,7 @@ void BgRoll::Start() {
   if (!MainCamera) MainCamera = Engine::Camera::main();
   for (Engine::Canvas* canvas : transform()->root()->gameObject()->GetComponentsInChildren<Engine::Canvas>()) {
     _topmostCanvas = canvas;
-    if (auto* scaler = canvas->GetComponent<Engine::CanvasScaler>()) _referenceWidth = scaler->referenceResolution.x;
+    if (auto* scaler = canvas->GetComponent<Engine::CanvasScaler>()) _referenceWidth = scaler->referenceResolution->x;
     break;
   }
   if (_spriteRelevancy && _spriteNextWidth == 0) _spriteNextWidth = _spriteRelevancy->Width();

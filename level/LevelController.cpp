@@ -51,6 +51,8 @@ bool InBattleOrGuide() {
 bool AnyPressThisFrame() {
   // A replay ends the slow motion where its recording did; no device does.
   if (ReplayMode::Active()) return ReplayMode::TapDue();
+  // A held game (a full-screen ad over it) takes no press: it was meant for the ad.
+  if (Engine::Time::timeScale() <= 0) return false;
   bool pressed = Engine::Input::anyKeyDown();
   for (const Engine::Pointer& pointer : Engine::Input::pointers())
     pressed = pressed || pointer.phase == Engine::PointerPhase::Began;

@@ -125,7 +125,9 @@ void BaseAdsManager::StopTime() {
 }
 
 void BaseAdsManager::ResetTime() {
-  Engine::Time::SetTimeScale(originTimeScale);
+  // Unless the game set a speed of its own while the ad showed (the finish's slow motion
+  // ran out): the speed found when the ad came is stale then.
+  if (Engine::Time::timeScale() <= 0) Engine::Time::SetTimeScale(originTimeScale);
   Engine::AudioListener::SetPause(false);
   soundPaused_ = false;
   Engine::AudioListener::SetPause(false);

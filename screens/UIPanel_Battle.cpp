@@ -1,8 +1,10 @@
 #include "screens/UIPanel_Battle.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -62,11 +64,15 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
 
-// A read-out of whole metres, rewritten only when the number changes.
+// A read-out of whole metres, rewritten only when the number changes; the number is
+// formatted on the stack and compared there, so an unchanged read-out costs no string.
 void ShowMetres(Engine::Text* text, int metres) {
   if (!text) return;
-  std::string shown = std::to_string(metres) + "M";
-  if (text->text != shown) text->text = std::move(shown);
+  char shown[16];
+  char* end = std::to_chars(shown, shown + sizeof shown - 1, metres).ptr;
+  *end++ = 'M';
+  const std::string_view now(shown, static_cast<size_t>(end - shown));
+  if (std::string_view(text->text.value()) != now) text->text = std::string(now);
 }
 
 E_LevelMode CurrentMode() {
@@ -382,8 +388,8 @@ void UIPanel_Battle::UpdateDistance() {
   if (Img_CarSlider) {
     if (Img_CarSlider->value() != progress) Img_CarSlider->SetValue(progress);
     // The car's picture rides on the bar.
-    auto* bar = dynamic_cast<Engine::RectTransform*>(Img_CarSlider->transform());
-    auto* picture = Img_Car ? dynamic_cast<Engine::RectTransform*>(Img_Car->transform()) : nullptr;
+    Engine::RectTransform* bar = Engine::AsRect(Img_CarSlider->transform());
+    Engine::RectTransform* picture = Img_Car ? Img_Car->rectTransform() : nullptr;
     if (bar && picture) {
       const Engine::Vector2 at = bar->anchoredPosition();
       const float width = bar->size().x;

@@ -100,12 +100,16 @@ void BaseGuid::FinishInLevel() {
   StopPulse();
   ShowParts(false);
   SetGameState(E_GameState::GameState_Battle);
+  MarkDone();
+  ClosePanelSelf();
+}
+
+void BaseGuid::MarkDone() {
   // A step seen in a replay stays due for the player's own next run.
   if (ReplayMode::Active())
     ReplayMode::GuideDone(static_cast<int>(GuidType()));
   else
     ClearFlag();
-  ClosePanelSelf();
 }
 
 void BaseGuid::WatchPedal(bool accelerator) {
@@ -283,6 +287,8 @@ bool BaseGuid::PressedInFocus() const {
   if (!_hasFocus) return false;
   // A replay taps where its recording was tapped, and no device does.
   if (ReplayMode::Active()) return ReplayMode::TapDue();
+  // A held game (a full-screen ad over it) takes no tap: the finger was on the ad.
+  if (Engine::Time::timeScale() <= 0) return false;
   for (const Engine::Pointer& p : Engine::Input::pointers())
     if (p.phase == Engine::PointerPhase::Began && _focusRect.Contains(p.position)) {
       ReplayMode::NoteTap();
@@ -293,6 +299,7 @@ bool BaseGuid::PressedInFocus() const {
 
 bool BaseGuid::ConfirmPressed() const {
   if (ReplayMode::Active()) return ReplayMode::TapDue();
+  if (Engine::Time::timeScale() <= 0) return false;
   const bool pressed = PressedInFocus() || Engine::Input::GetKeyDown(Engine::KeyCode::Return) ||
                        Engine::Input::GetKeyDown(Engine::KeyCode::Space) ||
                        Engine::Input::GetControllerButtonDown(Engine::ControllerButton::A);

@@ -111,6 +111,8 @@ class BaseGuid : public GameCore::UIBasePanel {
   bool PedalWentDown(bool accelerator);
   // Clears the step's save flag (each step its own).
   virtual void ClearFlag() {}
+  // The step is done: its flag cleared, or in a replay, done for the film only.
+  virtual void MarkDone();
   // Completion common to the in-level steps: play goes on, the flag is cleared and the
   // panel goes (destroyed once closed 5 s).
   void FinishInLevel();

@@ -15,7 +15,11 @@ class Guid_FlipForward : public BaseFlipGuid {
 
  private:
   bool _completed = false;
+  bool _completedInFilm = false;
   void ClearFlag() override { _completed = true; }
+  // Done when the panel goes, in a replay too: the back flip waits for a later jump there
+  // as it did in the recorded run.
+  void MarkDone() override;
 };
 
 }  // namespace GameCode

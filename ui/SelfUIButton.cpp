@@ -28,7 +28,9 @@ void SelfUIButton::OnPointerDown(Engine::PointerEventData& eventData) {
     _holders.push_back(eventData.pointerId);
   _onClickDown = true;
   // A second finger or a key on a pedal already held is the same hold.
-  if (!wasHeld) _onClickDownEvent.Invoke();
+  if (wasHeld) return;
+  ++_presses;
+  _onClickDownEvent.Invoke();
 }
 
 void SelfUIButton::OnPointerUp(Engine::PointerEventData& eventData) {

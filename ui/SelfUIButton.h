@@ -22,6 +22,8 @@ class SelfUIButton : public Engine::Button {
   OnClickStayUIEvent& OnClickStayEvent() { return _onClickStayEvent; }
 
   bool IsHeld() const { return _onClickDown; }
+  // Down events so far: a press let go before anyone read IsHeld still counts.
+  unsigned long long Presses() const { return _presses; }
 
   void OnPointerDown(Engine::PointerEventData& eventData) override;
   void OnPointerUp(Engine::PointerEventData& eventData) override;
@@ -34,6 +36,7 @@ class SelfUIButton : public Engine::Button {
   // Pointers holding the button: mouse -1, fingers 0.., keyboard and controller their own ids.
   std::vector<int> _holders;
   bool _onClickDown = false;
+  unsigned long long _presses = 0;
   OnClickDownUIEvent _onClickDownEvent;
   OnClickUpUIEvent _onClickUpEvent;
   OnClickStayUIEvent _onClickStayEvent;

@@ -1,5 +1,7 @@
 #include "ui/UIPedalInput.h"
 
+#include <utility>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
@@ -51,6 +53,41 @@ std::optional<UIPedalInput::Held> UIPedalInput::HeldInFrame(int frame) {
   return s_held;
 }
 
+std::optional<PedalTaps> UIPedalInput::TapsInFrame(int frame) {
+  if (frame != s_heldFrame) return std::nullopt;
+  return s_taps;
+}
+
+void UIPedalInput::Tap(SelfUIButton* button, int pointer, bool held, int count) {
+  for (int i = 0; i < count; ++i) {
+    Press(button, pointer, !held);
+    Press(button, pointer, held);
+  }
+}
+
+PedalTaps UIPedalInput::CountTaps(Held now) {
+  auto extra = [](SelfUIButton* button, unsigned long long& seen, bool was, bool is) {
+    if (!button) return 0;
+    const unsigned long long downs = button->Presses() - seen;
+    seen = button->Presses();
+    // A pedal that went from up to held owes one down to that.
+    const unsigned long long edge = is && !was ? 1 : 0;
+    return downs > edge ? static_cast<int>(downs - edge) : 0;
+  };
+  PedalTaps taps;
+  taps.accelerator = extra(accelerator.get(), _acceleratorPresses, _lastHeld.accelerator, now.accelerator);
+  taps.brake = extra(brake.get(), _brakePresses, _lastHeld.brake, now.brake);
+  _lastHeld = now;
+  return taps;
+}
+
+void UIPedalInput::OnEnable() {
+  // Counting starts from here: presses made before belong to no frame of this HUD's.
+  _acceleratorPresses = accelerator ? accelerator->Presses() : 0;
+  _brakePresses = brake ? brake->Presses() : 0;
+  _lastHeld = {accelerator && accelerator->IsHeld(), brake && brake->IsHeld()};
+}
+
 void UIPedalInput::Update() {
   Held keys;
   keys.accelerator = Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D);
@@ -60,8 +97,21 @@ void UIPedalInput::Update() {
                     Input::GetControllerButton(ControllerButton::A);
   pad.brake = Input::GetControllerAxis(ControllerAxis::TriggerLeft) > kTriggerThreshold ||
               Input::GetControllerButton(ControllerButton::B);
+  // Down and up within this frame: a tap, unless the pedal is held by the same device.
+  PedalTaps keyTaps, padTaps;
+  keyTaps.accelerator = !keys.accelerator && (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D));
+  keyTaps.brake = !keys.brake && (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A));
+  padTaps.accelerator = !pad.accelerator && Input::GetControllerButtonDown(ControllerButton::A);
+  padTaps.brake = !pad.brake && Input::GetControllerButtonDown(ControllerButton::B);
   Held script = s_scripted.value_or(Held{});
-  if (s_scripted) keys = pad = Held{};
+  const PedalTaps scriptTaps = std::exchange(s_scriptedTaps, PedalTaps{});
+  if (s_scripted) {
+    keys = pad = Held{};
+    keyTaps = padTaps = PedalTaps{};
+    // A replay's taps came before the held pedals of their frame, as a finger's do.
+    Tap(accelerator.get(), kReplayPointer, _script.accelerator, scriptTaps.accelerator);
+    Tap(brake.get(), kReplayPointer, _script.brake, scriptTaps.brake);
+  }
   // New holds first: a pedal handed from a key to the controller in one frame stays held.
   Apply(kKeyboardPointer, _keyboard, keys, true);
   Apply(kControllerPointer, _controller, pad, true);
@@ -69,7 +119,12 @@ void UIPedalInput::Update() {
   Apply(kKeyboardPointer, _keyboard, keys, false);
   Apply(kControllerPointer, _controller, pad, false);
   Apply(kReplayPointer, _script, script, false);
+  Tap(accelerator.get(), kKeyboardPointer, _keyboard.accelerator, keyTaps.accelerator);
+  Tap(brake.get(), kKeyboardPointer, _keyboard.brake, keyTaps.brake);
+  Tap(accelerator.get(), kControllerPointer, _controller.accelerator, padTaps.accelerator);
+  Tap(brake.get(), kControllerPointer, _controller.brake, padTaps.brake);
   s_held = {accelerator && accelerator->IsHeld(), brake && brake->IsHeld()};
+  s_taps = CountTaps(s_held);
   s_heldFrame = Engine::Time::frameCount();
 
   if (exitButton && !UINavigation::Covered() &&

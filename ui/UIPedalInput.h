@@ -19,12 +19,23 @@ struct PedalsHeld {
   bool operator==(const PedalsHeld&) const = default;
 };
 
+// How many more times each pedal went down in a frame than its held state from frame to
+// frame shows: a tap pressed and let go within one frame (or a pedal let go and pressed
+// again) that no reading of the held pedals sees, though its down and up reached the game.
+struct PedalTaps {
+  int accelerator = 0;
+  int brake = 0;
+  bool operator==(const PedalTaps&) const = default;
+  bool Any() const { return accelerator > 0 || brake > 0; }
+};
+
 // The keyboard and game controllers press the on-screen pedals, as a finger would: each
 // device is one more pointer on the pedal button, so the pedal's down, held and up
 // events (and its pressed look) are the same whatever holds it, and a pedal held by a
 // finger and a key at once still raises one down and one up.
 //   accelerator: Right, D, the right trigger or A;  brake: Left, A, the left trigger or B;
 //   the exit button: Escape or Start.
+// A key or button pressed and let go within one frame taps its pedal, as a quick finger does.
 class UIPedalInput : public Engine::Behaviour {
  public:
   static constexpr int kKeyboardPointer = -2;
@@ -42,6 +53,7 @@ class UIPedalInput : public Engine::Behaviour {
   Engine::Ref<Engine::Button> exitButton;
 
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
   void Describe(Engine::Fields& fields) override;
 
@@ -54,17 +66,30 @@ class UIPedalInput : public Engine::Behaviour {
   // a controller, a tape): what the car was given in that frame. None when no pedal
   // update ran in frame `frame`.
   static std::optional<Held> HeldInFrame(int frame);
+  // The taps of frame `frame` (see PedalTaps), once its pedal update ran; none otherwise.
+  static std::optional<PedalTaps> TapsInFrame(int frame);
   static void ForgetHeld() { s_heldFrame = -1; }
+  // A replay's taps for the coming update only: each pedal goes down and up again (or up
+  // and down when held) before the scripted pedals are applied.
+  static void SetScriptedTaps(PedalTaps taps) { s_scriptedTaps = taps; }
 
  private:
   // Makes the presses (down) or the releases of `want` that differ from `held`.
   void Apply(int pointer, Held& held, Held want, bool down);
   static void Press(SelfUIButton* button, int pointer, bool down);
+  // `count` taps on one pedal by `pointer`, which holds it or not as `held` says.
+  static void Tap(SelfUIButton* button, int pointer, bool held, int count);
+  // The taps since the last update, from the pedals' down events.
+  PedalTaps CountTaps(Held now);
 
   Held _keyboard, _controller, _script;
+  Held _lastHeld;
+  unsigned long long _acceleratorPresses = 0, _brakePresses = 0;
   static inline std::optional<Held> s_scripted;
   static inline Held s_held;
   static inline int s_heldFrame = -1;
+  static inline PedalTaps s_taps;
+  static inline PedalTaps s_scriptedTaps;
 };
 
 }  // namespace GameCore

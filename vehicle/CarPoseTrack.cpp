@@ -25,7 +25,9 @@ void CarPoseTrack::Append(std::span<const CarPose> poses) {
   // A pose that is not a number keeps the last one seen, so one bad step cannot make
   // the file unreadable.
   const std::int64_t* last = sampleCount() > 0 ? Sample(sampleCount() - 1) : nullptr;
-  std::vector<std::int64_t> q(width);
+  // Worked out in storage kept from step to step: the recorder appends every fixed step.
+  std::vector<std::int64_t>& q = scratch_;
+  q.resize(width);
   for (size_t b = 0; b < bodies.size(); ++b) {
     q[b * 3 + 0] = Quantise(poses[b].x, kUnitsPerMetre, last ? last[b * 3 + 0] : 0);
     q[b * 3 + 1] = Quantise(poses[b].y, kUnitsPerMetre, last ? last[b * 3 + 1] : 0);
@@ -35,7 +37,7 @@ void CarPoseTrack::Append(std::span<const CarPose> poses) {
     grid_.insert(grid_.end(), q.begin(), q.end());
     tail_.clear();
   } else {
-    tail_ = std::move(q);
+    tail_.assign(q.begin(), q.end());
   }
   ++steps_;
 }

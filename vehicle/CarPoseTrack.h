@@ -56,6 +56,7 @@ class CarPoseTrack {
   // the last step rides in tail_ when it is off the grid.
   std::vector<std::int64_t> grid_;
   std::vector<std::int64_t> tail_;
+  std::vector<std::int64_t> scratch_;  // the step being appended
   int every_ = kEvery;
   int steps_ = 0;
 

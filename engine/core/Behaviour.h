@@ -16,7 +16,7 @@ class Behaviour : public Component {
  public:
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const override;
+  bool isActiveAndEnabled() const final;
 
   // Runs the routine's first step now; later steps resume as it awaits.
   Coroutine StartCoroutine(Routine routine);

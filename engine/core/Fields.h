@@ -85,29 +85,34 @@ class Fields {
  public:
   enum class Mode { Read, Write };
 
-  Fields(Mode mode, nlohmann::json& data, FieldContext& context) : mode_(mode), data_(data), context_(context) {}
+  Fields(Mode mode, nlohmann::json& data, FieldContext& context)
+      : mode_(mode), in_(&data), out_(&data), context_(context) {}
+  // Reading only: the values stay where they are (a parsed file, a copy's data).
+  Fields(const nlohmann::json& data, FieldContext& context)
+      : mode_(Mode::Read), in_(&data), out_(nullptr), context_(context) {}
 
   bool reading() const { return mode_ == Mode::Read; }
   bool writing() const { return mode_ == Mode::Write; }
   FieldContext& context() { return context_; }
-  nlohmann::json& data() { return data_; }
+  // The values read, or written so far.
+  const nlohmann::json& data() const { return *in_; }
 
   template <class T>
   Fields& operator()(std::string_view name, T& value) {
-    std::string key(name);
     if (mode_ == Mode::Write) {
-      FieldCodec<T>::Write(data_[key], value, context_);
+      FieldCodec<T>::Write((*out_)[std::string(name)], value, context_);
       return *this;
     }
-    auto it = data_.find(key);
-    if (it == data_.end()) return *this;
+    // Looked up by the name as it is: no key string is made per field.
+    auto it = in_->find(name);
+    if (it == in_->end()) return *this;
     try {
       FieldCodec<T>::Read(*it, value, context_);
-      if (context_.ChecksWorldBounds()) CheckWorldBounds(key, value);
+      if (context_.ChecksWorldBounds()) CheckWorldBounds(name, value);
     } catch (const OutOfWorldBounds&) {
       throw;
     } catch (const std::exception& e) {
-      Warn(key, e.what());
+      Warn(std::string(name), e.what());
     }
     return *this;
   }
@@ -115,7 +120,8 @@ class Fields {
  private:
   void Warn(const std::string& key, const char* what);
   Mode mode_;
-  nlohmann::json& data_;
+  const nlohmann::json* in_;
+  nlohmann::json* out_;
   FieldContext& context_;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,14 @@ class JsonText {
   // The value of `text`, or nothing with the reason in *error; the caller names the file.
   static std::optional<nlohmann::json> Parse(std::string_view text, std::string* error = nullptr,
                                              bool allowComments = false);
+
+  // Like Parse, but a text already parsed under the same `key` (a file's name) gives the
+  // value kept from then, for the whole process: a file read again after a restart of the
+  // runtime is not parsed again, and an edited file (another text) is. Failures are not kept.
+  static std::shared_ptr<const nlohmann::json> ParseKept(const std::string& key, std::string_view text,
+                                                         std::string* error = nullptr, bool allowComments = false);
+  // Forgets every kept value.
+  static void ForgetKept();
 
   // The deepest nesting of arrays and objects, counted outside strings; stops counting
   // once past `limit`.

@@ -156,18 +156,29 @@ int ReadLayer(const json& j) {
   return 0;
 }
 
+// The member `key` of an object entry, or null when it has none.
+const json* Member(const json& j, std::string_view key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
+const json& EmptyObject() {
+  static const json empty = json::object();
+  return empty;
+}
+
 void ApplyComponentFields(Component& component, const json& data, FieldContext& context) {
-  json fields = data;
-  Fields reader(Fields::Mode::Read, fields, context);
+  Fields reader(data, context);
   component.Describe(reader);
-  if (auto* b = dynamic_cast<Behaviour*>(&component); b && data.contains("enabled"))
-    b->SetEnabled(data.at("enabled").get<bool>());
+  if (const json* enabled = Member(data, "enabled"))
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) b->SetEnabled(enabled->get<bool>());
 }
 
 GameObject* BuildObject(const json& j, Scene* scene, Transform* parent, BuildContext& context, int depth);
 
-GameObject* BuildFromTemplate(const json& j, Scene* scene, Transform* parent, BuildContext& context, int depth) {
-  const std::string path = j.at("template").get<std::string>();
+GameObject* BuildFromTemplate(const json& j, const json& templateName, Scene* scene, Transform* parent,
+                              BuildContext& context, int depth) {
+  const std::string path = templateName.get<std::string>();
   std::vector<std::string>& chain = TemplateChain();
   if (std::find(chain.begin(), chain.end(), path) != chain.end() || chain.size() >= kMaxTemplateNesting) {
     std::string trail;
@@ -182,7 +193,8 @@ GameObject* BuildFromTemplate(const json& j, Scene* scene, Transform* parent, Bu
     Debug::LogError(context.Source() + ": no template \"" + path + "\"");
     return nullptr;
   }
-  const json& root = file->contains("objects") ? file->at("objects").at(0) : *file;
+  const json* objects = Member(*file, "objects");
+  const json& root = objects ? objects->at(0) : *file;
   // A nested template keeps its own references; it is built as its own file.
   BuildContext inner(path, context.fromFile());
   chain.push_back(path);
@@ -193,11 +205,11 @@ GameObject* BuildFromTemplate(const json& j, Scene* scene, Transform* parent, Bu
   GameObject* go = BuildObject(root, scene, parent, inner, depth + 1);
   if (!go) return nullptr;
   inner.Resolve({go});
-  if (j.contains("name")) go->SetName(j.at("name").get<std::string>());
-  if (j.contains("active")) go->SetActiveSelfUnwoken(j.at("active").get<bool>());
-  if (j.contains("transform") &&
-      !FillOrSkip(go, context, context.PendingCount(),
-                  [&] { ApplyComponentFields(*go->transform(), j.at("transform"), context); })) {
+  if (const json* name = Member(j, "name")) go->SetName(name->get<std::string>());
+  if (const json* active = Member(j, "active")) go->SetActiveSelfUnwoken(active->get<bool>());
+  const json* transform = Member(j, "transform");
+  if (transform && !FillOrSkip(go, context, context.PendingCount(),
+                               [&] { ApplyComponentFields(*go->transform(), *transform, context); })) {
     return nullptr;
   }
   return go;
@@ -208,23 +220,26 @@ GameObject* BuildObject(const json& j, Scene* scene, Transform* parent, BuildCon
   if (depth > JsonText::kMaxDepth) throw std::runtime_error("objects nest more than " +
                                                              std::to_string(JsonText::kMaxDepth) + " deep");
   if (!j.is_object()) throw std::runtime_error("an object entry is not a JSON object");
-  if (j.contains("template")) return BuildFromTemplate(j, scene, parent, context, depth);
+  if (const json* templateName = Member(j, "template"))
+    return BuildFromTemplate(j, *templateName, scene, parent, context, depth);
 
   Runtime& rt = Runtime::Get();
   const size_t pendingBefore = context.PendingCount();
   GameObject* go = rt.NewObject(j.value("name", std::string("GameObject")), scene);
-  const json& tj = j.contains("transform") ? j.at("transform") : json::object();
+  const json* transform = Member(j, "transform");
+  const json& tj = transform ? *transform : EmptyObject();
   if (std::string type = tj.value("type", std::string("Transform")); type != "Transform") {
     go->ReplaceTransform(type);
   }
   if (parent) go->transform()->SetParent(parent, false);
   go->SetTag(j.value("tag", std::string("Untagged")));
-  if (j.contains("layer")) go->SetLayer(ReadLayer(j.at("layer")));
+  if (const json* layer = Member(j, "layer")) go->SetLayer(ReadLayer(*layer));
   go->SetActiveSelfUnwoken(j.value("active", true));
+  const json* components = Member(j, "components");
   const bool filled = FillOrSkip(go, context, pendingBefore, [&] {
     ApplyComponentFields(*go->transform(), tj, context);
-    if (!j.contains("components")) return;
-    for (const json& cj : j.at("components")) {
+    if (!components) return;
+    for (const json& cj : *components) {
       const std::string type = cj.value("type", std::string());
       Component* c = go->AddComponent(type);
       if (!c) {
@@ -235,8 +250,8 @@ GameObject* BuildObject(const json& j, Scene* scene, Transform* parent, BuildCon
     }
   });
   if (!filled) return nullptr;
-  if (j.contains("children"))
-    for (const json& child : j.at("children")) BuildObject(child, scene, go->transform(), context, depth + 1);
+  if (const json* children = Member(j, "children"))
+    for (const json& child : *children) BuildObject(child, scene, go->transform(), context, depth + 1);
   return go;
 }
 

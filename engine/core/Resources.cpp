@@ -21,7 +21,7 @@ struct Cache {
   std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> assets;
   std::map<std::pair<std::type_index, std::string>, bool> missing;
   std::unordered_map<std::string, Ref<GameObject>> templates;
-  std::unordered_map<std::string, std::optional<nlohmann::json>> json;
+  std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> json;
 };
 Cache& cache() {
   static Cache c;
@@ -45,6 +45,27 @@ class AssetFieldContext final : public FieldContext {
  private:
   std::string source_;
 };
+}  // namespace
+
+namespace {
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  std::string text;
+  if (!ec) {
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+    // A file that grew meanwhile: the rest too.
+    if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
+  }
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 }  // namespace
 
 Asset* LoadAssetForField(const std::type_info& type, const std::string& path) {
@@ -83,26 +104,24 @@ std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
 std::optional<std::string> Resources::ReadText(std::string_view path, std::initializer_list<const char*> extensions) {
   auto file = Locate(path, extensions);
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return ReadFile(*file);
 }
 
 const nlohmann::json* Resources::LoadJson(std::string_view path) {
-  auto& entry = cache().json[std::string(path)];
-  if (entry) return &*entry;
-  auto text = ReadText(path, {".json"});
+  auto& json = cache().json;
+  if (auto it = json.find(std::string(path)); it != json.end()) return it->second.get();
+  auto file = Locate(path, {".json"});
+  if (!file) return nullptr;
+  auto text = ReadFile(*file);
   if (!text) return nullptr;
   std::string why;
-  entry = JsonText::Parse(*text, &why);
-  if (!entry) {
+  // Kept across restarts of the runtime, by the file's place and checked against its text.
+  std::shared_ptr<const nlohmann::json> value = JsonText::ParseKept(file->string(), *text, &why);
+  if (!value) {
     Debug::LogError("Resource \"" + std::string(path) + "\" is not valid JSON: " + why);
-    cache().json.erase(std::string(path));
     return nullptr;
   }
-  return &*entry;
+  return json.emplace(std::string(path), std::move(value)).first->second.get();
 }
 
 void Resources::RegisterLoader(std::type_index type, Loader loader) { loaders()[type] = std::move(loader); }
@@ -142,9 +161,9 @@ Asset* Resources::LoadAsset(const std::type_info& type, std::string_view path,
 std::unique_ptr<Asset> Resources::LoadDataAsset(const std::string& path, std::unique_ptr<DataAsset> asset) {
   const nlohmann::json* j = LoadJson(path);
   if (!j || !j->is_object()) return nullptr;
-  nlohmann::json fields = j->contains("fields") ? j->at("fields") : *j;
+  auto fields = j->find("fields");
   AssetFieldContext context(path);
-  Fields reader(Fields::Mode::Read, fields, context);
+  Fields reader(fields != j->end() ? *fields : *j, context);
   asset->Describe(reader);
   return asset;
 }

@@ -106,7 +106,9 @@ void Runtime::ForEachListed(DispatchList& list, F&& f) {
 template <class F>
 void Runtime::ForEachBehaviour(DispatchList& list, F&& f) {
   ForEachListed(list, [&](Behaviour& b) {
-    if (!b.IsAlive() || !b.started_ || b.destroyQueued_ || !b.isActiveAndEnabled()) return;
+    // isActiveAndEnabled() spelt out: no other class can override it, and this runs for
+    // every listed behaviour several times a frame.
+    if (!b.IsAlive() || !b.started_ || b.destroyQueued_ || !b.enabled_ || !b.gameObject_->activeInHierarchy()) return;
     Guard([&] { f(b); });
   });
 }

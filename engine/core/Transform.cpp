@@ -16,6 +16,7 @@ REGISTER_COMPONENT(Transform, "Transform");
 
 namespace {
 unsigned long long g_transformClock = 0;
+unsigned long long g_worldTouches = 0;
 bool g_listenForTouches = false;
 // Never freed: transforms and the world renderer may go after static destruction began.
 std::vector<Transform*>& Touched() {
@@ -36,6 +37,7 @@ Vector3 Transform::Turn(Vector3 v, float degrees, TurnCache& cache) {
 
 void Transform::Touch() {
   version_ = ++g_transformClock;
+  if (!isRect_) g_worldTouches = version_;
   for (Transform* t = this; t; t = t->parent_) t->treeTouched_ = version_;
   if (g_listenForTouches && !isRect_ && !touchListed_) {
     touchListed_ = true;
@@ -71,23 +73,38 @@ void Transform::TreeChanged(const Transform* t) {
   for (; t; t = t->parent_) t->treeVersion_ = now;
 }
 
+unsigned long long Transform::worldTouches() { return g_worldTouches; }
+unsigned long long Transform::treeChanges() { return g_treeClock; }
+
 unsigned long long Transform::version() const {
   unsigned long long v = version_;
   for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
   return v;
 }
 
+namespace {
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+}  // namespace
+
+// A world transform given the very value it holds is left as it is: what reads it
+// (bodies, colliders, bounds, the camera) would find nothing changed, and a camera or
+// body set each frame to where it stands would otherwise look moved every frame. UI
+// rects still hear every write: their anchored position follows each one.
 void Transform::SetLocalPosition(Vector3 p) {
+  if (!isRect_ && SameBits(p, localPosition_)) return;
   localPosition_ = p;
   Touch();
 }
 
 void Transform::SetLocalEulerZ(float degrees) {
+  if (!isRect_ && SameBits(degrees, localAngle_)) return;
   localAngle_ = degrees;
   Touch();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
+  if (!isRect_ && SameBits(s, localScale_)) return;
   localScale_ = s;
   Touch();
 }

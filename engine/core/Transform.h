@@ -75,6 +75,27 @@ class Transform : public Component {
   unsigned long long treeTouched() const { return treeTouched_; }
   // Whether it is a UI rect (RectTransform), known without a cast.
   bool isRect() const { return isRect_; }
+  // Engine use, for passes that can skip a frame in which nothing moved: the version of
+  // the latest change to any transform that is not a UI rect, and a count of changes to
+  // the shape of any tree (parents, components, activity).
+  static unsigned long long worldTouches();
+  static unsigned long long treeChanges();
+  // Engine use: the latest version of this transform and those above it up to `top`,
+  // `top` itself left out (what moved it relative to `top`); false when `top` is not
+  // above it (null `top`: up to the root).
+  bool VersionBelow(const Transform* top, unsigned long long& version) const {
+    unsigned long long v = 0;
+    const Transform* t = this;
+    for (; t && t != top; t = t->parent_) v = v > t->version_ ? v : t->version_;
+    version = v;
+    return t == top;
+  }
+  // Whether it or an ancestor is a UI rect.
+  bool UnderRect() const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->isRect_) return true;
+    return false;
+  }
 
   void Describe(Fields& fields) override;
 

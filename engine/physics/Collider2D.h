@@ -82,8 +82,10 @@ class Collider2D : public Behaviour {
   std::vector<b2Fixture*> fixtures_;
   Ref<PhysicsMaterial2D> materialInUse_;        // the material whose user list has us
   int layer_ = 0;                               // as the contact filter last saw it
-  unsigned long long syncedVersion_ = 0;        // transform version the shapes match
+  unsigned long long syncedVersion_ = 0;        // version below the body the shapes match
+  Vector3 builtBodyScale_;                      // the body's lossy scale they were made at
   BodySpaceMap builtMap_;                       // collider space -> body space of the shapes
+  bool underRect_ = false;                      // a UI rect at or above it
 };
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include <box2d/box2d.h>
@@ -452,7 +454,10 @@ void PhysicsWorld::AttachTo(Collider2D& c, Rigidbody2D* rb) {
   c.rb_ = rb;
   c.body_ = body;
   c.builtMap_ = map;
-  c.syncedVersion_ = t->version();
+  c.builtBodyScale_ = rb ? rb->transform()->lossyScale() : Vector3::one();
+  t->VersionBelow(rb ? rb->transform() : nullptr, c.syncedVersion_);
+  c.underRect_ = t->UnderRect();
+  rectColliders_ = rectColliders_ || c.underRect_;
   ShapeBuilder builder(body, def, map, c.fixtures_);
   c.BuildShapes(builder);
   if (c.fixtures_.empty() && builder.skipped() > 0 && std::fabs(map.determinant()) > 1e-6f)
@@ -528,21 +533,50 @@ void PhysicsWorld::FlushPending() {
     if (!j->joint_) j->TryCreate(*this);
 }
 
+namespace {
+bool SameScale(Vector3 a, Vector3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+}  // namespace
+
 void PhysicsWorld::SyncColliders() {
+  const unsigned long long touches = Transform::worldTouches();
+  const unsigned long long layers = GameObject::layerChanges();
+  const unsigned long long trees = Transform::treeChanges();
+  // Nothing moved, changed layer or parent since the last look: every collider still
+  // matches its shapes.
+  if (touches == syncedTouches_ && layers == syncedLayers_ && trees == syncedTrees_ && !rectColliders_) return;
+  const bool layersChanged = layers != syncedLayers_;
+  const bool treesChanged = trees != syncedTrees_;
+  syncedTouches_ = touches;
+  syncedLayers_ = layers;
+  syncedTrees_ = trees;
+  bool underRect = false;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D& c = *colliders_[i];
     if (!c.body_) continue;
-    const int layer = c.gameObject()->layer();
-    if (layer != c.layer_) {
-      c.layer_ = layer;
-      for (b2Fixture* f : c.fixtures_) f->Refilter();
+    if (layersChanged) {
+      const int layer = c.gameObject()->layer();
+      if (layer != c.layer_) {
+        c.layer_ = layer;
+        for (b2Fixture* f : c.fixtures_) f->Refilter();
+      }
     }
     const Transform* t = c.transform();
-    const unsigned long long version = t->version();
-    if (version == c.syncedVersion_) continue;
-    c.syncedVersion_ = version;
+    if (treesChanged) c.underRect_ = t->UnderRect();
+    underRect = underRect || c.underRect_;
     Rigidbody2D* rb = c.rb_;
-    if (!rb || !t->IsChildOf(rb->transform())) {
+    const Transform* bodyTransform = rb ? rb->transform() : nullptr;
+    // The shapes hold the collider's place in its body's space: only what lies between
+    // them, and the body's scale, can change it (the body moving as a whole cannot).
+    unsigned long long version = 0;
+    const bool inBody = t->VersionBelow(bodyTransform, version);
+    if (inBody && version == c.syncedVersion_ &&
+        (!rb || SameScale(bodyTransform->lossyScale(), c.builtBodyScale_)))
+      continue;
+    if (inBody) c.syncedVersion_ = version;
+    if (!rb || !inBody) {
       // Moved into or out of a body's tree?
       if (FindBodyFor(c) != rb) {
         Detach(c);
@@ -551,11 +585,14 @@ void PhysicsWorld::SyncColliders() {
       }
     }
     // Moved, turned or scaled relative to its body (or, when static, in the world).
-    if (BodySpaceMap::Between(t, rb ? rb->transform() : nullptr) != c.builtMap_) {
+    if (BodySpaceMap::Between(t, bodyTransform) != c.builtMap_) {
       Detach(c);
       AttachTo(c, rb);
+    } else if (rb) {
+      c.builtBodyScale_ = bodyTransform->lossyScale();
     }
   }
+  rectColliders_ = underRect;
 }
 
 // ---- joints and effectors ----

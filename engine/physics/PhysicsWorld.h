@@ -130,6 +130,12 @@ class PhysicsWorld final : public Subsystem {
   std::vector<WheelJoint2D*> joints_;
   std::vector<AreaEffector2D*> effectors_;
   bool bodiesUnsorted_ = false;
+  // What SyncColliders last saw of the transform, layer and tree clocks, and whether a
+  // collider sits under a UI rect (whose moves those clocks leave out).
+  unsigned long long syncedTouches_ = 0;
+  unsigned long long syncedLayers_ = 0;
+  unsigned long long syncedTrees_ = 0;
+  bool rectColliders_ = false;
   float predictedAlpha_ = 0;
   StepObserver* stepObserver_ = nullptr;
 

@@ -67,16 +67,20 @@ const Camera::ViewCache& Camera::View() const {
   // Exact compares: the cache only stands in for the very same inputs.
   auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
   if (view_.valid && view_.version == version && same(view_.halfHeight, halfHeight) && same(view_.aspect, a)) return view_;
-  const Vector3 p = transform()->position();
-  const float halfWidth = halfHeight * std::max(a, 1e-4f);
-  view_.worldToViewport = Affine2::Translate({0.5f, 0.5f}) * Affine2::Scale({0.5f / halfWidth, 0.5f / halfHeight}) *
-                          Affine2::Rotate(-transform()->eulerZ()) * Affine2::Translate({-p.x, -p.y});
+  view_.worldToViewport = WorldToViewportAt(halfHeight, a);
   view_.valid = true;
   view_.version = version;
   view_.halfHeight = halfHeight;
   view_.aspect = a;
   view_.haveBounds = false;
   return view_;
+}
+
+Affine2 Camera::WorldToViewportAt(float halfHeight, float aspect) const {
+  const Vector3 p = transform()->position();
+  const float halfWidth = halfHeight * std::max(aspect, 1e-4f);
+  return Affine2::Translate({0.5f, 0.5f}) * Affine2::Scale({0.5f / halfWidth, 0.5f / halfHeight}) *
+         Affine2::Rotate(-transform()->eulerZ()) * Affine2::Translate({-p.x, -p.y});
 }
 
 Affine2 Camera::WorldToViewportMatrix() const { return View().worldToViewport; }
@@ -93,6 +97,12 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
   Vector2 w = WorldToViewportMatrix().Inverse().Apply({viewport.x, viewport.y});
+  return {w.x, w.y, transform()->position().z + viewport.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport, float aspect) const {
+  const Vector2 w =
+      WorldToViewportAt(std::max(orthographicSize, 1e-4f), aspect).Inverse().Apply({viewport.x, viewport.y});
   return {w.x, w.y, transform()->position().z + viewport.z};
 }
 

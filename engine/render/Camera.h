@@ -44,6 +44,9 @@ class Camera : public Behaviour {
   Vector3 ScreenToWorldPoint(Vector3 screen) const;
   Vector3 WorldToViewportPoint(Vector3 world) const;
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+  // The same for this camera's view at another width over height than the output's: a
+  // place that must not depend on the window's shape.
+  Vector3 ViewportToWorldPoint(Vector3 viewport, float aspect) const;
   // The world box holding the whole view (wider than the view when the camera is turned).
   Rect viewBounds() const;
 
@@ -70,6 +73,7 @@ class Camera : public Behaviour {
     Rect bounds;
   };
   const ViewCache& View() const;
+  Affine2 WorldToViewportAt(float halfHeight, float aspect) const;
 
   float aspectOverride_ = 0;
   unsigned long long sequence_;

@@ -103,7 +103,8 @@ void ParticleSystem::Spawn(int count) {
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Simulate(float dt) {
-  if (dt <= 0) return;
+  // Stopped with nothing left in the air: nothing to age or emit.
+  if (dt <= 0 || (alive_ == 0 && !playing_)) return;
   // Age and move; the dead swap with the last live one.
   const Vector2 g = Physics2D::gravity() * gravityModifier;
   const float keep = drag > 0 ? std::max(0.0f, 1.0f - drag * dt) : 1.0f;

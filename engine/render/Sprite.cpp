@@ -182,8 +182,9 @@ std::unique_ptr<Asset> LoadSpriteResource(const std::string& path) {
     return nullptr;
   }
   std::string why;
-  // Comments are allowed: the files are written by hand.
-  std::optional<nlohmann::json> data = JsonText::Parse(*text, &why, true);
+  // Comments are allowed: the files are written by hand. A sprite read again after a
+  // restart of the runtime is not parsed again.
+  std::shared_ptr<const nlohmann::json> data = JsonText::ParseKept("sprite " + path, *text, &why, true);
   if (!data) {
     Debug::LogError("Sprite \"" + path + "\" is not valid JSON: " + why);
     return nullptr;

@@ -41,8 +41,21 @@ void Canvas::FitToScreen(Vector2 screen) {
     return;
   }
   if (!isRootCanvas() || screen.x <= 0 || screen.y <= 0) return;
-  CanvasScaler* scaler = GetComponent<CanvasScaler>();
-  const float s = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screen) : 1.0f;
+  // Asked twice a frame: a canvas that has not moved since it was fitted to this window,
+  // with its scaler as it was, still fits (the tree says which scaler there is).
+  const unsigned long long tree = transform()->treeVersion();
+  if (fit_.tree != tree) {
+    fit_.tree = tree;
+    fit_.scaler = GetComponent<CanvasScaler>();
+    fit_.valid = false;
+  }
+  CanvasScaler* scaler = fit_.scaler && fit_.scaler->enabled() ? fit_.scaler : nullptr;
+  const std::uint64_t scalerVersion = scaler ? scaler->changeVersion() : 0;
+  if (fit_.valid && fit_.screen == screen && fit_.scalerVersion == scalerVersion && fit_.version == rt->version() &&
+      rt->anchorMin() == Vector2{} && rt->anchorMax() == Vector2{} && rt->pivot() == Vector2{0.5f, 0.5f} &&
+      rt->sizeDelta() == fit_.size)
+    return;
+  const float s = scaler ? scaler->ComputeScaleFactor(screen) : 1.0f;
   scaleFactor_ = s;
   rt->SetAnchors({0, 0}, {0, 0});
   rt->SetPivot({0.5f, 0.5f});
@@ -58,6 +71,11 @@ void Canvas::FitToScreen(Vector2 screen) {
   Vector3 pos = rt->position();
   Vector3 want{screen.x / 2, screen.y / 2, pos.z};
   if (!Near(pos.x, want.x) || !Near(pos.y, want.y)) rt->SetPosition(want);
+  fit_.valid = true;
+  fit_.screen = screen;
+  fit_.scalerVersion = scalerVersion;
+  fit_.version = rt->version();
+  fit_.size = rt->sizeDelta();
 }
 
 void Canvas::OnEnable() {

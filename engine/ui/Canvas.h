@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/EnumField.h"
 
 namespace Engine {
 
+class CanvasScaler;
 class RectTransform;
 
 // The root of a UI tree drawn over the world. A root canvas fills the window: its
@@ -34,6 +37,15 @@ class Canvas : public Behaviour {
 
  private:
   float scaleFactor_ = 1;
+  // What the last fit was made for, to tell when it still holds.
+  struct Fit {
+    bool valid = false;
+    unsigned long long tree = 0, version = 0;
+    CanvasScaler* scaler = nullptr;
+    std::uint64_t scalerVersion = 0;
+    Vector2 screen, size;
+  };
+  Fit fit_;
   unsigned long long enableOrder_ = 0;
   bool warned_ = false;
 };

@@ -13,7 +13,7 @@ class CanvasGroup : public Behaviour {
  public:
   Watched<float> alpha{stamp_, 1};
   bool interactable = true;
-  bool blocksRaycasts = true;
+  Watched<bool> blocksRaycasts{stamp_, true};
   Watched<bool> ignoreParentGroups{stamp_, false};
 
   // Opacity, pointer hits and interactability for an object, from the groups above it.

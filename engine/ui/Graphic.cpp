@@ -4,6 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -28,6 +29,8 @@ bool Graphic::AddMeshSignature(SignatureHash& hash) const {
   hash.AddColor(color);
   return true;
 }
+
+Ref<Sprite> Graphic::DrawnSprite() const { return nullptr; }
 
 bool Graphic::Raycast(Vector2 localPoint) const {
   RectTransform* rt = rectTransform();

@@ -1,8 +1,9 @@
 #pragma once
-#include <cstring>
+#include <typeinfo>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/SignatureHash.h"
@@ -14,6 +15,7 @@ namespace Engine {
 
 class Canvas;
 class RectTransform;
+class Sprite;
 
 // Something drawn in a UI rectangle. Drawn in hierarchy order under its canvas (later
 // siblings on top); hit by pointers when raycastTarget is set.
@@ -58,31 +60,20 @@ class Graphic : public Behaviour {
   void Describe(Fields& fields) override;
 
  protected:
-  // The quick check of a screen at rest: copies of what AddMeshSignature names, kept
-  // when the frame was made and compared field by field, without hashing. False from
-  // RememberMeshInputs: the subclass keeps none, and its signature is worked out instead.
-  virtual bool RememberMeshInputs() { return false; }
-  virtual bool SameMeshInputs() const { return false; }
+  // Whether every input of PopulateMesh is a watched field (or the tint), so that an
+  // unchanged version means an unchanged mesh. A subclass with inputs of its own says
+  // false (the default for subclasses) and is signed by AddMeshSignature instead.
+  virtual bool WatchesAllInputs() const { return typeid(*this) == typeid(Graphic); }
+  // What may change under a graphic without a write: a sprite's textures. Null when none.
+  virtual Ref<Sprite> DrawnSprite() const;
 
  private:
   Color tint_ = Color::white();
-  // Colour and tint as remembered, for every subclass.
-  bool RememberInputs() {
-    seenColor_ = color;
-    seenTint_ = tint_;
-    return RememberMeshInputs();
-  }
-  // Bit for bit: asked of every graphic of a screen at rest each frame.
-  bool SameInputs() const {
-    return std::memcmp(&color.value(), &seenColor_, sizeof(Color)) == 0 && std::memcmp(&tint_, &seenTint_, sizeof(Color)) == 0 &&
-           SameMeshInputs();
-  }
-  Color seenColor_, seenTint_;
 
   // The last mesh as drawn, in window pixels, and what it was made from.
   friend class UIRenderer;
   struct DrawnMesh {
-    std::uint64_t signature = 0;
+    std::uint64_t signature = 0;  // of the inputs, place and context it was made for
     bool valid = false;
     TextureId texture = 0;
     std::vector<RenderVertex> vertices;

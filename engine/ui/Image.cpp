@@ -180,35 +180,6 @@ void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
   for (const auto& p : polygons) mesh.AddPolygon(p);
 }
 
-Image::MeshInputs Image::CurrentMeshInputs() const {
-  // Zeroed padding and all, so that two are compared as bytes.
-  MeshInputs in;
-  std::memset(static_cast<void*>(&in), 0, sizeof in);
-  in.sprite = sprite.get();
-  if (in.sprite) {
-    in.spriteId = in.sprite->GetInstanceID();
-    in.textureGeneration = in.sprite->textureGeneration();
-  }
-  in.type = type;
-  in.fillMethod = fillMethod;
-  in.fillOrigin = fillOrigin;
-  in.fillAmount = fillAmount;
-  in.fillClockwise = fillClockwise;
-  in.preserveAspect = preserveAspect;
-  in.cornerRadius = cornerRadius;
-  return in;
-}
-
-bool Image::RememberMeshInputs() {
-  seenInputs_ = CurrentMeshInputs();
-  return true;
-}
-
-bool Image::SameMeshInputs() const {
-  const MeshInputs now = CurrentMeshInputs();
-  return std::memcmp(&now, &seenInputs_, sizeof now) == 0;
-}
-
 bool Image::AddMeshSignature(SignatureHash& hash) const {
   hash.AddColor(color);
   if (const Sprite* s = sprite.get()) {

@@ -50,25 +50,10 @@ class Image : public Graphic, public ILayoutElement {
   void Describe(Fields& fields) override;
 
  protected:
-  bool RememberMeshInputs() override;
-  bool SameMeshInputs() const override;
+  bool WatchesAllInputs() const override { return typeid(*this) == typeid(Image); }
+  Ref<Sprite> DrawnSprite() const override { return sprite.value(); }
 
  private:
-  // What AddMeshSignature names beyond the colour.
-  struct MeshInputs {
-    const Sprite* sprite = nullptr;
-    int spriteId = 0;
-    std::uint64_t textureGeneration = 0;
-    Type type = Type::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
-    int fillOrigin = 0;
-    float fillAmount = 1;
-    bool fillClockwise = true;
-    bool preserveAspect = false;
-    float cornerRadius = 0;
-  };
-  MeshInputs CurrentMeshInputs() const;
-  MeshInputs seenInputs_;
   void ApplyFill(std::vector<std::vector<UIVertex>>& polygons, const Rect& r) const;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/Outline.h"
 
 namespace Engine {
 
@@ -41,6 +42,10 @@ bool Shadow::AddMeshSignature(SignatureHash& hash) const {
   hash.AddVector(effectDistance);
   hash.AddInt(useGraphicAlpha);
   return true;
+}
+
+const ChangeStamp* Shadow::changeStamp() const {
+  return typeid(*this) == typeid(Shadow) || typeid(*this) == typeid(Outline) ? &stamp_ : nullptr;
 }
 
 void Shadow::Describe(Fields& fields) {

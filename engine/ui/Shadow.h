@@ -22,7 +22,8 @@ class Shadow : public Behaviour, public IMeshModifier {
   // The copy's opacity follows the graphic's (fades take the shadow along).
   Watched<bool> useGraphicAlpha{stamp_, true};
 
-  std::uint64_t changeVersion() const { return stamp_.version(); }
+  // Its own and an outline's; a subclass with fields of its own is signed instead.
+  const ChangeStamp* changeStamp() const override;
 
   void ModifyMesh(UIMesh& mesh) override;
   bool AddMeshSignature(SignatureHash& hash) const override;

@@ -169,35 +169,6 @@ bool Text::AddSizeInputs(SignatureHash& hash) const {
   return true;
 }
 
-Text::MeshInputs Text::CurrentMeshInputs() const {
-  // Zeroed padding and all, so that two are compared as bytes.
-  MeshInputs in;
-  std::memset(static_cast<void*>(&in), 0, sizeof in);
-  in.fontSize = fontSize;
-  in.fontStyle = fontStyle;
-  in.alignment = alignment;
-  in.horizontalOverflow = horizontalOverflow;
-  in.verticalOverflow = verticalOverflow;
-  in.lineSpacing = lineSpacing;
-  in.supportRichText = supportRichText;
-  in.resizeTextForBestFit = resizeTextForBestFit;
-  in.resizeTextMinSize = resizeTextMinSize;
-  in.resizeTextMaxSize = resizeTextMaxSize;
-  in.texture = texture_;
-  return in;
-}
-
-bool Text::RememberMeshInputs() {
-  seenInputs_ = CurrentMeshInputs();
-  seenText_ = text;
-  return true;
-}
-
-bool Text::SameMeshInputs() const {
-  const MeshInputs now = CurrentMeshInputs();
-  return std::memcmp(&now, &seenInputs_, sizeof now) == 0 && text == seenText_;
-}
-
 bool Text::AddMeshSignature(SignatureHash& hash) const {
   hash.AddString(text.value());
   hash.AddColor(color);

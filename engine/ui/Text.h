@@ -62,27 +62,9 @@ class Text : public Graphic, public ILayoutElement {
   void Describe(Fields& fields) override;
 
  protected:
-  bool RememberMeshInputs() override;
-  bool SameMeshInputs() const override;
+  bool WatchesAllInputs() const override { return typeid(*this) == typeid(Text); }
 
  private:
-  // What AddMeshSignature names beyond the colour and the text.
-  struct MeshInputs {
-    int fontSize = 0;
-    FontStyle fontStyle = FontStyle::Normal;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-    float lineSpacing = 1;
-    bool supportRichText = true;
-    bool resizeTextForBestFit = false;
-    int resizeTextMinSize = 0, resizeTextMaxSize = 0;
-    TextureId texture = 0;
-  };
-  MeshInputs CurrentMeshInputs() const;
-  MeshInputs seenInputs_;
-  std::string seenText_;
-
   struct LayoutKey {
     std::string text;
     int pixelSize = 0;

@@ -60,7 +60,13 @@ void UIDrawList::Collect(const std::vector<Canvas*>& canvases, std::vector<UIDra
     stamp.AddBits(root.canvas->transform()->version());
     stamp.AddFloat(root.canvas->scaleFactor());
   }
+  // Nothing that the states are made from changed (trees, rects, scales, groups): the
+  // items handed out last time stand.
+  const std::uint64_t changes = ChangeStamp::total();
+  if (!rebuilt && filled_ == &out && out.size() == entries_.size() && stamp.value == stamp_ && changes == changes_)
+    return;
   stamp_ = stamp.value;
+  changes_ = changes;
   // Nodes come parents first.
   std::swap(states_, previousStates_);
   states_.resize(nodes_.size());

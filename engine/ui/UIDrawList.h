@@ -73,6 +73,7 @@ class UIDrawList {
   const std::vector<UIDrawItem>* filled_ = nullptr;  // the list last handed out
   std::uint64_t itemsVersion_ = 0;
   std::uint64_t stamp_ = 0;
+  std::uint64_t changes_ = 0;  // ChangeStamp::total() when the states were read
   bool built_ = false;
   int walks_ = 0;
 };

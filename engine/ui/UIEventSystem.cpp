@@ -44,16 +44,20 @@ void UIEventSystem::RemoveCanvas(Canvas* canvas) {
   std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
 }
 
-std::vector<Canvas*> UIEventSystem::canvases() {
+const std::vector<Canvas*>& UIEventSystem::canvases() {
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::vector<Canvas*> out;
+  // Asked a few times a frame: the same vector, filled again without allocating, and
+  // sorted by insertion (stable, and one pass when the order holds, as it nearly always does).
+  sorted_.clear();
   for (auto& c : canvases_)
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c.get());
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c.get());
+  auto before = [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->enableOrder() < b->enableOrder();
-  });
-  return out;
+  };
+  for (size_t i = 1; i < sorted_.size(); ++i)
+    for (size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
+  return sorted_;
 }
 
 Vector2 UIEventSystem::screenSize() const {

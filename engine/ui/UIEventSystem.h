@@ -46,8 +46,8 @@ class UIEventSystem final : public Subsystem {
   // ---- canvases ----
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
-  // Root canvases in draw order.
-  std::vector<Canvas*> canvases();
+  // Root canvases in draw order, valid until the next call.
+  const std::vector<Canvas*>& canvases();
   // The window size in pixels: the renderer's, else the override, else 1280x720.
   Vector2 screenSize() const;
   void SetScreenSizeOverride(Vector2 size) { screenOverride_ = size; }
@@ -67,6 +67,9 @@ class UIEventSystem final : public Subsystem {
   int drawListWalks() const { return drawList_.walks(); }
   // Frames drawn again whole from the last one's batches, likewise.
   int drawReplays() const { return renderer_.replays(); }
+  // Graphics' meshes made again, and frames whose batches were made again, likewise.
+  int drawMeshBuilds() const { return renderer_.meshBuilds(); }
+  int drawBatchBuilds() const { return renderer_.batchBuilds(); }
 
   // ---- hit tests (window pixels, origin bottom left) ----
   std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
@@ -102,6 +105,7 @@ class UIEventSystem final : public Subsystem {
   GameObject* RaycastTop(Vector2 screenPosition);
 
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> sorted_;
   unsigned long long canvasCounter_ = 0;
   // A layout controller and what its inputs were at the last pass.
   struct LayoutCheck {

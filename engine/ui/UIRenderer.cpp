@@ -1,10 +1,12 @@
 #include "engine/ui/UIRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IMeshModifier.h"
 #include "engine/ui/RectTransform.h"
@@ -12,20 +14,48 @@
 
 namespace Engine {
 
-namespace {
-// A graphic's own inputs: its signature, its modifiers' and its tint. False when any of
-// them is not known.
-bool OwnInputs(const Graphic& g, const std::vector<void*>& modifiers, SignatureHash& h) {
-  if (!g.AddMeshSignature(h)) return false;
+std::uint64_t UIRenderer::Versions(const Graphic& g, const std::vector<void*>& modifiers) {
+  SignatureHash h;
+  h.AddBits(g.changeVersion());
+  for (size_t k = 0; k + 1 < modifiers.size(); k += 2)
+    if (const ChangeStamp* stamp = static_cast<const IMeshModifier*>(modifiers[k + 1])->changeStamp())
+      if (static_cast<Component*>(modifiers[k])->isActiveAndEnabled()) {
+        h.AddPointer(stamp);
+        h.AddBits(stamp->version());
+      }
+  return h.value;
+}
+
+bool UIRenderer::OwnInputs(const Graphic& g, const std::vector<void*>& modifiers, SignatureHash& h,
+                           std::uint64_t& version, bool& checked) {
+  version = Versions(g, modifiers);
+  checked = false;
+  if (g.WatchesAllInputs()) {
+    h.AddBits(g.changeVersion());
+  } else {
+    if (!g.AddMeshSignature(h)) return false;
+    h.AddColor(g.tint());
+    checked = true;
+  }
   for (size_t k = 0; k + 1 < modifiers.size(); k += 2) {
     const bool on = static_cast<Component*>(modifiers[k])->isActiveAndEnabled();
     h.AddInt(on);
-    if (on && !static_cast<IMeshModifier*>(modifiers[k + 1])->AddMeshSignature(h)) return false;
+    if (!on) continue;
+    const auto* modifier = static_cast<const IMeshModifier*>(modifiers[k + 1]);
+    if (const ChangeStamp* stamp = modifier->changeStamp()) {
+      h.AddBits(stamp->version());
+    } else {
+      if (!modifier->AddMeshSignature(h)) return false;
+      checked = true;
+    }
   }
-  h.AddColor(g.tint());
+  if (Ref<Sprite> sprite = g.DrawnSprite()) {
+    h.AddPointer(sprite.get());
+    h.AddInt(sprite->GetInstanceID());
+    h.AddBits(sprite->textureGeneration());
+  }
   return true;
 }
-}  // namespace
 
 std::optional<Rect> UIRenderer::PixelClip(const Renderer& renderer, const std::optional<Rect>& clip) {
   if (!clip) return std::nullopt;
@@ -37,11 +67,18 @@ std::optional<Rect> UIRenderer::PixelClip(const Renderer& renderer, const std::o
 }
 
 void UIRenderer::Add(TextureId texture, const std::optional<Rect>& clip, const std::vector<RenderVertex>& vertices,
-                     const std::vector<int>& indices) {
+                     const std::vector<int>& indices, Seen& seen) {
   if (vertices.empty() || indices.empty()) return;
   if (calls_.empty() || calls_.back().texture != texture || calls_.back().clip != clip)
     calls_.push_back({texture, clip, vertices_.size(), 0, indices_.size(), 0});
   Call& call = calls_.back();
+  seen.drawn = true;
+  seen.texture = texture;
+  seen.call = calls_.size() - 1;
+  seen.firstVertex = vertices_.size();
+  seen.vertexCount = vertices.size();
+  seen.firstIndex = indices_.size();
+  seen.indexCount = indices.size();
   const int base = static_cast<int>(call.vertexCount);
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   for (int i : indices) indices_.push_back(base + i);
@@ -105,87 +142,216 @@ void UIRenderer::Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g,
   drawn.texture = mesh_.texture;
 }
 
-bool UIRenderer::CanReplay(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp,
-                           std::uint64_t itemsVersion) {
-  if (!kept_ || stamp != stamp_ || renderer.serial() != rendererSerial_ || renderer.height() != rendererHeight_)
+bool UIRenderer::Refresh(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
+                         const std::vector<void*>& modifiers, SignatureHash& own, bool& known, float screenHeight) {
+  Graphic::DrawnMesh& drawn = g.drawn_;
+  // What the mesh is made from: the graphic's own inputs, its rect and place on screen,
+  // its opacity, and where it is drawn.
+  auto signature = [&] {
+    SignatureHash h = own;
+    h.AddBits(rt.version());
+    h.AddRect(rt.rect());
+    h.AddFloat(item.alpha);
+    h.AddFloat(item.canvasScale);
+    h.AddBits(renderer.serial());
+    h.AddFloat(screenHeight);
+    return h.value;
+  };
+  if (known && drawn.valid && signature() == drawn.signature) return false;
+  Rebuild(renderer, item, g, rt, modifiers, screenHeight);
+  ++meshBuilds_;
+  // Building may have made what it signs (a text's texture).
+  own = {};
+  std::uint64_t version = 0;
+  bool checked = false;
+  known = OwnInputs(g, modifiers, own, version, checked);
+  drawn.valid = drawn.valid && known;
+  if (drawn.valid) drawn.signature = signature();
+  return true;
+}
+
+void UIRenderer::RememberSprite(const Graphic& g) {
+  Ref<Sprite> sprite = g.DrawnSprite();
+  if (!sprite) return;
+  for (const SpriteSeen& seen : sprites_)
+    if (seen.pointer == sprite.get()) return;
+  sprites_.push_back({sprite, sprite.get(), 0});
+}
+
+bool UIRenderer::SpritesAsSeen() const {
+  for (const SpriteSeen& seen : sprites_)
+    if (seen.sprite.get() != seen.pointer || seen.pointer->textureGeneration() != seen.generation) return false;
+  return true;
+}
+
+bool UIRenderer::AtRest(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp,
+                        std::uint64_t itemsVersion) {
+  if (!batched_ || !restful_ || stamp != stamp_ || itemsVersion != itemsVersion_ || ChangeStamp::total() != changes_ ||
+      renderer.serial() != rendererSerial_ || renderer.height() != rendererHeight_ || items.size() != seen_.size())
     return false;
-  if (items.size() != seen_.size()) return false;
-  // The same items as the frame was made from: only the graphics' own inputs may differ.
-  const bool sameItems = itemsVersion == itemsVersion_;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const UIDrawItem& item = items[i];
-    const Seen& seen = seen_[i];
-    if (!sameItems && (item.graphic != seen.graphic || item.alpha != seen.alpha || item.clip != seen.clip ||
-                       item.canvasScale != seen.canvasScale))
-      return false;
-    if (seen.quick) {
-      if (!item.graphic->SameInputs()) return false;
-      continue;
-    }
-    // The trees are as they were (the stamp): the same modifiers are there.
-    static const std::vector<void*> kNone;
+  if (!SpritesAsSeen()) return false;
+  for (const Signed& s : signed_) {
+    const Graphic& g = *items[s.item].graphic;
     SignatureHash h;
-    const std::vector<void*>& modifiers = seen.modified ? item.graphic->gameObject()->ComponentsAs<IMeshModifier>() : kNone;
-    if (!OwnInputs(*item.graphic, modifiers, h) || h.value != seen.inputs) return false;
+    std::uint64_t version = 0;
+    bool checked = false;
+    if (!OwnInputs(g, g.gameObject()->ComponentsAs<IMeshModifier>(), h, version, checked) || h.value != s.inputs)
+      return false;
   }
   return true;
 }
 
+bool UIRenderer::Unchanged(const UIDrawItem& item, const Seen& seen, const std::vector<void*>& modifiers,
+                          bool treesAsSeen, bool itemsAsSeen, bool spritesAsSeen) const {
+  if (seen.always || (seen.sprited && !spritesAsSeen)) return false;
+  const Graphic& g = *item.graphic;
+  if (Versions(g, modifiers) != seen.version) return false;
+  if (!itemsAsSeen && (item.alpha != seen.alpha || item.canvasScale != seen.canvasScale)) return false;
+  if (!treesAsSeen) {
+    const RectTransform* rt = g.rectTransform();
+    if (!rt || rt->version() != seen.place || !(rt->rect() == seen.rect)) return false;
+  }
+  if (seen.checked) {
+    for (const Signed& s : signed_)
+      if (s.item == static_cast<size_t>(&seen - seen_.data())) {
+        SignatureHash h;
+        std::uint64_t v = 0;
+        bool checked = false;
+        return OwnInputs(g, modifiers, h, v, checked) && h.value == s.inputs;
+      }
+  }
+  return true;
+}
+
+void UIRenderer::Note(Seen& seen, const UIDrawItem& item, const RectTransform* rt) {
+  seen.alpha = item.alpha;
+  seen.canvasScale = item.canvasScale;
+  seen.place = rt ? rt->version() : 0;
+  seen.rect = rt ? rt->rect() : Rect{};
+}
+
+bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items, bool treesAsSeen, bool itemsAsSeen) {
+  if (!batched_ || items.size() != seen_.size() || renderer.serial() != rendererSerial_ ||
+      renderer.height() != rendererHeight_)
+    return false;
+  // A sprite that made or lost a texture may be drawn by any of its images.
+  const bool spritesAsSeen = SpritesAsSeen();
+  bool spritesChanged = !spritesAsSeen;
+  static const std::vector<void*> kNone;
+  const float screenHeight = static_cast<float>(renderer.height());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UIDrawItem& item = items[i];
+    Seen& seen = seen_[i];
+    Graphic* g = item.graphic;
+    if (!itemsAsSeen && (g != seen.graphic || item.clip != seen.clip)) return false;
+    // Another tree may have brought or taken modifiers.
+    const std::vector<void*>& modifiers =
+        seen.modified || !itemsAsSeen ? g->gameObject()->ComponentsAs<IMeshModifier>() : kNone;
+    seen.modified = !modifiers.empty();
+    if (Unchanged(item, seen, modifiers, treesAsSeen, itemsAsSeen, spritesAsSeen)) continue;
+
+    SignatureHash own;
+    bool checked = false;
+    bool known = OwnInputs(*g, modifiers, own, seen.version, checked);
+    RectTransform* rt = g->rectTransform();
+    const bool drawable = rt && item.alpha > 0 && !(item.clip && (item.clip->width <= 0 || item.clip->height <= 0));
+    Graphic::DrawnMesh& drawn = g->drawn_;
+    if (drawable) {
+      const bool rebuilt = Refresh(renderer, item, *g, *rt, modifiers, own, known, screenHeight);
+      const bool shows = !drawn.indices.empty();
+      if (shows != seen.drawn) return false;
+      if (rebuilt && shows) {
+        if (drawn.vertices.size() != seen.vertexCount || drawn.indices.size() != seen.indexCount) return false;
+        if (drawn.texture != seen.texture) {
+          // A texture of its own (a text drawn again) keeps the batches' shape while the
+          // graphic is a call by itself and no neighbour would take it in.
+          Call& call = calls_[seen.call];
+          auto joins = [&](size_t k) { return calls_[k].texture == drawn.texture && calls_[k].clip == call.clip; };
+          if (call.firstVertex != seen.firstVertex || call.vertexCount != seen.vertexCount ||
+              (seen.call > 0 && joins(seen.call - 1)) || (seen.call + 1 < calls_.size() && joins(seen.call + 1)))
+            return false;
+          call.texture = drawn.texture;
+          seen.texture = drawn.texture;
+        }
+        // The same shape: written over the old vertices in place.
+        std::copy(drawn.vertices.begin(), drawn.vertices.end(), vertices_.begin() + static_cast<long>(seen.firstVertex));
+        const int base = static_cast<int>(seen.firstVertex - calls_[seen.call].firstVertex);
+        for (size_t k = 0; k < seen.indexCount; ++k) indices_[seen.firstIndex + k] = base + drawn.indices[k];
+      }
+    } else if (seen.drawn) {
+      return false;
+    }
+    Note(seen, item, rt);
+    seen.always = !known || (drawable && !drawn.valid);
+    if (seen.checked) std::erase_if(signed_, [i](const Signed& s) { return s.item == i; });
+    seen.checked = checked && known;
+    if (seen.checked) signed_.push_back({i, own.value});
+    const bool sprited = static_cast<bool>(g->DrawnSprite());
+    spritesChanged = spritesChanged || sprited || seen.sprited;
+    seen.sprited = sprited;
+  }
+  if (spritesChanged) {
+    sprites_.clear();
+    for (const UIDrawItem& item : items) RememberSprite(*item.graphic);
+  }
+  restful_ = std::none_of(seen_.begin(), seen_.end(), [](const Seen& seen) { return seen.always; });
+  for (SpriteSeen& seen : sprites_) seen.generation = seen.pointer->textureGeneration();
+  return true;
+}
+
 void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items) {
+  ++batchBuilds_;
   vertices_.clear();
   indices_.clear();
   calls_.clear();
   seen_.clear();
-  kept_ = true;
+  signed_.clear();
+  sprites_.clear();
+  batched_ = true;
+  restful_ = true;
   const float screenHeight = static_cast<float>(renderer.height());
-  for (const UIDrawItem& item : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UIDrawItem& item = items[i];
     Graphic* g = item.graphic;
     const std::vector<void*>& modifiers = g->gameObject()->ComponentsAs<IMeshModifier>();
+    Seen seen{};
+    seen.graphic = g;
+    seen.clip = item.clip;
+    seen.modified = !modifiers.empty();
     SignatureHash own;
-    const bool known = OwnInputs(*g, modifiers, own);
-    // A graphic that is not drawn still counts: it may be drawn next frame.
-    seen_.push_back({g, item.alpha, item.clip, item.canvasScale, own.value, !modifiers.empty()});
-    if (!known) kept_ = false;
+    bool checked = false;
+    bool known = OwnInputs(*g, modifiers, own, seen.version, checked);
     RectTransform* rt = g->rectTransform();
-    if (!rt || item.alpha <= 0) continue;
-    if (item.clip && (item.clip->width <= 0 || item.clip->height <= 0)) continue;
-    Graphic::DrawnMesh& drawn = g->drawn_;
-    // What the mesh is made from: the graphic's own inputs, its rect and place on
-    // screen, its opacity, and where it is drawn.
-    auto signature = [&] {
-      SignatureHash h = own;
-      h.AddBits(rt->version());
-      h.AddRect(rt->rect());
-      h.AddFloat(item.alpha);
-      h.AddFloat(item.canvasScale);
-      h.AddBits(renderer.serial());
-      h.AddFloat(screenHeight);
-      return h.value;
-    };
-    if (!(known && drawn.valid && signature() == drawn.signature)) {
-      Rebuild(renderer, item, *g, *rt, modifiers, screenHeight);
-      // Building may have made what it signs (a text's texture).
-      own = {};
-      drawn.valid = drawn.valid && OwnInputs(*g, modifiers, own);
-      if (drawn.valid) drawn.signature = signature();
-      seen_.back().inputs = own.value;
-      if (!drawn.valid) kept_ = false;
+    // A graphic that is not drawn still counts: it may be drawn next frame.
+    if (rt && item.alpha > 0 && !(item.clip && (item.clip->width <= 0 || item.clip->height <= 0))) {
+      Refresh(renderer, item, *g, *rt, modifiers, own, known, screenHeight);
+      const Graphic::DrawnMesh& drawn = g->drawn_;
+      seen.always = !drawn.valid;
+      Add(drawn.texture, PixelClip(renderer, item.clip), drawn.vertices, drawn.indices, seen);
     }
-    if (drawn.indices.empty()) continue;
-    Add(drawn.texture, PixelClip(renderer, item.clip), drawn.vertices, drawn.indices);
+    seen.always = seen.always || !known;
+    if (seen.always) restful_ = false;
+    seen.checked = checked && known;
+    if (seen.checked) signed_.push_back({i, own.value});
+    Note(seen, item, rt);
+    RememberSprite(*g);
+    seen.sprited = static_cast<bool>(g->DrawnSprite());
+    seen_.push_back(seen);
   }
-  // As they are now, after any building: what seen_ holds the signatures of.
-  for (Seen& seen : seen_) seen.quick = !seen.modified && seen.graphic->RememberInputs();
+  for (SpriteSeen& seen : sprites_) seen.generation = seen.pointer->textureGeneration();
 }
 
 void UIRenderer::Draw(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp,
                       std::uint64_t itemsVersion) {
-  if (CanReplay(renderer, items, stamp, itemsVersion)) {
+  if (AtRest(renderer, items, stamp, itemsVersion)) {
     ++replays_;
   } else {
-    Build(renderer, items);
+    // With the same trees and rects only written graphics can differ; with the same
+    // items, no opacity or scale.
+    if (!Patch(renderer, items, stamp == stamp_, itemsVersion == itemsVersion_)) Build(renderer, items);
     stamp_ = stamp;
     itemsVersion_ = itemsVersion;
+    changes_ = ChangeStamp::total();
     rendererSerial_ = renderer.serial();
     rendererHeight_ = renderer.height();
   }

@@ -4,20 +4,25 @@
 #include <vector>
 
 #include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/SignatureHash.h"
 #include "engine/ui/UIMesh.h"
 
 namespace Engine {
 
 class Graphic;
 class RectTransform;
+class Sprite;
 
 // Draws a UI draw list: each graphic's mesh is placed in window pixels, tinted by its
-// groups' opacity, and batched with its neighbours that share a texture and a clip. A
-// graphic whose inputs have not changed since it was last drawn is drawn from that
-// mesh; a whole screen at rest (the same list, trees untouched, every graphic as it was)
-// sends the last frame's batches again as they were.
+// groups' opacity, and batched with its neighbours that share a texture and a clip. What
+// it draws from is told by change counts: a screen at rest (nothing written, no tree,
+// rect, scale or opacity change) sends the last frame's batches again after a check of
+// a few numbers; when some graphics changed, only they are built again, and their
+// vertices are written over the old ones where their counts are unchanged. The batches
+// are made again only when what goes in them changes shape.
 class UIRenderer {
  public:
   // `stamp` moves on whenever the canvases' trees, rects or scales may have changed.
@@ -25,6 +30,9 @@ class UIRenderer {
   void Draw(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp, std::uint64_t itemsVersion);
   // Frames sent again whole so far; tests watch that a screen at rest is one of them.
   int replays() const { return replays_; }
+  // Graphics whose mesh was made again so far, and frames whose batches were remade.
+  int meshBuilds() const { return meshBuilds_; }
+  int batchBuilds() const { return batchBuilds_; }
 
  private:
   struct Call {
@@ -32,23 +40,60 @@ class UIRenderer {
     std::optional<Rect> clip;  // in renderer pixels
     size_t firstVertex, vertexCount, firstIndex, indexCount;
   };
-  // What the graphics' own inputs were when the batches were made.
+  // Each item as it went into the batches.
   struct Seen {
-    Graphic* graphic;
-    float alpha;
+    Graphic* graphic = nullptr;
     std::optional<Rect> clip;
-    float canvasScale;
-    std::uint64_t inputs;
-    bool modified;  // has mesh modifiers (most graphics have none)
-    bool quick = false;  // the graphic remembered its inputs for a field-by-field check
+    std::uint64_t version = 0;  // the graphic's and its stamped modifiers' change counts
+    float alpha = 1, canvasScale = 1;
+    unsigned long long place = 0;  // its rect's transform version
+    Rect rect;
+    bool modified = false;  // has mesh modifiers (most graphics have none)
+    bool checked = false;   // signs itself: in signed_
+    bool always = false;    // its inputs or its mesh cannot be kept: made every frame
+    bool drawn = false;     // has vertices in the batches
+    bool sprited = false;   // draws a sprite
+    TextureId texture = 0;
+    size_t call = 0, firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
-  bool CanReplay(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp, std::uint64_t itemsVersion);
+  // Inputs that move without a write, checked each frame: a graphic or modifier that
+  // signs itself, and the sprites drawn.
+  struct Signed {
+    size_t item;
+    std::uint64_t inputs;
+  };
+  struct SpriteSeen {
+    Ref<Sprite> sprite;
+    const Sprite* pointer;
+    std::uint64_t generation;
+  };
+
+  // The graphic's own inputs: its change counts, or its signature where it has no
+  // count (`checked`: asked again every frame). False when one of them cannot say.
+  static std::uint64_t Versions(const Graphic& g, const std::vector<void*>& modifiers);
+  static bool OwnInputs(const Graphic& g, const std::vector<void*>& modifiers, SignatureHash& h,
+                        std::uint64_t& version, bool& checked);
+  bool SpritesAsSeen() const;
+  bool AtRest(Renderer& renderer, const std::vector<UIDrawItem>& items, std::uint64_t stamp, std::uint64_t itemsVersion);
+  // Makes again the meshes of the graphics that changed and writes them over their old
+  // vertices. False: the batches' shape changed (Build is due).
+  // `treesAsSeen`: no rect moved or resized; `itemsAsSeen`: the same items, opacities
+  // and scales.
+  bool Patch(Renderer& renderer, const std::vector<UIDrawItem>& items, bool treesAsSeen, bool itemsAsSeen);
+  // Whether an item is certainly drawn as it was, told from counts and rects.
+  bool Unchanged(const UIDrawItem& item, const Seen& seen, const std::vector<void*>& modifiers, bool treesAsSeen,
+                 bool itemsAsSeen, bool spritesAsSeen) const;
+  static void Note(Seen& seen, const UIDrawItem& item, const RectTransform* rt);
   void Build(Renderer& renderer, const std::vector<UIDrawItem>& items);
+  // Brings a graphic's kept mesh up to date; true when it was made again.
+  bool Refresh(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
+               const std::vector<void*>& modifiers, SignatureHash& own, bool& known, float screenHeight);
   void Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
                const std::vector<void*>& modifiers, float screenHeight);
   void Add(TextureId texture, const std::optional<Rect>& clip, const std::vector<RenderVertex>& vertices,
-           const std::vector<int>& indices);
+           const std::vector<int>& indices, Seen& seen);
   void Send(Renderer& renderer);
+  void RememberSprite(const Graphic& g);
   static std::optional<Rect> PixelClip(const Renderer& renderer, const std::optional<Rect>& clip);
 
   UIMesh mesh_;
@@ -56,12 +101,18 @@ class UIRenderer {
   std::vector<int> indices_;
   std::vector<Call> calls_;
   std::vector<Seen> seen_;
-  bool kept_ = false;  // calls_ hold a whole frame that may be sent again
+  std::vector<Signed> signed_;
+  std::vector<SpriteSeen> sprites_;
+  bool batched_ = false;  // calls_ hold the batches of seen_
+  bool restful_ = false;  // every input is known: a frame with no change may be sent again
   std::uint64_t stamp_ = 0;
   std::uint64_t itemsVersion_ = 0;
+  std::uint64_t changes_ = 0;  // ChangeStamp::total() when the batches were last brought up to date
   std::uint64_t rendererSerial_ = 0;
   int rendererHeight_ = 0;
   int replays_ = 0;
+  int meshBuilds_ = 0;
+  int batchBuilds_ = 0;
 };
 
 }  // namespace Engine

@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"NoLevel", R"({"segments": [[3, 1, 0]], "replay": {"hashes": []}})"},
                       Damage{"BadHash", R"({"segments": [], "replay": {"mode": "level", "number": 1, "hashes": ["xyz"]}})"},
                       Damage{"HoldBeforeTheFirstFrame", R"({"segments": [[3, 1, 0]], "replay": {"mode": "level", "number": 1, "hashes": [], "holds": [0]}})"},
+                      Damage{"PedalTapWithoutItsCounts", R"({"segments": [[3, 1, 0]], "replay": {"mode": "level", "number": 1, "hashes": [], "pedalTaps": [[5]]}})"},
+                      Damage{"NegativePedalTaps", R"({"segments": [[3, 1, 0]], "replay": {"mode": "level", "number": 1, "hashes": [], "pedalTaps": [[5, -1, 0]]}})"},
                       Damage{"NotATape", R"({"segments": [[0, 1, 0]], "replay": {"mode": "level", "number": 1, "hashes": []}})"},
                       Damage{"Empty", ""}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });

@@ -183,6 +183,24 @@ TEST_F(SceneTest, BadFieldsKeepTheirDefaultsAndUnknownTypesAreSkipped) {
   EXPECT_TRUE(logs.Contains("\"speed\""));
 }
 
+// Parsed files outlive a restart of the runtime; an edit in between, even one that keeps
+// the file's size, must still be seen, and a file broken meanwhile must not give the old value.
+TEST_F(SceneTest, AFileEditedBetweenRestartsIsReadAgain) {
+  auto speedAfterRestart = [&](const std::string& speed) -> int {
+    Runtime::Reset();
+    UseScratchAssets();
+    WriteFile("Prefabs/Crate.json", R"({"name": "Crate", "components": [{"type": "Tests.Probe", "speed": )" + speed + "}]}");
+    GameObject* crate = Resources::Load<GameObject>("Prefabs/Crate");
+    return crate ? crate->GetComponent<Probe>()->speed : -1;
+  };
+  EXPECT_EQ(speedAfterRestart("3"), 3);
+  EXPECT_EQ(speedAfterRestart("4"), 4);
+  TestSupport::LogCapture logs;
+  EXPECT_EQ(speedAfterRestart("\"5"), -1);
+  EXPECT_TRUE(logs.Contains("Prefabs/Crate\" is not valid JSON"));
+  EXPECT_EQ(speedAfterRestart("3"), 3);
+}
+
 TEST_F(SceneTest, ResourcePathsCannotLeaveTheAssetFolder) {
   WriteFile("outside.json", R"({"name": "Outside"})");
   WriteFile("inner/inside.json", R"({"name": "Inside"})");

@@ -142,6 +142,36 @@ TEST_F(ShapeTest, CollidersFollowScaleAndOffsetRelativeToTheirBody) {
   EXPECT_NEAR(part->transform()->position().y, 8.0f, 1e-3f);
 }
 
+TEST_F(ShapeTest, CollidersOfAResizedBodyFollowAfterQuietFrames) {
+  // A body under a holder, with one circle on itself and one on a child, left to rest so
+  // that nothing has moved for a while; then the holder (above the body) and the body
+  // are rescaled in turn: the shapes, which live in the body's own space, must follow.
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* body = GameObject::Create("Body");
+  body->transform()->SetParent(holder->transform(), false);
+  auto* rb = body->AddComponent<Rigidbody2D>();
+  rb->SetGravityScale(0);
+  auto* own = body->AddComponent<CircleCollider2D>();
+  own->SetRadius(0.5f);
+  GameObject* part = GameObject::Create("Part");
+  part->transform()->SetParent(body->transform(), false);
+  part->transform()->SetLocalPosition({1, 0});
+  auto* child = part->AddComponent<CircleCollider2D>();
+  child->SetRadius(0.25f);
+  Frames(30);
+  EXPECT_NEAR(own->bounds().size.x, 1.0f, 1e-4f);
+  holder->transform()->SetLocalScale({2, 2, 1});
+  Frames(1);
+  EXPECT_NEAR(own->bounds().size.x, 2.0f, 1e-3f);
+  EXPECT_NEAR(child->bounds().size.x, 1.0f, 1e-3f);
+  EXPECT_NEAR(child->bounds().center.x, 2.0f, 1e-3f);
+  Frames(30);
+  body->transform()->SetLocalScale({0.5f, 0.5f, 1});
+  Frames(1);
+  EXPECT_NEAR(own->bounds().size.x, 1.0f, 1e-3f);
+  EXPECT_NEAR(child->bounds().center.x, 1.0f, 1e-3f);
+}
+
 TEST_F(ShapeTest, StaticColliderMovedByCodeFollows) {
   GameObject* wall = GameObject::Create("Wall");
   wall->AddComponent<BoxCollider2D>()->SetSize({1, 4});

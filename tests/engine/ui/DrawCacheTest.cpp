@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "UiFixture.h"
 #include "engine/render/Sprite.h"
@@ -78,10 +79,20 @@ class DrawCacheTest : public UiTest {
     active = &small;
     UseRenderer(active);
   }
-  static bool Same(const std::vector<RecordingRenderer::Call>& a, const std::vector<RecordingRenderer::Call>& b) {
+  // The same screen drawn from scratch into a new renderer of the active one's size.
+  std::vector<RecordingRenderer::Call> DrawAfresh() {
+    fresh = std::make_unique<RecordingRenderer>(active->width(), active->height());
+    active = fresh.get();
+    UseRenderer(active);
+    return Draw();
+  }
+  // `sameTextures`: off for a renderer of its own, whose textures are numbered afresh.
+  static bool Same(const std::vector<RecordingRenderer::Call>& a, const std::vector<RecordingRenderer::Call>& b,
+                   bool sameTextures = true) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-      if (a[i].texture != b[i].texture || a[i].indices != b[i].indices || a[i].clip != b[i].clip) return false;
+      if (sameTextures ? a[i].texture != b[i].texture : (a[i].texture == 0) != (b[i].texture == 0)) return false;
+      if (a[i].indices != b[i].indices || a[i].clip != b[i].clip) return false;
       if (a[i].vertices.size() != b[i].vertices.size()) return false;
       for (size_t v = 0; v < a[i].vertices.size(); ++v) {
         const RenderVertex &p = a[i].vertices[v], &q = b[i].vertices[v];
@@ -94,6 +105,7 @@ class DrawCacheTest : public UiTest {
   Sprite sprite{{1, 1}, {0.5f, 0.5f}, {1, 1}, {}};
   RecordingRenderer recorder{1920, 1080};
   RecordingRenderer small{1280, 720};
+  std::unique_ptr<RecordingRenderer> fresh;
   RecordingRenderer* active = &recorder;
   Canvas* canvas = nullptr;
   RectTransform* panel = nullptr;
@@ -129,6 +141,74 @@ TEST_F(DrawCacheTest, AGraphicThatDoesNotNameItsInputsIsBuiltEveryFrame) {
   EXPECT_EQ(box->builds, builds + 2);
 }
 
+// A busy screen of two hundred images: a change to one costs that one.
+class ManyImagesTest : public UiTest {
+ public:
+  void SetUp() override {
+    UiTest::SetUp();
+    UseRenderer(&recorder);
+    Canvas* canvas = MakeCanvas();
+    for (int i = 0; i < 200; ++i) {
+      images.push_back(MakeImage("Cell", canvas->transform(), {-900.0f + 90 * (i % 20), -450.0f + 90 * (i / 20)}, {80, 80}));
+      images.back()->color = Color(0.2f, 0.004f * i, 0.8f, 1);
+    }
+  }
+  void TearDown() override {
+    UiTest::TearDown();
+    UseRenderer(nullptr);
+  }
+  std::vector<RenderVertex> Draw() {
+    recorder.Clear(Color::black());
+    Frames(1);
+    std::vector<RenderVertex> all;
+    for (const auto& call : recorder.calls) all.insert(all.end(), call.vertices.begin(), call.vertices.end());
+    return all;
+  }
+  static int Differing(const std::vector<RenderVertex>& a, const std::vector<RenderVertex>& b) {
+    int n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+      n += a[i].position != b[i].position || !(a[i].color == b[i].color);
+    return n + static_cast<int>(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
+  }
+
+  Sprite sprite{{1, 1}, {0.5f, 0.5f}, {1, 1}, {}};
+  RecordingRenderer recorder{1920, 1080};
+  std::vector<Image*> images;
+};
+
+TEST_F(ManyImagesTest, OnlyTheChangedImageIsMadeAgain) {
+  UIEventSystem& ui = UIEventSystem::Get();
+  Draw();
+  const auto before = Draw();
+  const int meshes = ui.drawMeshBuilds(), batches = ui.drawBatchBuilds(), replays = ui.drawReplays();
+
+  images[57]->color = Color(1, 0, 0, 1);
+  const auto recoloured = Draw();
+  EXPECT_EQ(ui.drawMeshBuilds(), meshes + 1);
+  EXPECT_EQ(ui.drawBatchBuilds(), batches) << "the same shape is written in place";
+  EXPECT_EQ(ui.drawReplays(), replays);
+  EXPECT_EQ(Differing(before, recoloured), 4) << "one quad's corners";
+
+  // Moved: its rect says so, and it alone is placed again.
+  images[3]->rectTransform()->SetAnchoredPosition({0, 480});
+  const auto moved = Draw();
+  EXPECT_EQ(ui.drawMeshBuilds(), meshes + 2);
+  EXPECT_EQ(ui.drawBatchBuilds(), batches);
+  EXPECT_EQ(Differing(recoloured, moved), 4);
+
+  // Another texture splits the batches: they are made again, from one new mesh.
+  images[120]->sprite = &sprite;
+  Draw();
+  EXPECT_EQ(ui.drawMeshBuilds(), meshes + 3);
+  EXPECT_EQ(ui.drawBatchBuilds(), batches + 1);
+
+  // And at rest again, it is sent as it was.
+  Draw();
+  Draw();
+  EXPECT_EQ(ui.drawReplays(), replays + 2);
+  EXPECT_EQ(ui.drawMeshBuilds(), meshes + 3);
+}
+
 struct ChangeCase {
   const char* name;
   std::function<void(DrawCacheTest&)> change;
@@ -144,8 +224,10 @@ TEST_P(DrawCacheChangeTest, IsDrawnInTheNextFrame) {
   GetParam().change(*this);
   const auto after = Draw();
   EXPECT_FALSE(Same(before, after));
-  // And the new look is kept, not rebuilt into something else.
+  // And the new look is kept, not rebuilt into something else,
   EXPECT_TRUE(Same(Draw(), after));
+  // and is what the screen drawn from scratch looks like.
+  EXPECT_TRUE(Same(DrawAfresh(), after, false));
 }
 
 const ChangeCase kChanges[] = {

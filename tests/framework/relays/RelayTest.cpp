@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZoneFlags.h"
+#include "engine/core/Callbacks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Resources.h"
@@ -102,6 +105,24 @@ TEST_F(RelayTest, ContactRelaysPassOnBeginStayAndEndWithTheOtherObject) {
   const size_t stays = heard.stays.size();
   Frames(2);
   EXPECT_EQ(heard.stays.size(), stays);
+}
+
+// A relay listens for its own contact callback alone: the engine delivers a callback
+// (a Stay every step of a resting contact) only to the behaviours whose type overrides it.
+TEST_F(RelayTest, EachRelayListensOnlyForItsOwnContactCallback) {
+  namespace C = Engine::Callbacks;
+  constexpr std::uint32_t kContacts = C::kCollisionEnter | C::kCollisionStay | C::kCollisionExit | C::kTriggerEnter |
+                                      C::kTriggerStay | C::kTriggerExit;
+  GameObject* ball = Ball();
+  const std::vector<std::pair<Engine::Component*, std::uint32_t>> relays = {
+      {ball->AddComponent<CommonColliderEnter2D>(), C::kCollisionEnter},
+      {ball->AddComponent<CommonColliderStay2D>(), C::kCollisionStay},
+      {ball->AddComponent<CommonColliderExit2D>(), C::kCollisionExit},
+      {ball->AddComponent<CommonTriggerEnter2D>(), C::kTriggerEnter},
+      {ball->AddComponent<CommonTriggerStay2D>(), C::kTriggerStay},
+      {ball->AddComponent<CommonTriggerExit2D>(), C::kTriggerExit},
+  };
+  for (const auto& [relay, own] : relays) EXPECT_EQ(relay->callbacks() & kContacts, own);
 }
 
 TEST_F(RelayTest, OnlyLayersOfTheMaskPassAndReachBothEvents) {

@@ -25,6 +25,11 @@ class SceneEventTest : public TestSupport::EngineTest {
     Engine::LayerMask::SetLayerName(9, "Ground");
     Engine::LayerMask::SetLayerName(10, "Prop");
     ZoneFlags::journal.clear();
+    ZoneFlags::onRewire = nullptr;
+  }
+  void TearDown() override {
+    ZoneFlags::onRewire = nullptr;
+    EngineTest::TearDown();
   }
   GameObject* Load(const std::string& path) {
     GameObject* prefab = Engine::Resources::Load<GameObject>(path);
@@ -102,6 +107,40 @@ TEST_F(SceneEventTest, BrokenWiringIsReportedAndSkipped) {
   Frames(1);
   relay->_onTriggerStay2DEvent.Invoke();
   EXPECT_TRUE(ZoneFlags::journal.empty());
+}
+
+// A call that rewires its own event, or raises it again, changes only the raises that
+// start after it: the raise under way finishes the list it began with, at every depth.
+TEST_F(SceneEventTest, ACallThatRewiresOrRaisesItsOwnEventLeavesTheRaiseUnderWayAsItBegan) {
+  WriteFile("Prefabs/Relay.json", R"({
+    "name": "Relay",
+    "components": [{"type": "RelayTests.ZoneFlags"},
+                   {"type": "GameCore.CommonColliderEnter2D",
+                    "_colliderEnter2DEvent": [
+                      {"target": "Relay", "method": "RelayTests.ZoneFlags.Say", "argument": "first"},
+                      {"target": "Relay", "method": "RelayTests.ZoneFlags.Rewire"},
+                      {"target": "Relay", "method": "RelayTests.ZoneFlags.Say", "argument": "last"}]}]
+  })");
+  GameObject* relayObject = Load("Prefabs/Relay");
+  ASSERT_NE(relayObject, nullptr);
+  SceneEvent& event = relayObject->GetComponent<CommonColliderEnter2D>()->_colliderEnter2DEvent;
+  ASSERT_EQ(event.calls.size(), 3u);
+  SceneEvent::PersistentCall say = event.calls.front();
+  say.argument = "inner";
+  int raises = 0;
+  ZoneFlags::onRewire = [&] {
+    // The first time: the list is swapped for a single call and raised again from inside.
+    if (raises++ > 0) return;
+    event.calls.assign(1, say);
+    event.Invoke();
+  };
+  event.Invoke();
+  EXPECT_EQ(ZoneFlags::journal, (std::vector<std::string>{"first", "inner", "last"}));
+
+  // The next raise sees only the new wiring; raising it many times keeps to it.
+  ZoneFlags::journal.clear();
+  for (int i = 0; i < 3; ++i) event.Invoke();
+  EXPECT_EQ(ZoneFlags::journal, (std::vector<std::string>{"inner", "inner", "inner"}));
 }
 
 TEST_F(SceneEventTest, AFieldOfTheWrongShapeKeepsItsDefaultAndTheRestLoads) {

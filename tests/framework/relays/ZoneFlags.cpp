@@ -10,5 +10,6 @@ REGISTER_EVENT_METHOD(ZoneFlags, "RelayTests.ZoneFlags", SetGrounded);
 REGISTER_EVENT_METHOD(ZoneFlags, "RelayTests.ZoneFlags", Ping);
 REGISTER_EVENT_METHOD(ZoneFlags, "RelayTests.ZoneFlags", Hurt);
 REGISTER_EVENT_METHOD(ZoneFlags, "RelayTests.ZoneFlags", Say);
+REGISTER_EVENT_METHOD(ZoneFlags, "RelayTests.ZoneFlags", Rewire);
 
 }  // namespace RelayTests

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,14 @@ class ZoneFlags : public Engine::Behaviour {
   void Ping() { journal.push_back(gameObject()->name() + ".ping"); }
   void Hurt(float amount) { journal.push_back(gameObject()->name() + ".hurt " + std::to_string(int(amount))); }
   void Say(std::string text) { journal.push_back(text); }
+  // Runs what a test hooked here: wiring that changes or raises events from inside a call.
+  void Rewire() {
+    if (onRewire) onRewire();
+  }
 
   bool grounded = false;
   static inline std::vector<std::string> journal;
+  static inline std::function<void()> onRewire;
 };
 
 }  // namespace RelayTests

@@ -54,6 +54,23 @@ TEST_F(BaseAdsManagerTest, TimeAndSoundStopAndComeBack) {
   EXPECT_FALSE(BaseAdsManager::soundPaused());
 }
 
+TEST_F(BaseAdsManagerTest, AClosingAdGivesBackTheSpeedItFoundUnlessTheGameSetItsOwn) {
+  auto* ads = Engine::GameObject::Create("AdsManager")->AddComponent<BaseAdsManager>();
+  Frames(1);
+  // Over a guide step's slow motion, left alone: the slow motion goes on.
+  Engine::Time::SetTimeScale(0.3f);
+  ads->StopTime();
+  ads->ResetTime();
+  EXPECT_EQ(Engine::Time::timeScale(), 0.3f);
+  // The finish's slow motion ran out under the ad and set full speed: the ad's stale 0.3
+  // would leave the result screen in slow motion.
+  ads->StopTime();
+  Engine::Time::SetTimeScale(1);
+  ads->ResetTime();
+  EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(BaseAdsManager::soundPaused());
+}
+
 // "IsCloseAD" is a tester's switch: a release build ignores it, so an edited store
 // cannot hand out rewards without an ad.
 TEST_F(BaseAdsManagerTest, IsCloseAdPaysAtOnceOnlyInDevelopmentBuilds) {
