@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"
 #include "ui/SelfUIButton.h"
+#include "ui/UINavigation.h"
 
 namespace GameCore {
 
@@ -126,7 +127,8 @@ void UIPedalInput::Update() {
   s_taps = CountTaps(s_held);
   s_heldFrame = Engine::Time::frameCount();
 
-  if (exitButton && (Input::GetKeyDown(KeyCode::Escape) || Input::GetControllerButtonDown(ControllerButton::Start)))
+  if (exitButton && !UINavigation::Covered() &&
+      (Input::GetKeyDown(KeyCode::Escape) || Input::GetControllerButtonDown(ControllerButton::Start)))
     exitButton->Press();
 }
 
