@@ -26,16 +26,23 @@ using GameCore::Message;
 // Balances saturate instead of wrapping around.
 int Saturate(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
-// Asked every frame: the reentrant form does not re-read the time zone files each call.
+// Asked once a game second. Reading the local time is costly (the time zone is looked at
+// each time), and in every time zone, across clock changes too, a local day starts on a
+// quarter hour of UTC: the day read in the same quarter hour is still today.
 int TodayDayOfMonth() {
   std::time_t now = std::time(nullptr);
+  static std::time_t s_quarter = -1;
+  static int s_day = 0;
+  if (now >= 0 && now / 900 == s_quarter) return s_day;
   std::tm local{};
 #ifdef _WIN32
   if (localtime_s(&local, &now) != 0) return 1;
 #else
   if (!localtime_r(&now, &local)) return 1;
 #endif
-  return local.tm_mday;
+  s_quarter = now / 900;
+  s_day = local.tm_mday;
+  return s_day;
 }
 
 std::string Utf8(const std::filesystem::path& path) {
