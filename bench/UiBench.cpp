@@ -1,7 +1,10 @@
 // Figures of the UI toolkit: a frame that lays out and draws 200 widgets, against an
 // empty frame, with the null renderer and with SDL's software renderer. Each frame kind
 // is timed over many frames of a fresh screen (after 30 to settle); the kinds take turns
-// over five rounds and each figure is the median of its rounds.
+// over five rounds and each figure is the median of its rounds. Besides the frame laid
+// out again every frame: the same screen at rest (nothing written, so the UI sends its
+// last batches again), and the screen at rest but for one gauge that fills each frame
+// (one mesh made again and written over its old vertices).
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -24,7 +27,8 @@
 namespace {
 
 // A canvas with a grid of `count` widgets: panels, buttons with labels, filled gauges.
-Engine::RectTransform* BuildWidgets(int count) {
+// `gauge`, when given, is the last gauge made.
+Engine::RectTransform* BuildWidgets(int count, Engine::Image** gauge = nullptr) {
   auto* canvas = Engine::RectTransform::Create("Canvas");
   canvas->gameObject()->AddComponent<Engine::CanvasScaler>();
   canvas->gameObject()->AddComponent<Engine::Canvas>();
@@ -48,22 +52,28 @@ Engine::RectTransform* BuildWidgets(int count) {
     } else if (i % 3 == 1) {
       image->type = Engine::Image::Type::Filled;
       image->fillAmount = 0.3f + 0.01f * (i % 50);
+      if (gauge) *gauge = image;
     }
   }
   return grid;
 }
 
-// `rebuild`: the layout is made again every frame, as a screen does while it animates;
-// without it nothing changes from frame to frame (a static screen).
-double FrameSeconds(Engine::Renderer& renderer, bool withWidgets, bool rebuild = true) {
+// Rebuilt: the layout is made again every frame, as a screen does while it animates.
+// Static: nothing changes from frame to frame. OneGauge: static but for one gauge's fill.
+enum class Kind { Rebuilt, Static, OneGauge };
+
+double FrameSeconds(Engine::Renderer& renderer, bool withWidgets, Kind kind = Kind::Rebuilt) {
   Engine::Runtime::Reset();
   Engine::Runtime::Get().SetRenderer(&renderer);
   Engine::Runtime::Get().GetSubsystem<Engine::UIEventSystem>();
   // The empty frame has the canvas and its grid, with nothing in it.
-  Engine::RectTransform* grid = BuildWidgets(withWidgets ? 200 : 0);
+  Engine::Image* gauge = nullptr;
+  Engine::RectTransform* grid = BuildWidgets(withWidgets ? 200 : 0, &gauge);
+  int frames = 0;
   auto frame = [&] {
     renderer.Clear(Engine::Color(0, 0, 0, 1));
-    if (rebuild) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
+    if (kind == Kind::Rebuilt) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
+    if (kind == Kind::OneGauge && gauge) gauge->fillAmount = static_cast<float>(++frames % 100) / 100;
     Engine::Tick(1.0f / 60.0f);
   };
   for (int i = 0; i < 30; ++i) frame();
@@ -74,23 +84,24 @@ double FrameSeconds(Engine::Renderer& renderer, bool withWidgets, bool rebuild =
 }
 
 struct Figures {
-  double full = 0, empty = 0, still = 0;
+  double full = 0, empty = 0, still = 0, oneGauge = 0;
 };
 
 // The three kinds of frame take turns, five rounds of each, so that a machine busy for a
 // while weighs on all of them alike; the median of each.
 Figures Measure(Engine::Renderer& renderer) {
-  std::vector<double> full, empty, still;
+  std::vector<double> full, empty, still, oneGauge;
   for (int round = 0; round < 5; ++round) {
     full.push_back(FrameSeconds(renderer, true));
     empty.push_back(FrameSeconds(renderer, false));
-    still.push_back(FrameSeconds(renderer, true, false));
+    still.push_back(FrameSeconds(renderer, true, Kind::Static));
+    oneGauge.push_back(FrameSeconds(renderer, true, Kind::OneGauge));
   }
   auto median = [](std::vector<double>& v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  return {median(full), median(empty), median(still)};
+  return {median(full), median(empty), median(still), median(oneGauge)};
 }
 
 const Figures& NullFigures() {
@@ -105,7 +116,7 @@ const Figures& SdlFigures() {
   static Figures f = [] {
     std::string error;
     auto renderer = Engine::SdlRenderer::Offscreen(1280, 720, &error);
-    return renderer ? Measure(*renderer) : Figures{-1, 1};
+    return renderer ? Measure(*renderer) : Figures{-1, 1, -1, -1};
   }();
   return f;
 }
@@ -118,5 +129,10 @@ Bench::Register sdlUs(33, "ui_200_widgets_sdl_frame_us", [] { return SdlFigures(
 // The same screen with nothing changing, against the one laid out every frame.
 Bench::Register staticUs(34, "ui_200_widgets_static_null_frame_us", [] { return NullFigures().still * 1e6; });
 Bench::Register staticRatio(35, "ui_200_widgets_static_vs_rebuilt", [] { return NullFigures().still / NullFigures().full; });
+// The screen at rest but for one gauge, against the same screen wholly at rest: what one
+// changed graphic costs.
+Bench::Register gaugeUs(36, "ui_200_widgets_one_gauge_null_frame_us", [] { return NullFigures().oneGauge * 1e6; });
+Bench::Register gaugeRatio(37, "ui_200_widgets_one_gauge_vs_static",
+                           [] { return NullFigures().oneGauge / NullFigures().still; });
 
 }  // namespace

@@ -114,14 +114,15 @@ void BaseGuid::MarkDone() {
 
 void BaseGuid::WatchPedal(bool accelerator) {
   GameCore::SelfUIButton* pedal = Pedal(accelerator);
-  _pedalHeld = pedal && pedal->IsHeld();
+  _pedalPresses = pedal ? pedal->Presses() : 0;
 }
 
 bool BaseGuid::PedalWentDown(bool accelerator) {
+  // Counted from the pedal's down events, so a tap let go within one frame counts too.
   GameCore::SelfUIButton* pedal = Pedal(accelerator);
-  const bool held = pedal && pedal->IsHeld();
-  const bool wentDown = held && !_pedalHeld;
-  _pedalHeld = held;
+  const unsigned long long presses = pedal ? pedal->Presses() : 0;
+  const bool wentDown = presses > _pedalPresses;
+  _pedalPresses = presses;
   return wentDown;
 }
 

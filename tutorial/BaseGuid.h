@@ -105,8 +105,9 @@ class BaseGuid : public GameCore::UIBasePanel {
   static GameCore::SelfUIButton* Pedal(bool accelerator);
   // Points a "Hand" at the edge of its highlight that faces the middle of the screen.
   static void AimHand(Engine::RectTransform* hand, bool fromAbove);
-  // Notes whether the pedal is held now; PedalWentDown then reports a new press of it,
-  // whatever made it (a finger through the highlight, a key, a controller).
+  // Notes the pedal's presses so far; PedalWentDown then reports a new press of it,
+  // whatever made it (a finger through the highlight, a key, a controller), held or
+  // already let go.
   void WatchPedal(bool accelerator);
   bool PedalWentDown(bool accelerator);
   // Clears the step's save flag (each step its own).
@@ -131,7 +132,7 @@ class BaseGuid : public GameCore::UIBasePanel {
   Engine::TweenHandle _pulse;
   // Set when the step is queued, so it is queued once per wait.
   bool _registered = false;
-  bool _pedalHeld = false;
+  unsigned long long _pedalPresses = 0;
 
   // What the highlight was last placed from by PlaceFocusIfMoved.
   struct Placement {

@@ -4,6 +4,28 @@
 
 namespace Engine {
 
+namespace {
+const nlohmann::json& NoValues() {
+  static const nlohmann::json none = nlohmann::json::object();
+  return none;
+}
+// Plain values are written without a context.
+class NoFieldContext final : public FieldContext {
+ public:
+  void DeferReference(std::string, std::function<void(GameObject*)>) override {}
+  nlohmann::json NameReference(const Object*) override { return nullptr; }
+  std::string Source() const override { return "a copy"; }
+};
+}  // namespace
+
+Fields::Fields(Mode mode, FieldTape& tape, FieldContext& context)
+    : mode_(mode), in_(&NoValues()), out_(nullptr), tape_(&tape), context_(context) {}
+
+FieldContext& FieldTape::NoContext() {
+  static NoFieldContext context;
+  return context;
+}
+
 void Fields::Warn(const std::string& key, const char* what) {
   Debug::LogWarning(context_.Source() + ": field \"" + key + "\" ignored (" + what + ")");
 }

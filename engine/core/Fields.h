@@ -1,10 +1,12 @@
 #pragma once
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -79,6 +81,101 @@ Asset* LoadAssetForField(const std::type_info& type, const std::string& path);
 template <class T, class = void>
 struct FieldCodec;
 
+template <class T>
+inline constexpr bool kPlainField = std::is_arithmetic_v<T> || std::is_same_v<T, Vector2> ||
+                                    std::is_same_v<T, Vector3> || std::is_same_v<T, Rect> || std::is_same_v<T, Color>;
+
+// A component's fields on their way from an object to its copy. Values that come back
+// from their file form exactly as they went in (numbers, vectors, colours, strings) are
+// kept as they are; the rest in their file form, for their codec to read as from a file.
+// A field read as another type than it was written goes through the file form too.
+class FieldTape {
+ public:
+  template <class T>
+  void Put(std::string_view name, const T& value, FieldContext& context) {
+    Entry& e = Slot(name);
+    e.type = &typeid(T);
+    if constexpr (kPlainField<T>) {
+      static_assert(sizeof(T) <= sizeof(e.plain));
+      std::memcpy(e.plain, &value, sizeof(T));
+      e.toJson = &PlainToJson<T>;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      e.text = value;
+      e.toJson = &TextToJson;
+    } else {
+      FieldCodec<T>::Write(e.value, value, context);
+    }
+  }
+  bool Has(std::string_view name) const { return Find(name) != nullptr; }
+  // False when no field of that name was written; throws as the field's codec throws.
+  template <class T>
+  bool Take(std::string_view name, T& value, FieldContext& context) {
+    const Entry* e = Find(name);
+    if (!e) return false;
+    if (*e->type == typeid(T)) {
+      if constexpr (kPlainField<T>) {
+        std::memcpy(&value, e->plain, sizeof(T));
+        return true;
+      } else if constexpr (std::is_same_v<T, std::string>) {
+        value = e->text;
+        return true;
+      }
+    }
+    if (e->toJson) {
+      nlohmann::json j;
+      e->toJson(*e, j);
+      FieldCodec<T>::Read(j, value, context);
+    } else {
+      FieldCodec<T>::Read(e->value, value, context);
+    }
+    return true;
+  }
+  // Reading starts again from the first field written.
+  void Rewind() const { cursor_ = 0; }
+
+ private:
+  struct Entry {
+    std::string name;
+    const std::type_info* type = nullptr;
+    alignas(16) unsigned char plain[16] = {};
+    std::string text;
+    nlohmann::json value;
+    void (*toJson)(const Entry&, nlohmann::json&) = nullptr;
+  };
+  static FieldContext& NoContext();
+  template <class T>
+  static void PlainToJson(const Entry& e, nlohmann::json& j) {
+    T value;
+    std::memcpy(&value, e.plain, sizeof(T));
+    FieldCodec<T>::Write(j, value, NoContext());
+  }
+  static void TextToJson(const Entry& e, nlohmann::json& j) { j = e.text; }
+  // A name written again replaces its value, as a key of a file object would.
+  Entry& Slot(std::string_view name) {
+    for (Entry& e : entries_)
+      if (e.name == name) {
+        e = Entry{};
+        e.name.assign(name);
+        return e;
+      }
+    Entry& e = entries_.emplace_back();
+    e.name.assign(name);
+    return e;
+  }
+  // Fields are mostly read in the order they were written.
+  const Entry* Find(std::string_view name) const {
+    if (cursor_ < entries_.size() && entries_[cursor_].name == name) return &entries_[cursor_++];
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].name == name) {
+        cursor_ = i + 1;
+        return &entries_[i];
+      }
+    return nullptr;
+  }
+  std::vector<Entry> entries_;
+  mutable size_t cursor_ = 0;
+};
+
 // Reads or writes a component's fields by name. Components list their fields in
 // Describe; the same list serves scene files, templates and copies.
 class Fields {
@@ -90,15 +187,20 @@ class Fields {
   // Reading only: the values stay where they are (a parsed file, a copy's data).
   Fields(const nlohmann::json& data, FieldContext& context)
       : mode_(Mode::Read), in_(&data), out_(nullptr), context_(context) {}
+  // Writing into a tape, or reading from one: a copy made without the file form.
+  Fields(Mode mode, FieldTape& tape, FieldContext& context);
 
   bool reading() const { return mode_ == Mode::Read; }
   bool writing() const { return mode_ == Mode::Write; }
   FieldContext& context() { return context_; }
-  // The values read, or written so far.
+  // The values read, or written so far (nothing, with a tape).
   const nlohmann::json& data() const { return *in_; }
+  // Whether the values read hold a field of that name.
+  bool has(std::string_view name) const { return tape_ ? tape_->Has(name) : in_->contains(name); }
 
   template <class T>
   Fields& operator()(std::string_view name, T& value) {
+    if (tape_) return Tape(name, value);
     if (mode_ == Mode::Write) {
       FieldCodec<T>::Write((*out_)[std::string(name)], value, context_);
       return *this;
@@ -118,10 +220,26 @@ class Fields {
   }
 
  private:
+  template <class T>
+  Fields& Tape(std::string_view name, T& value) {
+    if (mode_ == Mode::Write) {
+      tape_->Put(name, value, context_);
+      return *this;
+    }
+    try {
+      if (tape_->Take(name, value, context_) && context_.ChecksWorldBounds()) CheckWorldBounds(name, value);
+    } catch (const OutOfWorldBounds&) {
+      throw;
+    } catch (const std::exception& e) {
+      Warn(std::string(name), e.what());
+    }
+    return *this;
+  }
   void Warn(const std::string& key, const char* what);
   Mode mode_;
   const nlohmann::json* in_;
   nlohmann::json* out_;
+  FieldTape* tape_ = nullptr;
   FieldContext& context_;
 };
 

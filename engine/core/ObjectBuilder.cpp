@@ -269,7 +269,7 @@ json SerializeObject(const GameObject& go, FieldContext& context) {
     c->Describe(writer);
     if (c.get() == go.transform()) {
       cj["type"] = type.empty() ? "Transform" : type;
-      j["transform"] = cj;
+      j["transform"] = std::move(cj);
       continue;
     }
     if (type.empty()) {
@@ -288,22 +288,104 @@ json SerializeObject(const GameObject& go, FieldContext& context) {
   return j;
 }
 
+// A copy's objects as the original holds them, taken whole before the copy is built (a
+// copy placed under its own original must not copy itself), without the file form.
+struct ComponentPlan {
+  std::string type;
+  FieldTape fields;
+};
+struct ObjectPlan {
+  std::string name, tag, transformType;
+  int layer = 0;
+  bool active = true;
+  FieldTape transform;
+  std::vector<ComponentPlan> components;
+  std::vector<ObjectPlan> children;
+};
+
+// Takes what SerializeObject writes, in the same order and with the same overrides.
+void Record(const GameObject& go, ObjectPlan& plan, FieldContext& context) {
+  plan.name = go.name();
+  plan.tag = go.tag();
+  plan.layer = go.layer();
+  plan.active = go.activeSelf();
+  for (const auto& c : go.components()) {
+    const std::string& type = ComponentRegistry::NameOf(typeid(*c));
+    FieldTape tape;
+    Fields writer(Fields::Mode::Write, tape, context);
+    c->Describe(writer);
+    if (c.get() == go.transform()) {
+      plan.transformType = type.empty() ? "Transform" : type;
+      tape.Put("type", plan.transformType, context);
+      plan.transform = std::move(tape);
+      continue;
+    }
+    if (type.empty()) {
+      Debug::LogError("A component of " + go.name() + " cannot be copied: its type is not registered");
+      continue;
+    }
+    tape.Put("type", type, context);
+    if (auto* b = dynamic_cast<const Behaviour*>(c.get())) tape.Put("enabled", b->enabled(), context);
+    plan.components.push_back({type, std::move(tape)});
+  }
+  plan.children.resize(static_cast<size_t>(go.transform()->childCount()));
+  for (int i = 0; i < go.transform()->childCount(); ++i)
+    Record(*go.transform()->GetChild(i)->gameObject(), plan.children[static_cast<size_t>(i)], context);
+}
+
+void ApplyTape(Component& component, const FieldTape& tape, FieldContext& context) {
+  tape.Rewind();
+  // Reading takes nothing away from the tape; the const is the caller's promise.
+  FieldTape& fields = const_cast<FieldTape&>(tape);
+  Fields reader(Fields::Mode::Read, fields, context);
+  component.Describe(reader);
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    bool enabled = false;
+    if (fields.Take("enabled", enabled, context)) b->SetEnabled(enabled);
+  }
+}
+
+// Builds what BuildObject builds from a copy's file form, in the same order.
+GameObject* BuildCopy(const ObjectPlan& plan, Scene* scene, Transform* parent, BuildContext& context, int depth) {
+  if (depth > JsonText::kMaxDepth) throw std::runtime_error("objects nest more than " +
+                                                             std::to_string(JsonText::kMaxDepth) + " deep");
+  Runtime& rt = Runtime::Get();
+  const size_t pendingBefore = context.PendingCount();
+  GameObject* go = rt.NewObject(plan.name, scene);
+  if (plan.transformType != "Transform") go->ReplaceTransform(plan.transformType);
+  if (parent) go->transform()->SetParent(parent, false);
+  go->SetTag(plan.tag);
+  go->SetLayer(plan.layer);
+  go->SetActiveSelfUnwoken(plan.active);
+  const bool filled = FillOrSkip(go, context, pendingBefore, [&] {
+    ApplyTape(*go->transform(), plan.transform, context);
+    for (const ComponentPlan& cp : plan.components) {
+      Component* c = go->AddComponent(cp.type);
+      if (!c) {
+        Debug::LogError(context.Source() + ": unknown component type \"" + cp.type + "\" on " + go->name());
+        continue;
+      }
+      ApplyTape(*c, cp.fields, context);
+    }
+  });
+  if (!filled) return nullptr;
+  for (const ObjectPlan& child : plan.children) BuildCopy(child, scene, go->transform(), context, depth + 1);
+  return go;
+}
+
 }  // namespace
 
-std::vector<GameObject*> ObjectBuilder::BuildFile(const json& file, Scene* scene, Transform* parent,
-                                                  const std::string& source,
-                                                  const std::function<void(GameObject&)>& beforeWake, bool fromFile) {
+// What every build shares: references resolved once all objects exist, then the roots
+// placed and woken together.
+template <class BuildRoots>
+std::vector<GameObject*> ObjectBuilder::BuildBatch(const std::string& source, const std::function<void(GameObject&)>& beforeWake,
+                                                 bool fromFile, BuildRoots build) {
   Runtime& rt = Runtime::Get();
   BuildContext context(source, fromFile);
   std::vector<GameObject*> roots;
   rt.BeginBatch();
   try {
-    if (file.contains("objects")) {
-      for (const json& j : file.at("objects"))
-        if (GameObject* go = BuildObject(j, scene, parent, context, 0)) roots.push_back(go);
-    } else if (GameObject* go = BuildObject(file, scene, parent, context, 0)) {
-      roots.push_back(go);
-    }
+    build(context, roots);
     context.Resolve(roots);
   } catch (const std::exception& e) {
     Debug::LogError(source + ": " + e.what());
@@ -314,6 +396,19 @@ std::vector<GameObject*> ObjectBuilder::BuildFile(const json& file, Scene* scene
   }
   rt.EndBatch(roots);
   return roots;
+}
+
+std::vector<GameObject*> ObjectBuilder::BuildFile(const json& file, Scene* scene, Transform* parent,
+                                                  const std::string& source,
+                                                  const std::function<void(GameObject&)>& beforeWake, bool fromFile) {
+  return BuildBatch(source, beforeWake, fromFile, [&](BuildContext& context, std::vector<GameObject*>& roots) {
+    if (const json* objects = Member(file, "objects")) {
+      for (const json& j : *objects)
+        if (GameObject* go = BuildObject(j, scene, parent, context, 0)) roots.push_back(go);
+    } else if (GameObject* go = BuildObject(file, scene, parent, context, 0)) {
+      roots.push_back(go);
+    }
+  });
 }
 
 std::vector<GameObject*> ObjectBuilder::Build(const json& file, Scene* scene, Transform* parent,
@@ -336,8 +431,16 @@ json ObjectBuilder::Serialize(const GameObject& root) {
 
 GameObject* ObjectBuilder::Clone(const GameObject& original, Scene* scene, Transform* parent,
                                  const std::function<void(GameObject&)>& beforeWake) {
-  json data = Serialize(original);
-  auto roots = BuildFile(data, scene, parent, "copy of " + original.name(), beforeWake, false);
+  // The same copy as building Serialize(original) would give, without the file form.
+  ObjectPlan plan;
+  {
+    SerializeContext context(original);
+    Record(original, plan, context);
+  }
+  auto roots = BuildBatch("copy of " + original.name(), beforeWake, false,
+                          [&](BuildContext& context, std::vector<GameObject*>& built) {
+                            if (GameObject* go = BuildCopy(plan, scene, parent, context, 0)) built.push_back(go);
+                          });
   return roots.empty() ? nullptr : roots[0];
 }
 

@@ -37,6 +37,11 @@ class ObjectBuilder {
   static std::vector<GameObject*> BuildFile(const nlohmann::json& file, Scene* scene, Transform* parent,
                                             const std::string& source,
                                             const std::function<void(GameObject&)>& beforeWake, bool fromFile);
+  // Builds roots with `build`, resolves their references, then places and wakes them.
+  template <class BuildRoots>
+  static std::vector<GameObject*> BuildBatch(const std::string& source,
+                                             const std::function<void(GameObject&)>& beforeWake, bool fromFile,
+                                             BuildRoots build);
 };
 
 }  // namespace Engine

@@ -90,6 +90,10 @@ class Transform : public Component {
     version = v;
     return t == top;
   }
+  // Engine use: how many of its object's drawables the world renderer lists, so that a
+  // walk over moved trees looks up only the objects that have some.
+  void CountDrawables(int delta) { drawables_ += delta; }
+  bool hasDrawables() const { return drawables_ > 0; }
   // Whether it or an ancestor is a UI rect.
   bool UnderRect() const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -146,6 +150,7 @@ class Transform : public Component {
   mutable unsigned long long treeVersion_ = 0;
   unsigned long long treeTouched_ = 0;
   bool touchListed_ = false;
+  int drawables_ = 0;
   unsigned long long visitPass_ = 0;
 };
 

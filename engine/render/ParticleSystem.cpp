@@ -106,7 +106,7 @@ void ParticleSystem::Simulate(float dt) {
   // Stopped with nothing left in the air: nothing to age or emit.
   if (dt <= 0 || (alive_ == 0 && !playing_)) return;
   // Age and move; the dead swap with the last live one.
-  const Vector2 g = Physics2D::gravity() * gravityModifier;
+  const Vector2 g = alive_ > 0 ? Physics2D::gravity() * gravityModifier : Vector2{};
   const float keep = drag > 0 ? std::max(0.0f, 1.0f - drag * dt) : 1.0f;
   for (int i = 0; i < alive_;) {
     Particle& p = particles_[static_cast<size_t>(i)];

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -189,7 +191,29 @@ std::unique_ptr<Asset> LoadSpriteResource(const std::string& path) {
     Debug::LogError("Sprite \"" + path + "\" is not valid JSON: " + why);
     return nullptr;
   }
-  return Sprite::FromJson(*data, path);
+  // Nor are its shapes, when the same parsed text gave them without a word the first
+  // time (a faulty sprite is read again, so that its warnings are given again).
+  struct Kept {
+    std::shared_ptr<const nlohmann::json> source;
+    Vector2 size, pivot, canvas;
+    std::vector<VectorShape> shapes;
+  };
+  static std::mutex mutex;
+  static std::unordered_map<std::string, Kept> kept;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = kept.find(path); it != kept.end() && it->second.source == data)
+      return std::make_unique<Sprite>(it->second.size, it->second.pivot, it->second.canvas, it->second.shapes);
+  }
+  int messages = 0;
+  const int listener = Debug::AddListener([&messages](LogType, std::string_view) { ++messages; });
+  std::unique_ptr<Sprite> sprite = Sprite::FromJson(*data, path);
+  Debug::RemoveListener(listener);
+  if (sprite && messages == 0) {
+    std::lock_guard lock(mutex);
+    kept[path] = {data, sprite->size(), sprite->pivot(), sprite->canvasSize(), sprite->shapes()};
+  }
+  return sprite;
 }
 
 // Pixels rasterised in the current frame, by all sprites.

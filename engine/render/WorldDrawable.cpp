@@ -14,7 +14,8 @@ WorldDrawable::WorldDrawable() : sequence_(++g_drawableSequence) {}
 
 WorldDrawable::~WorldDrawable() {
   // Freed while still listed (its object went without being disabled): the renderer must
-  // not keep the pointer.
+  // not keep the pointer. Its transform may be freed already: it is not counted down.
+  countedOn_ = nullptr;
   if (renderer_) renderer_->RemoveDrawable(this);
 }
 

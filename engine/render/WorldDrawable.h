@@ -7,6 +7,7 @@
 
 namespace Engine {
 
+class Transform;
 class WorldRenderer;
 struct WorldView;
 
@@ -47,6 +48,7 @@ class WorldDrawable : public Behaviour {
   bool boundsDirty_ = false;
   bool indexed_ = false;  // in the index of settled drawables, else on the moving list
   bool listed_ = false;   // registered with renderer_
+  Transform* countedOn_ = nullptr;  // the transform whose drawable count includes it
 };
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #include "engine/render/WorldRenderer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +18,10 @@ namespace {
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax();
 }
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameRect(const Rect& a, const Rect& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.width, b.width) && SameBits(a.height, b.height);
+}
 }  // namespace
 
 // A drawable that has not moved for this many frames joins the index of settled ones.
@@ -29,6 +35,8 @@ WorldRenderer::~WorldRenderer() {
   for (WorldDrawable* d : drawables_) {
     d->renderer_ = nullptr;
     d->listed_ = d->indexed_ = d->boundsDirty_ = false;
+    if (d->countedOn_) d->countedOn_->CountDrawables(-1);
+    d->countedOn_ = nullptr;
   }
 }
 
@@ -42,6 +50,9 @@ void WorldRenderer::AddDrawable(WorldDrawable* drawable) {
   drawable->indexed_ = false;
   drawables_.push_back(drawable);
   byObject_[drawable->gameObject()].push_back(drawable);
+  drawable->countedOn_ = drawable->transform();
+  drawable->countedOn_->CountDrawables(1);
+  listChanged_ = true;
   moving_.push_back(drawable);
   MarkDirty(drawable);
 }
@@ -51,6 +62,9 @@ void WorldRenderer::RemoveDrawable(WorldDrawable* drawable) {
   drawable->listed_ = false;
   drawable->renderer_ = nullptr;
   std::erase(drawables_, drawable);
+  if (drawable->countedOn_) drawable->countedOn_->CountDrawables(-1);
+  drawable->countedOn_ = nullptr;
+  listChanged_ = true;
   auto it = byObject_.find(drawable->gameObject());
   if (it != byObject_.end()) {
     std::erase(it->second, drawable);
@@ -74,9 +88,11 @@ void WorldRenderer::MarkDirty(WorldDrawable* drawable) {
 void WorldRenderer::MarkMoved(Transform* t, unsigned long long pass) {
   // Reached already this pass, from a touched ancestor or itself: its subtree is marked.
   if (!t->FirstVisit(pass)) return;
-  auto it = byObject_.find(t->gameObject());
-  if (it != byObject_.end())
-    for (WorldDrawable* d : it->second) MarkDirty(d);
+  if (t->hasDrawables()) {
+    auto it = byObject_.find(t->gameObject());
+    if (it != byObject_.end())
+      for (WorldDrawable* d : it->second) MarkDirty(d);
+  }
   for (int i = 0; i < t->childCount(); ++i) MarkMoved(t->GetChild(i), pass);
 }
 
@@ -87,6 +103,7 @@ void WorldRenderer::Refresh() {
   static unsigned long long passes = 0;
   const unsigned long long pass = ++passes;
   for (Transform* t : touched_) MarkMoved(t, pass);
+  if (!dirty_.empty()) listChanged_ = true;
   for (WorldDrawable* d : dirty_) {
     d->boundsDirty_ = false;
     d->cachedBounds_ = d->bounds();
@@ -106,6 +123,7 @@ void WorldRenderer::Refresh() {
     }
     d->indexed_ = true;
     indexStale_ = true;
+    listChanged_ = true;
     moving_[i] = moving_.back();
     moving_.pop_back();
   }
@@ -185,6 +203,23 @@ void WorldRenderer::Render(Renderer& renderer) {
   // A renderer that keeps no pixels (headless runs) needs no geometry: what would be
   // drawn is still worked out and counted, but not sorted or made into triangles.
   const bool drawsPixels = renderer.drawsPixels();
+  if (!drawsPixels) {
+    // The same drawables, bounds, view, mask, layers and activity as last frame: the
+    // same counts.
+    const CullKey key{camera, view, camera->cullingMask.value(), GameObject::layerChanges(), Transform::treeChanges(), true};
+    const bool same = !listChanged_ && culledFor_.valid && culledFor_.camera == key.camera &&
+                      SameRect(culledFor_.view, key.view) && culledFor_.mask == key.mask &&
+                      culledFor_.layers == key.layers && culledFor_.trees == key.trees;
+    culledFor_ = key;
+    listChanged_ = false;
+    if (same) {
+      drawn_ = lastDrawn_;
+      culled_ = lastCulled_;
+      return;
+    }
+  } else {
+    culledFor_.valid = false;
+  }
   visible_.clear();
   for (WorldDrawable* d : moving_) Consider(d, *camera, view, drawsPixels);
   // Settled ones: from the first whose reach gets into the view to the last that starts
@@ -193,7 +228,11 @@ void WorldRenderer::Render(Renderer& renderer) {
   const size_t first = i;
   for (; i < index_.size() && index_[i]->cachedBounds_.x <= view.xMax(); ++i) Consider(index_[i], *camera, view, drawsPixels);
   culled_ += static_cast<int>(index_.size() - (i - first));
-  if (!drawsPixels) return;
+  if (!drawsPixels) {
+    lastDrawn_ = drawn_;
+    lastCulled_ = culled_;
+    return;
+  }
   std::sort(visible_.begin(), visible_.end(), [](const Entry& a, const Entry& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;

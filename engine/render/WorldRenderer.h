@@ -63,6 +63,20 @@ class WorldRenderer final : public Subsystem {
   unsigned long long frame_ = 0;
   std::vector<Ref<Camera>> cameras_;  // in creation order
   std::vector<Entry> visible_;
+  // What the last frame's culling saw; a renderer that keeps no pixels gets the same
+  // counts again without a look at each drawable when none of it has changed since.
+  struct CullKey {
+    const Camera* camera = nullptr;
+    Rect view;
+    unsigned int mask = 0;
+    unsigned long long layers = 0;
+    unsigned long long trees = 0;
+    bool valid = false;
+  };
+  CullKey culledFor_;
+  bool listChanged_ = true;  // drawables added, gone, moved or settled since the last look
+  int lastDrawn_ = 0;
+  int lastCulled_ = 0;
   DrawBatch batch_;
   int drawn_ = 0;
   int culled_ = 0;

@@ -180,6 +180,34 @@ bool KeyValueStore::OpenFile(bool* damaged, std::string* why) {
     return false;
   }
 
+  // The journal and how it syncs: WAL, where a commit survives the process dying and
+  // Save() checkpoints for power cuts.
+  auto useJournal = [&]() -> int {
+    std::string mode;
+    int code = QueryText("PRAGMA journal_mode=WAL", &mode);
+    if (code != SQLITE_OK) return code;
+    if (mode != "wal") {
+      // Still crash-safe with a rollback journal, only slower.
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                  "The prefs store %s could not use WAL mode (journal mode %s)", Utf8(file_).c_str(),
+                  mode.c_str());
+    }
+    return sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  };
+  // A new, empty file takes its journal before its table, and without syncing: the syncs
+  // of a rollback journal and of a change of journal cost a first launch tens of
+  // milliseconds, and would only protect a file that holds nothing yet (one damaged by a
+  // power cut now is set aside and started afresh). The table is then one WAL commit. A
+  // file with pages keeps the order above: nothing is written before its table is found sound.
+  std::string pages;
+  rc = QueryText("PRAGMA page_count", &pages);
+  if (rc != SQLITE_OK) return fail(rc);
+  const bool fresh = pages == "0";
+  if (fresh) {
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK || (rc = useJournal()) != SQLITE_OK) return fail(rc);
+  }
+
   if (!CreateSchema()) {
     // A sound database whose prefs table has another shape is not ours to use.
     int code = sqlite3_extended_errcode(db_);
@@ -188,20 +216,7 @@ bool KeyValueStore::OpenFile(bool* damaged, std::string* why) {
     CloseDatabase();
     return false;
   }
-
-  std::string mode;
-  rc = QueryText("PRAGMA journal_mode=WAL", &mode);
-  if (rc != SQLITE_OK) return fail(rc);
-  if (mode != "wal") {
-    // Still crash-safe with a rollback journal, only slower.
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
-                "The prefs store %s could not use WAL mode (journal mode %s)", Utf8(file_).c_str(),
-                mode.c_str());
-  }
-
-  // A commit survives the process dying; Save() checkpoints for power cuts.
-  rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
+  if (!fresh && (rc = useJournal()) != SQLITE_OK) return fail(rc);
   return true;
 }
 

@@ -12,12 +12,12 @@ class GridLayoutGroup : public LayoutGroup {
   enum class Axis { Horizontal, Vertical };
   enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
-  Vector2 cellSize{100, 100};
-  Vector2 spacing;
-  Corner startCorner = Corner::UpperLeft;
-  Axis startAxis = Axis::Horizontal;
-  Constraint constraint = Constraint::Flexible;
-  int constraintCount = 2;
+  Watched<Vector2> cellSize{stamp_, Vector2{100, 100}};
+  Watched<Vector2> spacing{stamp_};
+  Watched<Corner> startCorner{stamp_, Corner::UpperLeft};
+  Watched<Axis> startAxis{stamp_, Axis::Horizontal};
+  Watched<Constraint> constraint{stamp_, Constraint::Flexible};
+  Watched<int> constraintCount{stamp_, 2};
 
   void CalculateLayoutInputHorizontal() override;
   void CalculateLayoutInputVertical() override;

@@ -25,7 +25,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
-  const float combinedPadding = axis == 0 ? padding.horizontal() : padding.vertical();
+  const float combinedPadding = axis == 0 ? padding->horizontal() : padding->vertical();
   const bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
   const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
@@ -62,7 +62,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   const bool alongOtherAxis = isVertical != (axis == 1);
   const auto& children = rectChildren();
   if (alongOtherAxis) {
-    const float inner = size - (axis == 0 ? padding.horizontal() : padding.vertical());
+    const float inner = size - (axis == 0 ? padding->horizontal() : padding->vertical());
     for (RectTransform* child : children) {
       float min, preferred, flexible;
       GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -77,12 +77,12 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     return;
   }
-  float pos = axis == 0 ? padding.left : padding.top;
+  float pos = axis == 0 ? padding->left : padding->top;
   float flexibleMultiplier = 0;
   const float surplus = size - GetTotalPreferredSize(axis);
   if (surplus > 0) {
     if (GetTotalFlexibleSize(axis) == 0) {
-      pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()));
+      pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - (axis == 0 ? padding->horizontal() : padding->vertical()));
     } else {
       flexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
     }

@@ -8,11 +8,11 @@ namespace Engine {
 // by flexibility; childForceExpand makes every child flexible.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
-  float spacing = 0;
-  bool childForceExpandWidth = true;
-  bool childForceExpandHeight = true;
-  bool childControlWidth = true;
-  bool childControlHeight = true;
+  Watched<float> spacing{stamp_, 0};
+  Watched<bool> childForceExpandWidth{stamp_, true};
+  Watched<bool> childForceExpandHeight{stamp_, true};
+  Watched<bool> childControlWidth{stamp_, true};
+  Watched<bool> childControlHeight{stamp_, true};
 
   void Describe(Fields& fields) override;
 

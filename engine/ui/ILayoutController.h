@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ui/SignatureHash.h"
+#include "engine/ui/Watched.h"
 
 namespace Engine {
 
@@ -26,6 +27,8 @@ class ILayoutController {
   // signature reads. False: not known, and the signature is worked out on every pass.
   virtual bool AddOwnSettings(SignatureHash& hash) const { return false; }
   virtual void ListSizedRects(std::vector<RectTransform*>& out) const {}
+  // The stamp its settings mark, when AddOwnSettings adds nothing else; null: added every pass.
+  virtual const ChangeStamp* settingsStamp() const { return nullptr; }
 };
 
 }  // namespace Engine

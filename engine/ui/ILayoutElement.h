@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/ui/SignatureHash.h"
+#include "engine/ui/Watched.h"
 
 namespace Engine {
 
@@ -22,6 +23,14 @@ class ILayoutElement {
   // directly. The rect, the tree and LayoutElement's setters are watched anyway. False:
   // not known, and a group reading this element checks its sizes on every pass.
   virtual bool AddSizeInputs(SignatureHash& hash) const { return false; }
+  // The stamp that every input of AddSizeInputs marks, so that layout's quick check
+  // compares a count instead of the inputs. Null: the inputs are added every pass.
+  virtual const ChangeStamp* sizeStamp() const { return nullptr; }
+  // For elements whose sizes have no inputs beyond the rect, the tree and the clocks.
+  static const ChangeStamp* NoSizeInputs() {
+    static const ChangeStamp never;
+    return &never;
+  }
 };
 
 }  // namespace Engine

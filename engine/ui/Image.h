@@ -46,6 +46,7 @@ class Image : public Graphic, public ILayoutElement {
   float preferredWidth() const override;
   float preferredHeight() const override;
   bool AddSizeInputs(SignatureHash& hash) const override;
+  const ChangeStamp* sizeStamp() const override { return WatchesAllInputs() ? &stamp_ : nullptr; }
 
   void Describe(Fields& fields) override;
 

@@ -19,6 +19,7 @@ class LayoutElement : public Behaviour, public ILayoutElement {
   float flexibleHeight() const override { return flexibleHeight_; }
   int layoutPriority() const override { return layoutPriority_; }
   bool AddSizeInputs(SignatureHash&) const override { return true; }
+  const ChangeStamp* sizeStamp() const override { return NoSizeInputs(); }
   void SetMinWidth(float v) { Set(minWidth_, v); }
   void SetMinHeight(float v) { Set(minHeight_, v); }
   void SetPreferredWidth(float v) { Set(preferredWidth_, v); }

@@ -1,11 +1,16 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include <typeinfo>
+
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace Engine {
 
@@ -37,9 +42,9 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 float LayoutGroup::GetStartOffset(int axis, float required) const {
   RectTransform* rt = rectTransform();
   const float size = rt ? (axis == 0 ? rt->size().x : rt->size().y) : 0;
-  const float available = size - (axis == 0 ? padding.horizontal() : padding.vertical());
+  const float available = size - (axis == 0 ? padding->horizontal() : padding->vertical());
   const float surplus = available - required;
-  return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
+  return (axis == 0 ? padding->left : padding->top) + surplus * GetAlignmentOnAxis(axis);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) const {
@@ -51,11 +56,18 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
   child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
 }
 
+const ChangeStamp* LayoutGroup::settingsStamp() const {
+  const std::type_info& type = typeid(*this);
+  return type == typeid(HorizontalLayoutGroup) || type == typeid(VerticalLayoutGroup) || type == typeid(GridLayoutGroup)
+             ? &stamp_
+             : nullptr;
+}
+
 bool LayoutGroup::AddOwnSettings(SignatureHash& h) const {
-  h.AddFloat(padding.left);
-  h.AddFloat(padding.right);
-  h.AddFloat(padding.top);
-  h.AddFloat(padding.bottom);
+  h.AddFloat(padding->left);
+  h.AddFloat(padding->right);
+  h.AddFloat(padding->top);
+  h.AddFloat(padding->bottom);
   h.AddInt(static_cast<int>(childAlignment));
   AddSettings(h);
   return true;

@@ -16,9 +16,13 @@ class RectTransform;
 // Places the active children of its rect. Also a layout element: its sizes are what its
 // children need, so groups nest and content size fitters can wrap them.
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutController {
+ protected:
+  // Marked by every change of the settings (declared before them).
+  ChangeStamp stamp_;
+
  public:
-  RectOffset padding;
-  TextAnchor childAlignment = TextAnchor::UpperLeft;
+  Watched<RectOffset> padding{stamp_};
+  Watched<TextAnchor> childAlignment{stamp_, TextAnchor::UpperLeft};
 
   RectTransform* rectTransform() const;
 
@@ -35,6 +39,9 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
   void ListSizedRects(std::vector<RectTransform*>& out) const override;
   // Its sizes are what its children needed at the last rebuild: they change in rebuilds only.
   bool AddSizeInputs(SignatureHash&) const override { return true; }
+  const ChangeStamp* sizeStamp() const override { return NoSizeInputs(); }
+  // The engine's groups: every setting is a watched field.
+  const ChangeStamp* settingsStamp() const override;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -235,9 +235,9 @@ void RectTransform::Describe(Fields& fields) {
   // Reading: in files a rect's "position" is its anchoredPosition (x, y; z is kept),
   // so that it means the same whatever the parent's size when the file is read.
   anchoredPosition_ = kept;
-  if (fields.data().contains("anchoredPosition")) {
+  if (fields.has("anchoredPosition")) {
     fields("anchoredPosition", anchoredPosition_);
-  } else if (fields.data().contains("position")) {
+  } else if (fields.has("position")) {
     Vector3 lp = localPosition();
     anchoredPosition_ = {lp.x, lp.y};
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"

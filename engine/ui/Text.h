@@ -47,6 +47,7 @@ class Text : public Graphic, public ILayoutElement {
   float flexibleWidth() const override { return -1; }
   float flexibleHeight() const override { return -1; }
   bool AddSizeInputs(SignatureHash& hash) const override;
+  const ChangeStamp* sizeStamp() const override { return WatchesAllInputs() ? &stamp_ : nullptr; }
 
   // The layout as drawn now (wrapped at the rect's width, at the canvas scale).
   const TextLayout& currentLayout();

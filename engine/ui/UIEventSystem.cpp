@@ -106,6 +106,12 @@ std::uint64_t UIEventSystem::CanvasScales() const {
 bool UIEventSystem::OwnInputs(const LayoutCheck& check, std::uint64_t scales, std::uint64_t& out) {
   SignatureHash h;
   h.AddBits(scales);
+  if (check.settings) {
+    h.AddBits(check.settings->version());
+    for (const ChangeStamp* stamp : check.stamps) h.AddBits(stamp->version());
+    out = h.value;
+    return true;
+  }
   if (!check.controller->AddOwnSettings(h)) return false;
   for (const ILayoutElement* element : check.watched)
     if (!element->AddSizeInputs(h)) return false;
@@ -127,13 +133,21 @@ void UIEventSystem::Watch(LayoutCheck& check, std::uint64_t scales) {
   check.rects = RectTransform::rectClock();
   check.elements = LayoutRebuilder::elementClock();
   check.watched.clear();
+  check.stamps.clear();
+  check.settings = check.controller->settingsStamp();
   std::vector<RectTransform*> rects;
   check.controller->ListSizedRects(rects);
   for (RectTransform* rt : rects) {
     const std::vector<void*>& elements = rt->gameObject()->ComponentsAs<ILayoutElement>();
-    for (size_t i = 0; i + 1 < elements.size(); i += 2)
-      check.watched.push_back(static_cast<const ILayoutElement*>(elements[i + 1]));
+    for (size_t i = 0; i + 1 < elements.size(); i += 2) {
+      const auto* element = static_cast<const ILayoutElement*>(elements[i + 1]);
+      check.watched.push_back(element);
+      const ChangeStamp* stamp = element->sizeStamp();
+      if (!stamp) check.settings = nullptr;
+      check.stamps.push_back(stamp);
+    }
   }
+  if (!check.settings) check.stamps.clear();
   check.quick = OwnInputs(check, scales, check.own);
 }
 

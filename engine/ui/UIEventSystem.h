@@ -14,6 +14,7 @@
 namespace Engine {
 
 class Canvas;
+class ChangeStamp;
 class Component;
 class GameObject;
 class Graphic;
@@ -119,6 +120,10 @@ class UIEventSystem final : public Subsystem {
     unsigned long long tree = 0, rects = 0, elements = 0;
     std::uint64_t own = 0;
     std::vector<const ILayoutElement*> watched;  // valid while `tree` holds
+    // When the settings and every watched element have stamps: those, and the inputs
+    // are told by their counts instead of being added up every pass.
+    const ChangeStamp* settings = nullptr;
+    std::vector<const ChangeStamp*> stamps;
   };
   // The hash of the controller's settings, the canvas scales and the watched elements'
   // own inputs; false when one of them cannot say.

@@ -15,6 +15,7 @@
 namespace Engine {
 
 std::uint64_t UIRenderer::Versions(const Graphic& g, const std::vector<void*>& modifiers) {
+  if (modifiers.empty()) return g.changeVersion();  // most graphics: asked of each in a changed frame
   SignatureHash h;
   h.AddBits(g.changeVersion());
   for (size_t k = 0; k + 1 < modifiers.size(); k += 2)

@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectBuilder.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -167,6 +168,38 @@ TEST_F(SceneTest, TemplatesStayInertAndCopiesWakeWithTheirOwnReferences) {
   GameObject* second = Instantiate(*copy);
   EXPECT_EQ(second->GetComponent<Probe>()->speed, 11);
   EXPECT_EQ(second->GetComponent<Probe>()->target->transform()->parent(), second->transform());
+}
+
+// A copy holds what its original holds, field for field, whatever kind of field: plain
+// values, lists, references inside the copy, rect layouts, masks named by layer, a
+// switched-off behaviour, an inactive child, a special transform.
+TEST_F(SceneTest, ACopyWritesOutAsItsOriginalDoes) {
+  WriteFile("Prefabs/Kit.json", R"({"name": "Kit", "tag": "Player", "layer": 3,
+    "transform": {"type": "RectTransform", "sizeDelta": [100, 50]}, "components": [
+      {"type": "Tests.Probe", "speed": 9, "weight": 1.25, "label": "kit", "offset": [3, 4], "steps": [1, 2, 3],
+       "target": "Kit/Panel/Icon", "targetTransform": "Kit", "enabled": false},
+      {"type": "Engine.Camera", "orthographicSize": 4, "cullingMask": ["Default"]}],
+    "children": [{"name": "Panel", "active": false,
+                  "transform": {"type": "RectTransform", "anchorMin": [0.2, 0.1], "sizeDelta": [30, 40],
+                                "anchoredPosition": [5, 6]},
+                  "children": [{"name": "Icon", "transform": {"type": "RectTransform", "position": [7, 8, 0]},
+                                "components": [{"type": "Engine.Image", "fillAmount": 0.5, "imageType": 3}]}]}]})");
+  GameObject* kit = Resources::Load<GameObject>("Prefabs/Kit");
+  ASSERT_NE(kit, nullptr);
+  GameObject* copy = Instantiate(*kit);
+  ASSERT_NE(copy, nullptr);
+  nlohmann::json original = ObjectBuilder::Serialize(*kit);
+  nlohmann::json copied = ObjectBuilder::Serialize(*copy);
+  EXPECT_EQ(copied["name"], "Kit(Clone)");
+  copied["name"] = original["name"];
+  EXPECT_EQ(copied, original) << copied.dump(1) << "\n---\n" << original.dump(1);
+  EXPECT_FALSE(copy->GetComponent<Probe>()->enabled());
+
+  // A copy placed under its own original holds the original as it was.
+  GameObject* inner = Instantiate(*copy, copy->transform());
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->transform()->childCount(), 1);
+  EXPECT_EQ(copy->transform()->childCount(), 2);
 }
 
 TEST_F(SceneTest, BadFieldsKeepTheirDefaultsAndUnknownTypesAreSkipped) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Sprite.h"
 #include "RecordingRenderer.h"
@@ -92,6 +93,38 @@ TEST_F(SpriteTest, BrokenShapesAreSkippedWithAWarningAndTheRestKept) {
   EXPECT_TRUE(log.Contains("shape 6 skipped"));
   EXPECT_TRUE(log.Contains("shape 7 skipped"));
   EXPECT_TRUE(log.Contains("shape 8 skipped: is not an object"));
+}
+
+// Sprites outlive a restart of the runtime in a kept form: the same file gives the same
+// sprite again, an edited one its new shapes, and a faulty one its warnings every time.
+TEST_F(SpriteTest, ASpriteReadAfterARestartIsTheFileAsItIsNow) {
+  auto restart = [&] {
+    Runtime::Reset();
+    UseScratchAssets();
+  };
+  const char* flag = R"({"size": [2, 1], "shapes": [{"type": "rect", "rect": [0, 0, 1, 1], "fill": "#FF0000"}]})";
+  const char* bad = R"({"size": [1, 1], "shapes": [{"type": "star", "fill": "#FFFFFF"}]})";
+  for (int run = 0; run < 2; ++run) {
+    restart();
+    WriteFile("Sprites/Flag.json", flag);
+    WriteFile("Sprites/Bad.json", bad);
+    Sprite* s = Resources::Load<Sprite>("Sprites/Flag");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->size(), Vector2(2, 1));
+    ASSERT_EQ(s->shapes().size(), 1u);
+    EXPECT_EQ(s->shapes()[0].fill->r, 1.0f);
+    TestSupport::LogCapture log;
+    ASSERT_NE(Resources::Load<Sprite>("Sprites/Bad"), nullptr);
+    EXPECT_TRUE(log.Contains("Sprite \"Sprites/Bad\": shape 0 skipped: unknown type \"star\"")) << "run " << run;
+  }
+  restart();
+  WriteFile("Sprites/Flag.json", R"({"size": [3, 1], "shapes": [{"type": "rect", "rect": [0, 0, 1, 1], "fill": "#0000FF"},
+                                     {"type": "circle", "center": [0.5, 0.5], "radius": 0.2, "fill": "#FFFFFF"}]})");
+  Sprite* edited = Resources::Load<Sprite>("Sprites/Flag");
+  ASSERT_NE(edited, nullptr);
+  EXPECT_EQ(edited->size(), Vector2(3, 1));
+  ASSERT_EQ(edited->shapes().size(), 2u);
+  EXPECT_EQ(edited->shapes()[0].fill->r, 0.0f);
 }
 
 TEST_F(SpriteTest, UnusableFilesGiveNullAndAnError) {

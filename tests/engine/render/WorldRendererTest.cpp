@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GroundShape.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderer.h"
@@ -182,6 +183,50 @@ TEST_F(WorldRendererTest, OffScreenDisabledAndMaskedOutDrawablesAreSkipped) {
   Destroy(far->gameObject());
   Frames(2);
   EXPECT_TRUE(renderer.calls.empty());
+}
+
+TEST_F(WorldRendererTest, HeadlessCountsFollowEachChangeAfterQuietFrames) {
+  // A renderer that keeps no pixels only counts; frames in which nothing changes may
+  // reuse the last counts, so each change below comes after quiet frames (long enough
+  // for the drawables to settle) and must still show in the very next frame.
+  NullRenderer null(800, 600);
+  Runtime::Get().SetRenderer(&null);
+  Place(red.get(), {0, 0});
+  SpriteRenderer* far = Place(green.get(), {50, 0});
+  Place(blue.get(), {7.1f, 0});
+  auto expect = [&](int drawn, int culled, const char* after) {
+    SCOPED_TRACE(after);
+    Frames(1);
+    EXPECT_EQ(world().drawnCount(), drawn);
+    EXPECT_EQ(world().culledCount(), culled);
+    Frames(40);
+    EXPECT_EQ(world().drawnCount(), drawn);
+    EXPECT_EQ(world().culledCount(), culled);
+  };
+  expect(2, 1, "the start");
+  camera->transform()->SetPosition({50, 0, -10});
+  expect(1, 2, "the camera moved");
+  far->transform()->SetPosition({60, 0});
+  expect(0, 3, "a drawable moved out");
+  far->transform()->SetPosition({50, 0});
+  expect(1, 2, "and back in");
+  far->SetEnabled(false);
+  expect(0, 2, "disabled");
+  far->SetEnabled(true);
+  expect(1, 2, "enabled");
+  LayerMask::SetLayerName(8, "Hidden");
+  camera->cullingMask = LayerMask(~LayerMask::GetMask({"Hidden"}).value());
+  expect(1, 2, "a mask that hides nothing yet");
+  far->gameObject()->SetLayer(8);
+  expect(0, 2, "moved to the hidden layer");
+  camera->cullingMask = LayerMask();
+  expect(1, 2, "the mask cleared");
+  camera->orthographicSize = 50;
+  expect(3, 0, "the view widened");
+  Destroy(far->gameObject());
+  Frames(1);  // it goes at the end of this frame
+  expect(2, 0, "destroyed");
+  Runtime::Get().SetRenderer(&renderer);
 }
 
 TEST_F(WorldRendererTest, WithoutACameraNothingIsDrawnOrCleared) {

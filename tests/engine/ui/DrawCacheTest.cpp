@@ -7,6 +7,7 @@
 #include "UiFixture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Shadow.h"
@@ -268,6 +269,14 @@ const ChangeCase kChanges[] = {
     {"box destroyed", [](DrawCacheTest& t) { Engine::Runtime::Get().DestroyImmediate(t.box->gameObject()); }},
     {"image added", [](DrawCacheTest& t) { t.AddImage(); }},
     {"window resized", [](DrawCacheTest& t) { t.UseSmallWindow(); }},
+    {"scaler reference",
+     [](DrawCacheTest& t) { t.canvas->GetComponent<CanvasScaler>()->referenceResolution = Vector2{1280, 720}; }},
+    {"scaler at a constant size",
+     [](DrawCacheTest& t) {
+       auto* scaler = t.canvas->GetComponent<CanvasScaler>();
+       scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+       scaler->scaleFactor = 1.5f;
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, DrawCacheChangeTest, ::testing::ValuesIn(kChanges), TestSupport::ByName{});

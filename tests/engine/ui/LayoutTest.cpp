@@ -322,7 +322,12 @@ const LayoutChange kLayoutChanges[] = {
     {"icon hidden", [](LayoutChangeTest& t) { t.iconSize->gameObject()->SetActive(false); }},
     {"picture sprite", [](LayoutChangeTest& t) { t.picture->sprite = &t.sprite; }},
     {"label disabled", [](LayoutChangeTest& t) { t.label->SetEnabled(false); }},
-    {"nested padding", [](LayoutChangeTest& t) { t.nested->padding.left = 30; }},
+    {"nested padding",
+     [](LayoutChangeTest& t) {
+       RectOffset padding = t.nested->padding;
+       padding.left = 30;
+       t.nested->padding = padding;
+     }},
     {"nested child width", [](LayoutChangeTest& t) { t.nestedChild->SetPreferredWidth(90); }},
     {"row spacing", [](LayoutChangeTest& t) { t.group->spacing = 25; }},
     {"row alignment", [](LayoutChangeTest& t) { t.group->childAlignment = TextAnchor::UpperRight; }},

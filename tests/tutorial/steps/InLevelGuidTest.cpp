@@ -120,6 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const ::testing::TestParamInfo<PedalKey>& info) { return TestSupport::CaseName(info.param.name); });
 
+// A key let go in the frame it went down taps the pedal, as a quick finger does: the
+// step that waits for that pedal goes on.
+TEST_F(InLevelGuidTest, AKeyTappedWithinOneFrameMovesTheStepOn) {
+  StartFirstLevel();
+  ASSERT_TRUE(RunUntil([] { return IsShowing(GuidType::Accelerator); }, 120));
+  Engine::Input::QueueKey(Engine::KeyCode::D, true);
+  Engine::Input::QueueKey(Engine::KeyCode::D, false);
+  Frames(2);
+  EXPECT_EQ(Showing(), nullptr);
+  EXPECT_FALSE(Hud()->MotorButton()->IsHeld());
+  EXPECT_FALSE(Saved().IsShowAcceleratorGuid());
+  EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1);
+}
+
 TEST_F(InLevelGuidTest, StepsShowOneAtATimeInTheOrderTheyBecameReady) {
   StartFirstLevel();
   ASSERT_TRUE(RunUntil([] { return IsShowing(GuidType::Accelerator); }, 120));
