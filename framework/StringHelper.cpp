@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Utf8.h"
+
 namespace GameCore {
 
 namespace {
@@ -32,24 +34,6 @@ char32_t Decode(const std::string& s, size_t& i) {
   return cp;
 }
 
-void Encode(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::u16string StringHelper::Reverse(const std::u16string& input) { return {input.rbegin(), input.rend()}; }
@@ -59,7 +43,7 @@ std::string StringHelper::Reverse(const std::string& input) {
   for (size_t i = 0; i < input.size();) chars.push_back(Decode(input, i));
   std::string out;
   out.reserve(input.size());
-  for (auto it = chars.rbegin(); it != chars.rend(); ++it) Encode(*it, out);
+  for (auto it = chars.rbegin(); it != chars.rend(); ++it) Engine::AppendUtf8(out, *it);
   return out;
 }
 

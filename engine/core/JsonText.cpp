@@ -8,6 +8,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/Utf8.h"
+
 namespace Engine {
 
 namespace {
@@ -176,23 +178,6 @@ class FastReader {
     p_ += 4;
     return true;
   }
-  static void Utf8(std::string& s, unsigned code) {
-    if (code < 0x80) {
-      s += static_cast<char>(code);
-    } else if (code < 0x800) {
-      s += static_cast<char>(0xC0 | (code >> 6));
-      s += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      s += static_cast<char>(0xE0 | (code >> 12));
-      s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      s += static_cast<char>(0xF0 | (code >> 18));
-      s += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
   // One UTF-8 sequence of two to four bytes, with the same byte ranges nlohmann accepts.
   bool Multibyte() {
     const auto byte = [&](ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
@@ -262,7 +247,7 @@ class FastReader {
             if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
           }
-          Utf8(s, code);
+          AppendUtf8(s, code);
           break;
         }
         default: return false;
