@@ -20,6 +20,15 @@
 
 namespace Bench {
 
+// One frame of a run as tumbleroad-run plays it: the run's input, a 1/60 s tick drawn
+// into the null renderer, the run's checks.
+inline void PlayFrame(TrackRun& run, Engine::NullRenderer& renderer, int frame) {
+  run.BeforeFrame(frame);
+  renderer.Clear(Engine::Color(0, 0, 0, 1));
+  Engine::Tick(1.0f / 60.0f);
+  run.AfterFrame(frame);
+}
+
 class BotRun {
  public:
   struct Setup {
@@ -75,13 +84,7 @@ class BotRun {
     GameCode::LevelController* level = GameCode::LevelController::Instance();
     return level && level->IsSucceeding();
   }
-  void Frame() {
-    ++frame_;
-    run_.BeforeFrame(frame_);
-    renderer_.Clear(Engine::Color(0, 0, 0, 1));
-    Engine::Tick(1.0f / 60.0f);
-    run_.AfterFrame(frame_);
-  }
+  void Frame() { PlayFrame(run_, renderer_, ++frame_); }
   int frame() const { return frame_; }
   const TrackRun& track() const { return run_; }
   // Writes the recorded pedals, when asked to record; false with the reason.

@@ -30,6 +30,7 @@
 #include "app/GameApp.h"
 #include "app/TrackRun.h"
 #include "bench/Bench.h"
+#include "bench/BotRun.h"
 #include "bench/RawBox2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -53,10 +54,10 @@ using Bench::StepTape;
 
 // The test track with the bot at the wheel, in a scratch data folder, drawn into the
 // null renderer as tumbleroad-run draws it.
-class BotRun {
+class TrackBotRun {
  public:
   static constexpr float kCopySpacing = 250;
-  explicit BotRun(bool draw = true) : data_(std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-track")) {
+  explicit TrackBotRun(bool draw = true) : data_(std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-track")) {
     std::filesystem::remove_all(data_);
     GameLaunch launch;
     launch.executable = "bench";
@@ -72,7 +73,7 @@ class BotRun {
     ok_ = ok_ && run_.Begin(options, &error);
     if (draw) Engine::Runtime::Get().SetRenderer(&renderer_);
   }
-  ~BotRun() {
+  ~TrackBotRun() {
     Engine::Runtime::Get().SetRenderer(nullptr);
     GameApp::Stop();
     GameCore::GameTestAccess::Clear();
@@ -98,13 +99,7 @@ class BotRun {
         made->transform()->SetPosition({p.x + kCopySpacing * static_cast<float>(copy), p.y, p.z});
       }
   }
-  void Frame() {
-    ++frame_;
-    run_.BeforeFrame(frame_);
-    renderer_.Clear(Engine::Color(0, 0, 0, 1));
-    Engine::Tick(1.0f / 60.0f);
-    run_.AfterFrame(frame_);
-  }
+  void Frame() { Bench::PlayFrame(run_, renderer_, ++frame_); }
 
  private:
   std::filesystem::path data_;
@@ -128,7 +123,7 @@ struct RunWindow {
 
 // Runs the bot until the car rests; the tape records the steps of the window.
 std::optional<RunWindow> RecordRun(StepTape& tape, bool draw) {
-  BotRun run(draw);
+  TrackBotRun run(draw);
   if (!run.ok()) return std::nullopt;
   Engine::PhysicsWorld* physics = nullptr;
   RunWindow window;
@@ -159,13 +154,13 @@ constexpr float kMaxDrift = 0.5f;
 //   valgrind --tool=callgrind --toggle-collect='*PlayWindow(*' tumbleroad-bench game_frame_vs_raw_box2d
 //   (PlayUndrawnWindow without drawing; RestFrames and RawRestSteps for the car asleep at
 //   the wall).
-[[gnu::noipa]] void PlayWindow(BotRun& run, const RunWindow& window) {
+[[gnu::noipa]] void PlayWindow(TrackBotRun& run, const RunWindow& window) {
   for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
 }
-[[gnu::noipa]] void PlayUndrawnWindow(BotRun& run, const RunWindow& window) {
+[[gnu::noipa]] void PlayUndrawnWindow(TrackBotRun& run, const RunWindow& window) {
   for (int frame = window.first; frame <= window.last; ++frame) run.Frame();
 }
-[[gnu::noipa]] void RestFrames(BotRun& run) {
+[[gnu::noipa]] void RestFrames(TrackBotRun& run) {
   for (int f = 0; f < kRestFrames; ++f) run.Frame();
 }
 [[gnu::noipa]] void RawRestSteps(b2World& world) {
@@ -176,7 +171,7 @@ constexpr float kMaxDrift = 0.5f;
 
 // Seconds of the window's frames in a fresh run. `stretch`: the long track.
 double TimeRun(const RunWindow& window, bool draw, bool stretch = false) {
-  BotRun run(draw);
+  TrackBotRun run(draw);
   if (!run.ok()) return -1;
   if (stretch) run.StretchTrack();
   for (int frame = 1; frame < window.first; ++frame) run.Frame();
@@ -220,7 +215,7 @@ double ReplayDrift() {
 }
 
 // Drives the bot run until the car sleeps at the wall; null if it never does.
-Engine::PhysicsWorld* DriveToRest(BotRun& run) {
+Engine::PhysicsWorld* DriveToRest(TrackBotRun& run) {
   if (!run.ok()) return nullptr;
   Engine::PhysicsWorld* physics = nullptr;
   for (int frame = 1; frame <= kMaxRunFrames; ++frame) {
@@ -233,7 +228,7 @@ Engine::PhysicsWorld* DriveToRest(BotRun& run) {
 
 // With the car asleep at the wall: a game frame against a raw step of the same world.
 double AtRestOverRawBox2D() {
-  BotRun run(true);
+  TrackBotRun run(true);
   Engine::PhysicsWorld* physics = DriveToRest(run);
   if (!physics) return -1;
   CopiedWorld raw = CopyWorld(*physics->world());
@@ -253,7 +248,7 @@ double AtRestOverRawBox2D() {
 // Heap allocations in a drawn frame with the car asleep at the wall (the mean over
 // kRestFrames frames): a steady frame should make none.
 double AtRestAllocationsPerFrame() {
-  BotRun run(true);
+  TrackBotRun run(true);
   if (!DriveToRest(run)) return -1;
   const unsigned long long before = Bench::Allocations();
   for (int f = 0; f < kRestFrames; ++f) run.Frame();
@@ -281,7 +276,7 @@ constexpr int kMeasuredFrames = 600;
 // The jumps only (frames 241-840, where Box2D is at its most expensive), once, one side
 // after the other: the figure as it was first taken.
 double JumpsOverRawBox2D() {
-  BotRun run(true);
+  TrackBotRun run(true);
   if (!run.ok()) return -1;
   for (int i = 0; i < kWarmFrames; ++i) run.Frame();
   Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Find();
@@ -303,7 +298,7 @@ double JumpsOverRawBox2D() {
 // Simulated seconds per wall-clock second of a headless bot run over the whole track.
 double HeadlessRealtimeFactor() {
   const int kFrames = std::getenv("TUMBLE_BENCH_FRAMES") ? std::atoi(std::getenv("TUMBLE_BENCH_FRAMES")) : 1800;
-  BotRun run;
+  TrackBotRun run;
   if (!run.ok()) return -1;
   auto start = Clock::now();
   for (int i = 0; i < kFrames; ++i) run.Frame();
