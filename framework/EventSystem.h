@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,15 @@ class EventSystem : public Engine::Behaviour {
 
   size_t ListenerCount(std::string_view key) const;
 
+  // A key resolved once by a caller that raises it every frame: no hashing per raise.
+  // It belongs to one bus; handed to another (a new scene's) it is resolved again there.
+  struct Handle {
+    uint64_t owner = 0;
+    std::vector<EventCallback>* list = nullptr;
+  };
+  // Same order and same listeners as InvokeEvent(key, data); nothing happens when no one listens.
+  void InvokeEvent(Handle& handle, std::string_view key, IBaseEventData* data);
+
  private:
   // Looked up by the key as given: a raise every frame builds no string.
   struct KeyHash {
@@ -32,7 +42,11 @@ class EventSystem : public Engine::Behaviour {
     size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
   };
   std::unordered_map<std::string, std::vector<EventCallback>, KeyHash, std::equal_to<>> _events;
+  void Dispatch(std::vector<EventCallback>& list, IBaseEventData* data);
+
   EventData<> _defaultData;
+  uint64_t _id = NextId();
+  static uint64_t NextId();
 };
 
 }  // namespace GameCore

@@ -89,6 +89,18 @@ void UIPedalInput::OnEnable() {
 }
 
 void UIPedalInput::Update() {
+  const PedalTaps scriptTaps = std::exchange(s_scriptedTaps, PedalTaps{});
+  // No input event since the last full pass: keys and pad read as then, nothing went down,
+  // so with the pedals already matching them every press below would be a no-op.
+  const unsigned long long changes = Input::changeCount();
+  if (changes == _inputSeen && !s_scripted && !scriptTaps.Any() && _keyboard == _lastKeys &&
+      _controller == _lastPad && _script == Held{}) {
+    s_held = {accelerator && accelerator->IsHeld(), brake && brake->IsHeld()};
+    s_taps = CountTaps(s_held);
+    s_heldFrame = Engine::Time::frameCount();
+    return;
+  }
+  _inputSeen = changes;
   Held keys;
   keys.accelerator = Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D);
   keys.brake = Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A);
@@ -103,8 +115,9 @@ void UIPedalInput::Update() {
   keyTaps.brake = !keys.brake && (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A));
   padTaps.accelerator = !pad.accelerator && Input::GetControllerButtonDown(ControllerButton::A);
   padTaps.brake = !pad.brake && Input::GetControllerButtonDown(ControllerButton::B);
+  _lastKeys = keys;
+  _lastPad = pad;
   Held script = s_scripted.value_or(Held{});
-  const PedalTaps scriptTaps = std::exchange(s_scriptedTaps, PedalTaps{});
   if (s_scripted) {
     keys = pad = Held{};
     keyTaps = padTaps = PedalTaps{};

@@ -84,6 +84,9 @@ class UIPedalInput : public Engine::Behaviour {
 
   Held _keyboard, _controller, _script;
   Held _lastHeld;
+  // What keys and pad said in the last full pass, and Input's change count then.
+  Held _lastKeys, _lastPad;
+  unsigned long long _inputSeen = ~0ull;
   unsigned long long _acceleratorPresses = 0, _brakePresses = 0;
   static inline std::optional<Held> s_scripted;
   static inline Held s_held;

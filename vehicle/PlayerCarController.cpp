@@ -221,7 +221,7 @@ void PlayerCarController::Move() {
   moveData.value1 = _fMotor.maxMotorTorque;
   moveData.value2 = Speed();
   if (GameCore::EventSystem* bus = GameCore::Game::EventSystem())
-    bus->InvokeEvent(EventKey::PlayerCarData::Get_PlayerCarSpeed, &moveData);
+    bus->InvokeEvent(_speedEvent, EventKey::PlayerCarData::Get_PlayerCarSpeed, &moveData);
   if (PlayerCarEffectController* effects = _effectControler.get()) effects->UpdateCarSmokeWhite();
   _fMotor.maxMotorTorque = _curSpeed;
   _bMotor.maxMotorTorque = _curSpeed;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Routine.h"
 #include "framework/EventData.h"
+#include "framework/EventSystem.h"
 #include "vehicle/BasePlayerCarController.h"
 #include "vehicle/CarEnterStuntStateData.h"
 
@@ -74,6 +75,7 @@ class PlayerCarController : public BasePlayerCarController {
   bool _isClickMotorTorque = false;
   bool _isClickBrakeTorque = false;
   GameCore::EventData<float, float, float> moveData;
+  GameCore::EventSystem::Handle _speedEvent;  // raised every frame
   bool _lastClickIsMotorTorque = false;
   bool _isForwardOverturn = false;
   bool _isBackOverturn = false;

@@ -35,6 +35,7 @@ void PlayerCarStuntController::Awake() {
 
 void PlayerCarStuntController::Start() {
   _stateMachine = std::make_unique<GameCore::StateMachine>(this);
+  _describedNode = nullptr;
   _stateMachine->AddNode<CarStunt_DefaultState>();
   _stateMachine->AddNode<CarStunt_JetState>();
   _stateMachine->AddNode<CarStunt_NitrogenState>();
@@ -47,10 +48,17 @@ void PlayerCarStuntController::Start() {
 void PlayerCarStuntController::Update() {
   if (!_stateMachine) return;
   _stateMachine->Update();
-  state = _stateMachine->CurrentNodeDescribe();
+  // A node's description is fixed by its type: rebuilt only when the node changes.
+  if (_stateMachine->CurrentNode() != _describedNode) {
+    _describedNode = _stateMachine->CurrentNode();
+    state = _stateMachine->CurrentNodeDescribe();
+  }
 }
 
-void PlayerCarStuntController::OnDestroy() { _stateMachine.reset(); }
+void PlayerCarStuntController::OnDestroy() {
+  _stateMachine.reset();
+  _describedNode = nullptr;
+}
 
 void PlayerCarStuntController::EnterDefaultState() {
   if (_stateMachine) _stateMachine->ChangeState<CarStunt_DefaultState>();
@@ -60,7 +68,7 @@ void PlayerCarStuntController::RaiseRate(EnhancedState stunt, IBeginEnterEnhance
   _beginEnterEnhancedData.value0.enhancedState = stunt;
   _beginEnterEnhancedData.value0.enhancedStateData = progress;
   if (GameCore::EventSystem* bus = GameCore::Game::EventSystem())
-    bus->InvokeEvent(EventKey::PlayerCarData::PlayerCerBeginEnterEnhanceStateRate, &_beginEnterEnhancedData);
+    bus->InvokeEvent(_rateEvent, EventKey::PlayerCarData::PlayerCerBeginEnterEnhanceStateRate, &_beginEnterEnhancedData);
 }
 
 void PlayerCarStuntController::RaiseEnter() {

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "framework/EventData.h"
+#include "framework/EventSystem.h"
 #include "framework/StateMachine.h"
 #include "vehicle/CarBeginEnterStuntStateRateData.h"
 #include "vehicle/CarEnterStuntStateData.h"
@@ -67,6 +68,7 @@ class PlayerCarStuntController : public Engine::Behaviour {
   std::unique_ptr<GameCore::StateMachine> _stateMachine;
   GameCore::EventData<CarEnterStuntStateData> enhancedData;
   GameCore::EventData<CarBeginEnterStuntStateRateData> _beginEnterEnhancedData;
+  GameCore::EventSystem::Handle _rateEvent;  // raised every frame
   float _jetTime = 2;
   float _jetDurationTime = 1;
   float _jetForce = 3;
@@ -76,6 +78,7 @@ class PlayerCarStuntController : public Engine::Behaviour {
   std::map<int, float> _nitrogenRateDict;
   std::map<int, float> _nitrogenAutoDisappearDict;
   std::string state;
+  const GameCore::IStateNode* _describedNode = nullptr;  // the node `state` describes
 };
 
 }  // namespace GameCode

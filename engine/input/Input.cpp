@@ -53,6 +53,9 @@ State& state() {
   return s;
 }
 
+// Outside State, so a Reset moves it on rather than back to a value already seen.
+unsigned long long s_changes = 0;
+
 size_t Index(KeyCode key) { return static_cast<size_t>(key); }
 
 Pointer* FindPointer(int id) {
@@ -142,6 +145,7 @@ void Input::BeginFrame() {
   }
   std::vector<Event> events;
   events.swap(s.queue);
+  if (!events.empty()) ++s_changes;
   for (const Event& e : events) {
     switch (e.kind) {
       case Event::Kind::Key: {
@@ -216,6 +220,11 @@ void Input::BeginFrame() {
   }
 }
 
-void Input::Reset() { state() = State{}; }
+void Input::Reset() {
+  state() = State{};
+  ++s_changes;
+}
+
+unsigned long long Input::changeCount() { return s_changes; }
 
 }  // namespace Engine

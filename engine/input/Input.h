@@ -49,6 +49,9 @@ class Input {
   static bool GetControllerButtonDown(ControllerButton button);
   static float GetControllerAxis(ControllerAxis axis);
   static int controllerCount();
+  // Bumped by every frame that applied an event and by Reset: while it stays the same,
+  // nothing is held differently and nothing went down or up.
+  static unsigned long long changeCount();
 
   // Text typed this frame (UTF-8), from the back end's text events; empty without them.
   static const std::string& inputString();

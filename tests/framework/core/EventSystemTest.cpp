@@ -136,3 +136,39 @@ TEST_F(EventSystemTest, ExceptionsFromListenersReachTheSender) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key resolved before anyone listens, then listened to, left, and raised on a second bus:
+// each raise hears exactly who the key-named raise would hear at that moment.
+TEST_F(EventSystemTest, AResolvedKeyHearsWhoTheNamedKeyWouldHear) {
+  Listener a("a", &log), b("b", &log);
+  EventSystem::Handle handle;
+  EventData<> data;
+  bus->InvokeEvent(handle, "E", &data);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(bus->ListenerCount("E"), 0u);
+
+  bus->Register("E", a.Callback());
+  bus->Register("E", b.Callback());
+  bus->InvokeEvent(handle, "E", &data);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+  log.clear();
+
+  bus->UnRegister("E", a.Callback());
+  bus->InvokeEvent(handle, "E", &data);
+  EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+  log.clear();
+
+  // The handle belongs to the first bus; another bus resolves it again for its own listeners.
+  auto* other = Engine::GameObject::Create("EventSystem2")->AddComponent<EventSystem>();
+  Listener c("c", &log);
+  other->Register("E", c.Callback());
+  other->InvokeEvent(handle, "E", &data);
+  EXPECT_EQ(log, (std::vector<std::string>{"c"}));
+  log.clear();
+  bus->InvokeEvent(handle, "E", &data);
+  EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "framework/EventKey.h"
 #include "framework/EventSystem.h"
 #include "ui/SelfUIButton.h"
+#include "ui/UIPedalInput.h"
 
 namespace ScreenTests {
 namespace {
@@ -151,6 +152,30 @@ TEST_F(PedalInputTest, AnUnpluggedControllerLetsGoOfThePedal) {
   Frames(2);
   EXPECT_FALSE(Gas().IsHeld());
   EXPECT_EQ(Count("motorUp"), 1);
+}
+
+// Keys stay down with no new events while the pedals are switched off and on again:
+// the pedal lets go with them and is pressed again when they come back.
+TEST_F(PedalInputTest, AKeyHeldAcrossSwitchingThePedalsOffAndOnHoldsAgain) {
+  StartLevel(0);
+  StartListening();
+  auto* pedals = hud()->GetComponentInChildren<GameCore::UIPedalInput>();
+  ASSERT_NE(pedals, nullptr);
+  Input::QueueKey(KeyCode::D, true);
+  Frames(5);
+  ASSERT_TRUE(Gas().IsHeld());
+  pedals->SetEnabled(false);
+  Frames(3);
+  EXPECT_FALSE(Gas().IsHeld());
+  EXPECT_EQ(Count("motorUp"), 1);
+  pedals->SetEnabled(true);
+  Frames(3);
+  EXPECT_TRUE(Gas().IsHeld()) << "the key is still down";
+  EXPECT_EQ(Count("down"), 2);
+  Input::QueueKey(KeyCode::D, false);
+  Frames(1);
+  EXPECT_FALSE(Gas().IsHeld());
+  EXPECT_EQ(Count("motorUp"), 2);
 }
 
 void TapExitButton(bool down) {
