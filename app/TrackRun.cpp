@@ -262,9 +262,10 @@ void TrackRun::AfterFrame(int frame) {
   // Flips are counted when a landing charges the Nitrogen with them.
   bool charged = false;
   if (GameCode::PlayerCarStuntController* stunt = car->StuntController()) {
-    auto* machine = stunt->Machine();
+    // The state is looked at only while a stunt charges: the check runs every frame.
+    auto* machine = stunt->isBeginEnterEnhancedSate ? stunt->Machine() : nullptr;
     auto* nitrogen = machine ? dynamic_cast<GameCode::CarStunt_NitrogenState*>(machine->CurrentNode()) : nullptr;
-    charged = nitrogen && stunt->isBeginEnterEnhancedSate;
+    charged = nitrogen != nullptr;
     if (charged && !charged_) flips_ += nitrogen->Record().OverturnCount;
   }
   charged_ = charged;
