@@ -36,7 +36,7 @@ int Pixels(float v) { return std::max(1, static_cast<int>(std::lround(v))); }
 
 // The pieces of a rounded rectangle drawn from the shared corner texture: corners
 // from its corners, edges and middle stretched from its solid middle.
-void AddRounded(std::vector<std::vector<UIVertex>>& out, const Rect& r, float radius, int radiusPixels, Color c) {
+void AddRounded(std::vector<UIPolygon>& out, const Rect& r, float radius, int radiusPixels, Color c) {
   const float size = static_cast<float>(RoundedCornerTexture::TextureSize(radiusPixels));
   const float u[4] = {0, radiusPixels / size, (radiusPixels + 2) / size, 1};
   const float x[4] = {r.xMin(), r.xMin() + radius, r.xMax() - radius, r.xMax()};
@@ -51,8 +51,8 @@ void AddRounded(std::vector<std::vector<UIVertex>>& out, const Rect& r, float ra
     }
 }
 
-void ClipAll(std::vector<std::vector<UIVertex>>& polygons, Vector2 point, Vector2 normal) {
-  for (auto& p : polygons) p = UIMesh::ClipPolygon(p, point, normal);
+void ClipAll(std::vector<UIPolygon>& polygons, Vector2 point, Vector2 normal) {
+  for (auto& p : polygons) p = UIMesh::ClipPolygon(p.view(), point, normal);
 }
 
 Vector2 Direction(float degrees, Vector2 extent) {
@@ -62,7 +62,7 @@ Vector2 Direction(float degrees, Vector2 extent) {
 
 }  // namespace
 
-void Image::ApplyFill(std::vector<std::vector<UIVertex>>& polygons, const Rect& r) const {
+void Image::ApplyFill(std::vector<UIPolygon>& polygons, const Rect& r) const {
   const float amount = Mathf::Clamp01(fillAmount);
   if (amount <= 0) {
     polygons.clear();
@@ -123,18 +123,20 @@ void Image::ApplyFill(std::vector<std::vector<UIVertex>>& polygons, const Rect& 
     lo = span < 360 ? start - span : start;
     hi = lo + sweep;
   }
-  std::vector<std::vector<UIVertex>> result;
+  // Kept from image to image: a fill makes no lists once they have grown.
+  static std::vector<UIPolygon> result;
+  result.clear();
   // Pieces of at most 90 degrees are each the meeting of two half-planes.
   for (float a = lo; a < hi - 1e-4f; a += 90) {
     const float b = std::min(hi, a + 90);
     const Vector2 da = Direction(a, extent), db = Direction(b, extent);
     for (const auto& p : polygons) {
-      auto piece = UIMesh::ClipPolygon(p, center, {-da.y, da.x});
-      piece = UIMesh::ClipPolygon(piece, center, {db.y, -db.x});
-      if (piece.size() >= 3) result.push_back(std::move(piece));
+      const UIPolygon half = UIMesh::ClipPolygon(p.view(), center, {-da.y, da.x});
+      const UIPolygon piece = UIMesh::ClipPolygon(half.view(), center, {db.y, -db.x});
+      if (piece.size() >= 3) result.push_back(piece);
     }
   }
-  polygons = std::move(result);
+  polygons.swap(result);
 }
 
 void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
@@ -142,7 +144,9 @@ void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
   if (!rt) return;
   Rect r = rt->rect();
   if (r.width <= 0 || r.height <= 0) return;
-  std::vector<std::vector<UIVertex>> polygons;
+  // Kept from image to image: building a mesh makes no lists once they have grown.
+  static std::vector<UIPolygon> polygons;
+  polygons.clear();
   if (Sprite* s = sprite.get()) {
     if (preserveAspect && s->size().x > 0 && s->size().y > 0) {
       const float aspect = s->size().x / s->size().y;
@@ -176,7 +180,7 @@ void Image::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
     }
   }
   if (type == Type::Filled) ApplyFill(polygons, r);
-  for (const auto& p : polygons) mesh.AddPolygon(p);
+  for (const auto& p : polygons) mesh.AddPolygon(p.view());
 }
 
 bool Image::AddMeshSignature(SignatureHash& hash) const {

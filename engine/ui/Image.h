@@ -55,7 +55,7 @@ class Image : public Graphic, public ILayoutElement {
   Ref<Sprite> DrawnSprite() const override { return sprite.value(); }
 
  private:
-  void ApplyFill(std::vector<std::vector<UIVertex>>& polygons, const Rect& r) const;
+  void ApplyFill(std::vector<UIPolygon>& polygons, const Rect& r) const;
 };
 
 TR_NAMED_ENUM(Image::Type, "Simple", "Sliced", "Tiled", "Filled");

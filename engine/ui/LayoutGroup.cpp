@@ -16,18 +16,19 @@ namespace Engine {
 
 RectTransform* LayoutGroup::rectTransform() const { return AsRect(transform()); }
 
-std::vector<RectTransform*> LayoutGroup::CollectChildren() const {
-  std::vector<RectTransform*> out;
+void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const {
   Transform* t = transform();
   for (int i = 0; i < t->childCount(); ++i) {
     auto* child = AsRect(t->GetChild(i));
     if (!child || !child->gameObject()->activeInHierarchy() || LayoutUtility::IgnoresLayout(child)) continue;
     out.push_back(child);
   }
-  return out;
 }
 
-void LayoutGroup::CalculateLayoutInputHorizontal() { rectChildren_ = CollectChildren(); }
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+  rectChildren_.clear();
+  CollectChildren(rectChildren_);
+}
 
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
   totalMin_[axis] = min;
@@ -75,8 +76,7 @@ bool LayoutGroup::AddOwnSettings(SignatureHash& h) const {
 
 void LayoutGroup::ListSizedRects(std::vector<RectTransform*>& out) const {
   if (!ReadsChildSizes()) return;
-  const std::vector<RectTransform*> children = CollectChildren();
-  out.insert(out.end(), children.begin(), children.end());
+  CollectChildren(out);
 }
 
 std::uint64_t LayoutGroup::LayoutInputsSignature() {
@@ -85,7 +85,9 @@ std::uint64_t LayoutGroup::LayoutInputsSignature() {
   if (!rt) return 0;
   h.AddVector(rt->size());
   AddOwnSettings(h);
-  for (RectTransform* child : CollectChildren()) {
+  signatureChildren_.clear();
+  CollectChildren(signatureChildren_);
+  for (RectTransform* child : signatureChildren_) {
     h.AddPointer(child);
     h.AddVector(child->pivot());
     if (!ReadsChildSizes()) continue;

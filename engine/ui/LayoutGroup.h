@@ -49,7 +49,8 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
 
  protected:
   // The children that take part: active rects not marked to ignore layout.
-  std::vector<RectTransform*> CollectChildren() const;
+  // Appends the children that take part in the layout.
+  void CollectChildren(std::vector<RectTransform*>& out) const;
   const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }
 
   void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis);
@@ -72,6 +73,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
 
  private:
   std::vector<RectTransform*> rectChildren_;
+  std::vector<RectTransform*> signatureChildren_;  // kept between passes: no list per pass
   float totalMin_[2] = {0, 0};
   float totalPreferred_[2] = {0, 0};
   float totalFlexible_[2] = {0, 0};

@@ -27,10 +27,12 @@ namespace {
 // size, anchor or pivot that changes, or a rect that changes parents. Rects keep their
 // rect() until it moves on, so a screen at rest does not work its sizes out again.
 unsigned long long g_rectClock = 1;
+unsigned long long g_rectTouches = 0;
 }  // namespace
 
 void RectTransform::RectsChanged() { ++g_rectClock; }
 unsigned long long RectTransform::rectClock() { return g_rectClock; }
+unsigned long long RectTransform::rectTouches() { return g_rectTouches; }
 
 Rect RectTransform::ParentRect() const {
   const RectTransform* p = parentRectTransform();
@@ -80,6 +82,7 @@ void RectTransform::Changed() {
 void RectTransform::RefreshPlacement() { Changed(); }
 
 void RectTransform::OnTransformChanged() {
+  ++g_rectTouches;
   if (parent() != placedIn_) {
     placedIn_ = parent();
     RectsChanged();

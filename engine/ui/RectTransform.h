@@ -73,6 +73,9 @@ class RectTransform : public Transform {
   static void RectsChanged();
   // Moves on with every such change.
   static unsigned long long rectClock();
+  // Bumped whenever any rect's transform moves; with Transform::worldTouches(), nothing
+  // anywhere moved while both hold.
+  static unsigned long long rectTouches();
 
   void Describe(Fields& fields) override;
 

@@ -12,8 +12,11 @@ REGISTER_COMPONENT(Shadow, "Engine.Shadow");
 
 void Shadow::AddCopies(UIMesh& mesh, std::initializer_list<Vector2> offsets) const {
   if (mesh.empty()) return;
-  std::vector<UIVertex> vertices;
-  std::vector<int> indices;
+  // Swapped with the mesh's lists below, so both keep their room from mesh to mesh.
+  static std::vector<UIVertex> vertices;
+  static std::vector<int> indices;
+  vertices.clear();
+  indices.clear();
   vertices.reserve(mesh.vertices.size() * (offsets.size() + 1));
   indices.reserve(mesh.indices.size() * (offsets.size() + 1));
   for (Vector2 offset : offsets) {
@@ -30,8 +33,8 @@ void Shadow::AddCopies(UIMesh& mesh, std::initializer_list<Vector2> offsets) con
   vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
   for (int i : mesh.indices) indices.push_back(base + i);
   mesh.snapVertex += base;
-  mesh.vertices = std::move(vertices);
-  mesh.indices = std::move(indices);
+  mesh.vertices.swap(vertices);
+  mesh.indices.swap(indices);
 }
 
 void Shadow::ModifyMesh(UIMesh& mesh) { AddCopies(mesh, {effectDistance}); }

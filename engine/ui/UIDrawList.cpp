@@ -110,23 +110,25 @@ void UIDrawList::Visit(Transform* t, int node, bool isRoot) {
   if (!go->activeInHierarchy()) return;
   if (!isRoot)
     if (Canvas* nested = go->GetComponent<Canvas>(); nested && !nested->enabled()) return;
-  std::vector<CanvasGroup*> groups;
-  for (CanvasGroup* group : go->GetComponents<CanvasGroup>())
-    if (group->enabled()) groups.push_back(group);
+  // The object's remembered lists: a walk makes no list of its own per object.
+  const std::vector<void*>& groups = go->ComponentsAs<CanvasGroup>();
+  bool grouped = false;
+  for (size_t i = 0; i + 1 < groups.size(); i += 2)
+    if (static_cast<CanvasGroup*>(groups[i + 1])->enabled()) grouped = true;
   RectTransform* maskRect = nullptr;
   if (RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) maskRect = AsRect(t);
-  if (!groups.empty() || maskRect) {
+  if (grouped || maskRect) {
     Node n;
     n.parent = node;
-    n.groups = std::move(groups);
+    for (size_t i = 0; i + 1 < groups.size(); i += 2)
+      if (auto* group = static_cast<CanvasGroup*>(groups[i + 1]); group->enabled()) n.groups.push_back(group);
     n.maskRect = maskRect;
     nodes_.push_back(std::move(n));
     node = static_cast<int>(nodes_.size()) - 1;
   }
-  for (Graphic* g : go->GetComponents<Graphic>()) {
-    if (!g->enabled()) continue;
-    entries_.push_back({g, node});
-  }
+  const std::vector<void*>& graphics = go->ComponentsAs<Graphic>();
+  for (size_t i = 0; i + 1 < graphics.size(); i += 2)
+    if (auto* g = static_cast<Graphic*>(graphics[i + 1]); g->enabled()) entries_.push_back({g, node});
   for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i), node, false);
 }
 

@@ -38,13 +38,42 @@ void UIEventSystem::AddCanvas(Canvas* canvas) {
   for (auto& c : canvases_)
     if (c.get() == canvas) return;
   canvases_.emplace_back(canvas);
+  ++listVersion_;
 }
 
 void UIEventSystem::RemoveCanvas(Canvas* canvas) {
   std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
+  ++listVersion_;
+}
+
+UIEventSystem::RestKey UIEventSystem::CurrentRestKey(Vector2 screen) const {
+  RestKey key;
+  key.screen = screen;
+  key.trees = Transform::treeChanges();
+  key.world = Transform::worldTouches();
+  key.rectTouches = RectTransform::rectTouches();
+  key.rects = RectTransform::rectClock();
+  key.elements = LayoutRebuilder::elementClock();
+  key.changes = ChangeStamp::total();
+  key.lists = listVersion_ + dirtyLayoutRoots_.size();
+  // The draw order is a plain field: read every time.
+  std::uint64_t orders = 0;
+  for (const Ref<Canvas>& c : canvases_)
+    if (const Canvas* canvas = c.get()) orders = orders * 31 + static_cast<std::uint64_t>(canvas->sortingOrder);
+  key.orders = orders;
+  return key;
 }
 
 const std::vector<Canvas*>& UIEventSystem::canvases() {
+  // Activity, parents and enabled states all move the tree count; orders are in the key.
+  RestKey key;
+  key.trees = Transform::treeChanges();
+  key.lists = listVersion_;
+  for (const Ref<Canvas>& c : canvases_)
+    if (const Canvas* canvas = c.get()) key.orders = key.orders * 31 + static_cast<std::uint64_t>(canvas->sortingOrder);
+  if (sortedValid_ && key == sortedKey_) return sorted_;
+  sortedKey_ = key;
+  sortedValid_ = true;
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
   // Asked a few times a frame: the same vector, filled again without allocating, and
   // sorted by insertion (stable, and one pass when the order holds, as it nearly always does).
@@ -69,8 +98,13 @@ Vector2 UIEventSystem::screenSize() const {
 
 void UIEventSystem::UpdateCanvases() {
   const Vector2 screen = screenSize();
+  // Asked twice a frame: when nothing it reads moved since the last pass, every canvas
+  // still fits and every layout still holds.
+  if (fittedValid_ && layoutStamped_ && CurrentRestKey(screen) == fitted_) return;
   for (Canvas* c : canvases()) c->FitToScreen(screen);
   UpdateLayout();
+  fitted_ = CurrentRestKey(screen);
+  fittedValid_ = true;
 }
 
 // ---------------------------------------------------------------- layout
@@ -84,11 +118,13 @@ void UIEventSystem::AddLayoutController(Component* controller) {
   for (size_t i = 0; i + 1 < controllers.size(); i += 2)
     if (controllers[i] == controller) check.controller = static_cast<ILayoutController*>(controllers[i + 1]);
   if (check.controller) layoutControllers_.push_back(std::move(check));  // new: rebuild on the next pass
+  ++listVersion_;
 }
 
 void UIEventSystem::RemoveLayoutController(Component* controller) {
   std::erase_if(layoutControllers_,
                 [controller](const LayoutCheck& c) { return !c.component || c.component.get() == controller; });
+  ++listVersion_;
 }
 
 void UIEventSystem::MarkLayoutDirty(RectTransform* root) {
@@ -135,7 +171,8 @@ void UIEventSystem::Watch(LayoutCheck& check, std::uint64_t scales) {
   check.watched.clear();
   check.stamps.clear();
   check.settings = check.controller->settingsStamp();
-  std::vector<RectTransform*> rects;
+  std::vector<RectTransform*>& rects = sizedScratch_;
+  rects.clear();
   check.controller->ListSizedRects(rects);
   for (RectTransform* rt : rects) {
     const std::vector<void*>& elements = rt->gameObject()->ComponentsAs<ILayoutElement>();
@@ -152,7 +189,9 @@ void UIEventSystem::Watch(LayoutCheck& check, std::uint64_t scales) {
 }
 
 void UIEventSystem::UpdateLayout() {
-  std::vector<RectTransform*> roots;
+  // Scratch lists kept from pass to pass: a pass allocates nothing once they have grown.
+  std::vector<RectTransform*>& roots = rootsScratch_;
+  roots.clear();
   for (auto& ref : dirtyLayoutRoots_)
     if (ref) roots.push_back(ref.get());
   dirtyLayoutRoots_.clear();
@@ -170,9 +209,13 @@ void UIEventSystem::UpdateLayout() {
     }
     if (auto* rt = AsRect(c->transform())) roots.push_back(LayoutRebuilder::FindLayoutRoot(rt));
   }
-  if (roots.empty()) return;
+  if (roots.empty()) {
+    layoutStamped_ = LayoutStamped();
+    return;
+  }
   // Outermost roots only: a rebuild covers the whole subtree.
-  std::vector<RectTransform*> outer;
+  std::vector<RectTransform*>& outer = outerScratch_;
+  outer.clear();
   for (RectTransform* r : roots) {
     bool covered = false;
     for (RectTransform* other : roots)
@@ -190,6 +233,14 @@ void UIEventSystem::UpdateLayout() {
     check.signature = check.controller->LayoutInputsSignature();
     Watch(check, scales);
   }
+  layoutStamped_ = LayoutStamped();
+}
+
+bool UIEventSystem::LayoutStamped() const {
+  // A check that reads plain fields (no stamps) must be asked every pass.
+  for (const LayoutCheck& check : layoutControllers_)
+    if (check.component && check.component->isActiveAndEnabled() && !(check.quick && check.settings)) return false;
+  return true;
 }
 
 // ---------------------------------------------------------------- frame
@@ -201,15 +252,24 @@ void UIEventSystem::FrameStart() {
 
 void UIEventSystem::Render(Renderer& renderer) {
   UpdateCanvases();
-  drawList_.Collect(canvases(), items_);
+  CollectItems();
   renderer_.Draw(renderer, items_, drawList_.stamp(), drawList_.itemsVersion());
+}
+
+void UIEventSystem::CollectItems() {
+  // The items are made from trees, transforms, rects, groups and scales: all in the key.
+  const RestKey key = CurrentRestKey(screenSize());
+  if (collectedValid_ && key == collected_) return;
+  drawList_.Collect(canvases(), items_);
+  collected_ = key;
+  collectedValid_ = true;
 }
 
 // ---------------------------------------------------------------- hit tests
 
 std::vector<UIEventSystem::RaycastResult> UIEventSystem::RaycastAll(Vector2 screen) {
   std::vector<RaycastResult> hits;
-  drawList_.Collect(canvases(), items_);
+  CollectItems();
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     Graphic* g = it->graphic;
     if (!it->blocksRaycasts || !g->raycastTarget) continue;

@@ -107,6 +107,24 @@ class UIEventSystem final : public Subsystem {
 
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Canvas*> sorted_;
+  // What a canvas pass reads, in a few counts: equal to the last pass's, no canvas, rect,
+  // layout input or window size changed since, and the pass would do nothing.
+  struct RestKey {
+    Vector2 screen;
+    unsigned long long trees = 0, world = 0, rectTouches = 0, rects = 0, elements = 0;
+    std::uint64_t changes = 0, lists = 0, orders = 0;
+    bool operator==(const RestKey&) const = default;
+  };
+  RestKey CurrentRestKey(Vector2 screen) const;
+  RestKey fitted_;          // after the last canvas pass
+  bool fittedValid_ = false;
+  bool layoutStamped_ = false;  // every layout check of the last pass is told by counts
+  RestKey collected_;  // when items_ was last collected
+  bool collectedValid_ = false;
+  void CollectItems();
+  RestKey sortedKey_;       // when sorted_ was filled
+  bool sortedValid_ = false;
+  std::uint64_t listVersion_ = 0;  // canvases or layout controllers added or removed
   unsigned long long canvasCounter_ = 0;
   // A layout controller and what its inputs were at the last pass.
   struct LayoutCheck {
@@ -129,8 +147,10 @@ class UIEventSystem final : public Subsystem {
   // own inputs; false when one of them cannot say.
   static bool OwnInputs(const LayoutCheck& check, std::uint64_t scales, std::uint64_t& out);
   static bool QuickUnchanged(const LayoutCheck& check, std::uint64_t scales);
-  static void Watch(LayoutCheck& check, std::uint64_t scales);
+  void Watch(LayoutCheck& check, std::uint64_t scales);
+  std::vector<RectTransform*> sizedScratch_, rootsScratch_, outerScratch_;
   std::uint64_t CanvasScales() const;
+  bool LayoutStamped() const;
 
   std::vector<LayoutCheck> layoutControllers_;
   std::vector<Ref<RectTransform>> dirtyLayoutRoots_;

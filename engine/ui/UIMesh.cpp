@@ -11,17 +11,19 @@ void UIMesh::Clear() {
   indices.clear();
 }
 
-std::vector<UIVertex> UIMesh::QuadPolygon(Rect r, Color color, Rect uv) {
+UIPolygon UIMesh::QuadPolygon(Rect r, Color color, Rect uv) {
   const float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
-  return {{{r.xMin(), r.yMin()}, color, {u0, v1}},
-          {{r.xMin(), r.yMax()}, color, {u0, v0}},
-          {{r.xMax(), r.yMax()}, color, {u1, v0}},
-          {{r.xMax(), r.yMin()}, color, {u1, v1}}};
+  UIPolygon quad;
+  quad.Add({{r.xMin(), r.yMin()}, color, {u0, v1}});
+  quad.Add({{r.xMin(), r.yMax()}, color, {u0, v0}});
+  quad.Add({{r.xMax(), r.yMax()}, color, {u1, v0}});
+  quad.Add({{r.xMax(), r.yMin()}, color, {u1, v1}});
+  return quad;
 }
 
 void UIMesh::AddQuad(Rect r, Color color, Rect uv) {
-  auto quad = QuadPolygon(r, color, uv);
-  AddPolygon(quad);
+  const UIPolygon quad = QuadPolygon(r, color, uv);
+  AddPolygon(quad.view());
 }
 
 void UIMesh::AddPolygon(std::span<const UIVertex> polygon) {
@@ -35,8 +37,8 @@ void UIMesh::AddPolygon(std::span<const UIVertex> polygon) {
   }
 }
 
-std::vector<UIVertex> UIMesh::ClipPolygon(std::span<const UIVertex> polygon, Vector2 point, Vector2 normal) {
-  std::vector<UIVertex> out;
+UIPolygon UIMesh::ClipPolygon(std::span<const UIVertex> polygon, Vector2 point, Vector2 normal) {
+  UIPolygon out;
   const size_t n = polygon.size();
   if (n == 0) return out;
   auto side = [&](const UIVertex& v) { return Vector2::Dot(v.position - point, normal); };
@@ -44,10 +46,10 @@ std::vector<UIVertex> UIMesh::ClipPolygon(std::span<const UIVertex> polygon, Vec
     const UIVertex& a = polygon[i];
     const UIVertex& b = polygon[(i + 1) % n];
     const float da = side(a), db = side(b);
-    if (da >= 0) out.push_back(a);
+    if (da >= 0) out.Add(a);
     if ((da >= 0) != (db >= 0)) {
       const float t = da / (da - db);
-      out.push_back({Vector2::Lerp(a.position, b.position, t), Color::Lerp(a.color, b.color, t),
+      out.Add({Vector2::Lerp(a.position, b.position, t), Color::Lerp(a.color, b.color, t),
                      Vector2::Lerp(a.uv, b.uv, t)});
     }
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,19 @@ struct UIVertex {
   Vector2 position;
   Color color;
   Vector2 uv;
+};
+
+// A convex polygon of a few vertices, held without the heap: a quad cut by a few
+// half-planes (each cut adds at most one vertex).
+struct UIPolygon {
+  static constexpr size_t kMaxVertices = 12;
+  std::array<UIVertex, kMaxVertices> vertices;
+  size_t count = 0;
+  void Add(const UIVertex& v) {
+    if (count < kMaxVertices) vertices[count++] = v;
+  }
+  std::span<const UIVertex> view() const { return {vertices.data(), count}; }
+  size_t size() const { return count; }
 };
 
 // What one graphic draws: triangles in its rect's local space over one texture.
@@ -37,10 +51,10 @@ class UIMesh {
   void AddPolygon(std::span<const UIVertex> polygon);
 
   // The four corners of a quad as a polygon (bottom left, top left, top right, bottom right).
-  static std::vector<UIVertex> QuadPolygon(Rect r, Color color, Rect uv = {0, 0, 1, 1});
+  static UIPolygon QuadPolygon(Rect r, Color color, Rect uv = {0, 0, 1, 1});
   // Keeps the part of a convex polygon where dot(p - point, normal) >= 0; colours and
   // texture coordinates are interpolated along cut edges.
-  static std::vector<UIVertex> ClipPolygon(std::span<const UIVertex> polygon, Vector2 point, Vector2 normal);
+  static UIPolygon ClipPolygon(std::span<const UIVertex> polygon, Vector2 point, Vector2 normal);
 };
 
 }  // namespace Engine
