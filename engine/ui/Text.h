@@ -64,6 +64,7 @@ class Text : public Graphic, public ILayoutElement {
 
  protected:
   bool WatchesAllInputs() const override { return typeid(*this) == typeid(Text); }
+  bool MeshIgnoresPlace() const override { return typeid(*this) == typeid(Text); }
 
  private:
   struct LayoutKey {

@@ -71,6 +71,8 @@ class UIEventSystem final : public Subsystem {
   // Graphics' meshes made again, and frames whose batches were made again, likewise.
   int drawMeshBuilds() const { return renderer_.meshBuilds(); }
   int drawBatchBuilds() const { return renderer_.batchBuilds(); }
+  // Meshes only placed again from their local shape (moved or faded), likewise.
+  int drawMeshPlacements() const { return renderer_.meshPlacements(); }
 
   // ---- hit tests (window pixels, origin bottom left) ----
   std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);

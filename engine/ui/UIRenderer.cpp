@@ -101,46 +101,85 @@ void UIRenderer::Send(Renderer& renderer) {
   if (clip) renderer.SetClip(std::nullopt);
 }
 
-void UIRenderer::Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
-                         const std::vector<void*>& modifiers, float screenHeight) {
+std::uint64_t UIRenderer::LocalSignature(const SignatureHash& own, const Rect& rect, const UIDrawItem& item,
+                                         Vector2 pixelScale, const Renderer& renderer) {
+  SignatureHash h = own;
+  h.AddRect(rect);
+  h.AddFloat(item.canvasScale);
+  h.AddVector(pixelScale);
+  h.AddBits(renderer.serial());
+  return h.value;
+}
+
+void UIRenderer::Place(Graphic::DrawnMesh& drawn, const std::vector<UIVertex>& vertices, const Affine2& m,
+                       Color multiply, bool pixelSnap, int snapVertex, float screenHeight) {
+  Vector2 snap{};
+  if (pixelSnap && snapVertex < static_cast<int>(vertices.size())) {
+    Vector2 w = m.Apply(vertices[static_cast<size_t>(snapVertex)].position);
+    Vector2 s{w.x, screenHeight - w.y};
+    snap = {std::round(s.x) - s.x, std::round(s.y) - s.y};
+  }
+  drawn.vertices.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const UIVertex& v = vertices[i];
+    Vector2 w = m.Apply(v.position);
+    drawn.vertices[i] = {{w.x + snap.x, screenHeight - w.y + snap.y}, v.color * multiply, v.uv};
+  }
+}
+
+bool UIRenderer::Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
+                         const std::vector<void*>& modifiers, const SignatureHash& own, bool known,
+                         float screenHeight) {
   Graphic::DrawnMesh& drawn = g.drawn_;
+  const bool hadLocal = drawn.localValid;
   drawn.valid = false;
+  drawn.localValid = false;
+  const Affine2 m = rt.localToWorld();
+  if (std::fabs(m.determinant()) < 1e-12f) {  // scaled to nothing
+    drawn.texture = 0;
+    drawn.vertices.clear();
+    drawn.indices.clear();
+    drawn.valid = true;
+    return true;
+  }
+  const Vector2 pixelScale{std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
+  const Color tint = g.tint();
+  const Color multiply{tint.r, tint.g, tint.b, tint.a * item.alpha};
+  // Only moved or faded: the local mesh still holds, placed again.
+  if (hadLocal && known && LocalSignature(own, rt.rect(), item, pixelScale, renderer) == drawn.localSignature) {
+    drawn.valid = true;
+    drawn.localValid = true;
+    if (!drawn.indices.empty())
+      Place(drawn, drawn.local, m, multiply, drawn.pixelSnap, drawn.snapVertex, screenHeight);
+    ++meshPlacements_;
+    return false;
+  }
   drawn.texture = 0;
   drawn.vertices.clear();
   drawn.indices.clear();
-  const Affine2 m = rt.localToWorld();
-  if (std::fabs(m.determinant()) < 1e-12f) {  // scaled to nothing
-    drawn.valid = true;
-    return;
-  }
+  drawn.local.clear();
   UIDrawContext context;
   context.renderer = &renderer;
   context.canvasScale = item.canvasScale;
-  context.pixelScale = {std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
+  context.pixelScale = pixelScale;
   mesh_.Clear();
   g.PopulateMesh(mesh_, context);
   for (size_t k = 0; k + 1 < modifiers.size(); k += 2)
     if (static_cast<Component*>(modifiers[k])->isActiveAndEnabled())
       static_cast<IMeshModifier*>(modifiers[k + 1])->ModifyMesh(mesh_);
   drawn.valid = mesh_.keep;
-  if (mesh_.empty()) return;
-
-  const Color tint = g.tint();
-  const Color multiply{tint.r, tint.g, tint.b, tint.a * item.alpha};
-  Vector2 snap{};
-  if (mesh_.pixelSnap && mesh_.snapVertex < static_cast<int>(mesh_.vertices.size())) {
-    Vector2 w = m.Apply(mesh_.vertices[static_cast<size_t>(mesh_.snapVertex)].position);
-    Vector2 s{w.x, screenHeight - w.y};
-    snap = {std::round(s.x) - s.x, std::round(s.y) - s.y};
-  }
-  drawn.vertices.resize(mesh_.vertices.size());
-  for (size_t i = 0; i < mesh_.vertices.size(); ++i) {
-    const UIVertex& v = mesh_.vertices[i];
-    Vector2 w = m.Apply(v.position);
-    drawn.vertices[i] = {{w.x + snap.x, screenHeight - w.y + snap.y}, v.color * multiply, v.uv};
-  }
+  // Kept for a move when the mesh is built from the local inputs alone; Refresh signs it.
+  drawn.localValid = mesh_.keep && g.MeshIgnoresPlace();
+  if (mesh_.empty()) return true;
+  Place(drawn, mesh_.vertices, m, multiply, mesh_.pixelSnap, mesh_.snapVertex, screenHeight);
   drawn.indices = mesh_.indices;
   drawn.texture = mesh_.texture;
+  if (drawn.localValid) {
+    drawn.local = mesh_.vertices;
+    drawn.pixelSnap = mesh_.pixelSnap;
+    drawn.snapVertex = mesh_.snapVertex;
+  }
+  return true;
 }
 
 bool UIRenderer::Refresh(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
@@ -159,13 +198,20 @@ bool UIRenderer::Refresh(Renderer& renderer, const UIDrawItem& item, Graphic& g,
     return h.value;
   };
   if (known && drawn.valid && signature() == drawn.signature) return false;
-  Rebuild(renderer, item, g, rt, modifiers, screenHeight);
   ++meshBuilds_;
-  // Building may have made what it signs (a text's texture).
-  own = {};
-  std::uint64_t version = 0;
-  bool checked = false;
-  known = OwnInputs(g, modifiers, own, version, checked);
+  if (Rebuild(renderer, item, g, rt, modifiers, own, known, screenHeight)) {
+    // Building may have made what it signs (a text's texture).
+    own = {};
+    std::uint64_t version = 0;
+    bool checked = false;
+    known = OwnInputs(g, modifiers, own, version, checked);
+    if (drawn.localValid && known) {
+      const Affine2 m = rt.localToWorld();
+      drawn.localSignature =
+          LocalSignature(own, rt.rect(), item, {std::hypot(m.a, m.b), std::hypot(m.c, m.d)}, renderer);
+    }
+    drawn.localValid = drawn.localValid && known;
+  }
   drawn.valid = drawn.valid && known;
   if (drawn.valid) drawn.signature = signature();
   return true;

@@ -5,7 +5,9 @@
 
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Affine2.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/SignatureHash.h"
 #include "engine/ui/UIMesh.h"
@@ -33,6 +35,8 @@ class UIRenderer {
   // Graphics whose mesh was made again so far, and frames whose batches were remade.
   int meshBuilds() const { return meshBuilds_; }
   int batchBuilds() const { return batchBuilds_; }
+  // Of those, the ones only placed again from their local mesh (moved, faded).
+  int meshPlacements() const { return meshPlacements_; }
 
  private:
   struct Call {
@@ -88,8 +92,17 @@ class UIRenderer {
   // Brings a graphic's kept mesh up to date; true when it was made again.
   bool Refresh(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
                const std::vector<void*>& modifiers, SignatureHash& own, bool& known, float screenHeight);
-  void Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
-               const std::vector<void*>& modifiers, float screenHeight);
+  // Makes the mesh again, or only places it again where just its place, opacity or
+  // window height changed. `own` and `known`: the graphic's inputs as OwnInputs told them.
+  // True when the mesh was made again from its inputs.
+  bool Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
+               const std::vector<void*>& modifiers, const SignatureHash& own, bool known, float screenHeight);
+  // What a local mesh is made from: the graphic's inputs, its rect, scales and renderer.
+  static std::uint64_t LocalSignature(const SignatureHash& own, const Rect& rect, const UIDrawItem& item,
+                                      Vector2 pixelScale, const Renderer& renderer);
+  // Writes a local mesh's vertices in window pixels into the drawn mesh.
+  static void Place(Graphic::DrawnMesh& drawn, const std::vector<UIVertex>& vertices, const Affine2& m,
+                    Color multiply, bool pixelSnap, int snapVertex, float screenHeight);
   void Add(TextureId texture, const std::optional<Rect>& clip, const std::vector<RenderVertex>& vertices,
            const std::vector<int>& indices, Seen& seen);
   void Send(Renderer& renderer);
@@ -113,6 +126,7 @@ class UIRenderer {
   int replays_ = 0;
   int meshBuilds_ = 0;
   int batchBuilds_ = 0;
+  int meshPlacements_ = 0;
 };
 
 }  // namespace Engine
