@@ -333,9 +333,11 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
     if (seen.checked) std::erase_if(signed_, [i](const Signed& s) { return s.item == i; });
     seen.checked = checked && known;
     if (seen.checked) signed_.push_back({i, own.value});
-    const bool sprited = static_cast<bool>(g->DrawnSprite());
-    spritesChanged = spritesChanged || sprited || seen.sprited;
-    seen.sprited = sprited;
+    // The list of sprites drawn changes only where a graphic drew another sprite.
+    const Sprite* sprite = g->DrawnSprite().get();
+    spritesChanged = spritesChanged || sprite != seen.sprite;
+    seen.sprite = sprite;
+    seen.sprited = sprite != nullptr;
   }
   if (spritesChanged) {
     sprites_.clear();
@@ -382,7 +384,8 @@ void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items)
     if (seen.checked) signed_.push_back({i, own.value});
     Note(seen, item, rt);
     RememberSprite(*g);
-    seen.sprited = static_cast<bool>(g->DrawnSprite());
+    seen.sprite = g->DrawnSprite().get();
+    seen.sprited = seen.sprite != nullptr;
     seen_.push_back(seen);
   }
   for (SpriteSeen& seen : sprites_) seen.generation = seen.pointer->textureGeneration();

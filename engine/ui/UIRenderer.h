@@ -57,6 +57,7 @@ class UIRenderer {
     bool always = false;    // its inputs or its mesh cannot be kept: made every frame
     bool drawn = false;     // has vertices in the batches
     bool sprited = false;   // draws a sprite
+    const Sprite* sprite = nullptr;  // the one it drew
     TextureId texture = 0;
     size_t call = 0, firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
