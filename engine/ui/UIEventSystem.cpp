@@ -252,13 +252,15 @@ void UIEventSystem::FrameStart() {
 
 void UIEventSystem::Render(Renderer& renderer) {
   UpdateCanvases();
-  CollectItems();
+  // The canvas pass left its key as things stand now: the collect's key too.
+  CollectItems(fitted_);
   renderer_.Draw(renderer, items_, drawList_.stamp(), drawList_.itemsVersion());
 }
 
-void UIEventSystem::CollectItems() {
+void UIEventSystem::CollectItems() { CollectItems(CurrentRestKey(screenSize())); }
+
+void UIEventSystem::CollectItems(const RestKey& key) {
   // The items are made from trees, transforms, rects, groups and scales: all in the key.
-  const RestKey key = CurrentRestKey(screenSize());
   if (collectedValid_ && key == collected_) return;
   drawList_.Collect(canvases(), items_);
   collected_ = key;

@@ -124,6 +124,8 @@ class UIEventSystem final : public Subsystem {
   RestKey collected_;  // when items_ was last collected
   bool collectedValid_ = false;
   void CollectItems();
+  // With the key as it stands now, when the caller has it.
+  void CollectItems(const RestKey& key);
   RestKey sortedKey_;       // when sorted_ was filled
   bool sortedValid_ = false;
   std::uint64_t listVersion_ = 0;  // canvases or layout controllers added or removed

@@ -87,18 +87,28 @@ void UIRenderer::Add(TextureId texture, const std::optional<Rect>& clip, const s
   call.indexCount += indices.size();
 }
 
-void UIRenderer::Send(Renderer& renderer) {
+void UIRenderer::PrepareSend() {
+  sendStale_ = false;
+  sent_.clear();
   std::optional<Rect> clip;
-  renderer.SetClip(std::nullopt);
   for (const Call& call : calls_) {
-    if (call.clip != clip) {
-      clip = call.clip;
-      renderer.SetClip(clip);
-    }
-    renderer.DrawTriangles(call.texture, std::span<const RenderVertex>(vertices_).subspan(call.firstVertex, call.vertexCount),
-                           std::span<const int>(indices_).subspan(call.firstIndex, call.indexCount));
+    Sent sent{call.texture, call.clip != clip, call.clip,
+              std::span<const RenderVertex>(vertices_).subspan(call.firstVertex, call.vertexCount),
+              std::span<const int>(indices_).subspan(call.firstIndex, call.indexCount)};
+    clip = call.clip;
+    sent_.push_back(sent);
   }
-  if (clip) renderer.SetClip(std::nullopt);
+  endsClipped_ = clip.has_value();
+}
+
+void UIRenderer::Send(Renderer& renderer) {
+  if (sendStale_) PrepareSend();
+  renderer.SetClip(std::nullopt);
+  for (const Sent& sent : sent_) {
+    if (sent.clipChanges) renderer.SetClip(sent.clip);
+    renderer.DrawTriangles(sent.texture, sent.vertices, sent.indices);
+  }
+  if (endsClipped_) renderer.SetClip(std::nullopt);
 }
 
 std::uint64_t UIRenderer::LocalSignature(const SignatureHash& own, const Rect& rect, const UIDrawItem& item,
@@ -319,6 +329,7 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
             return false;
           call.texture = drawn.texture;
           seen.texture = drawn.texture;
+          sendStale_ = true;
         }
         // The same shape: written over the old vertices in place.
         std::copy(drawn.vertices.begin(), drawn.vertices.end(), vertices_.begin() + static_cast<long>(seen.firstVertex));
@@ -350,6 +361,7 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
 
 void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items) {
   ++batchBuilds_;
+  sendStale_ = true;
   vertices_.clear();
   indices_.clear();
   calls_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Rect.h"
@@ -106,6 +107,16 @@ class UIRenderer {
                     Color multiply, bool pixelSnap, int snapVertex, float screenHeight);
   void Add(TextureId texture, const std::optional<Rect>& clip, const std::vector<RenderVertex>& vertices,
            const std::vector<int>& indices, Seen& seen);
+  // The calls as sent: worked out again only when the batches change shape or texture,
+  // so a frame sends them without looking at clips or offsets.
+  struct Sent {
+    TextureId texture;
+    bool clipChanges;
+    std::optional<Rect> clip;
+    std::span<const RenderVertex> vertices;
+    std::span<const int> indices;
+  };
+  void PrepareSend();
   void Send(Renderer& renderer);
   void RememberSprite(const Graphic& g);
   static std::optional<Rect> PixelClip(const Renderer& renderer, const std::optional<Rect>& clip);
@@ -114,6 +125,9 @@ class UIRenderer {
   std::vector<RenderVertex> vertices_;
   std::vector<int> indices_;
   std::vector<Call> calls_;
+  std::vector<Sent> sent_;
+  bool sendStale_ = true;
+  bool endsClipped_ = false;
   std::vector<Seen> seen_;
   std::vector<Signed> signed_;
   std::vector<SpriteSeen> sprites_;
