@@ -192,6 +192,9 @@ void RectTransform::Stretch() {
 }
 
 Affine2 RectTransform::localToWorld() const {
+  // Kept while nothing in the chain moved: asked for every graphic drawn again.
+  const unsigned long long key = version() + 1;
+  if (worldKey_ == key) return world_;
   // Composed level by level (not from differences of transformed points) so that large
   // window coordinates keep their precision.
   Affine2 m;
@@ -203,6 +206,8 @@ Affine2 RectTransform::localToWorld() const {
     local = local * Affine2::Scale({s.x, s.y});
     m = local * m;
   }
+  world_ = m;
+  worldKey_ = key;
   return m;
 }
 

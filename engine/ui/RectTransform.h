@@ -98,6 +98,8 @@ class RectTransform : public Transform {
   mutable Rect rect_;
   mutable unsigned long long rectStamp_ = 0;
   const Transform* placedIn_ = nullptr;  // the parent rect() was last worked out under
+  mutable Affine2 world_;                 // localToWorld() as of the chain's version `worldKey_ - 1`
+  mutable unsigned long long worldKey_ = 0;
 };
 
 // The transform as a UI rect, or null: per-frame paths ask this instead of casting.

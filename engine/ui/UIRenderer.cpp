@@ -329,7 +329,7 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
             return false;
           call.texture = drawn.texture;
           seen.texture = drawn.texture;
-          sendStale_ = true;
+          if (!sendStale_) sent_[seen.call].texture = drawn.texture;
         }
         // The same shape: written over the old vertices in place.
         std::copy(drawn.vertices.begin(), drawn.vertices.end(), vertices_.begin() + static_cast<long>(seen.firstVertex));
