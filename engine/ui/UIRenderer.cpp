@@ -362,6 +362,13 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
 void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items) {
   ++batchBuilds_;
   sendStale_ = true;
+  // Graphics that were in the last batches and are certainly drawn as they were keep
+  // their record and mesh: an item come or gone costs the batches, not every mesh's check.
+  const bool reusable = batched_ && renderer.serial() == rendererSerial_ && renderer.height() == rendererHeight_;
+  const bool spritesAsSeen = reusable && SpritesAsSeen();
+  std::swap(previous_, seen_);
+  if (!reusable) previous_.clear();
+  size_t next = 0;
   vertices_.clear();
   indices_.clear();
   calls_.clear();
@@ -375,16 +382,41 @@ void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items)
     const UIDrawItem& item = items[i];
     Graphic* g = item.graphic;
     const std::vector<void*>& modifiers = g->gameObject()->ComponentsAs<IMeshModifier>();
+    RectTransform* rt = g->rectTransform();
+    const bool drawable = rt && item.alpha > 0 && !(item.clip && (item.clip->width <= 0 || item.clip->height <= 0));
+    // The same graphic further on in the last list (items keep their order).
+    const Seen* old = nullptr;
+    for (size_t k = next; k < previous_.size(); ++k)
+      if (previous_[k].graphic == g && previous_[k].id == g->GetInstanceID()) {
+        old = &previous_[k];
+        next = k + 1;
+        break;
+      }
+    // Only the plainest records: watched inputs, no modifiers, a kept mesh.
+    if (old && !old->modified && !old->checked && modifiers.empty() && old->clip == item.clip && g->drawn_.valid &&
+        Unchanged(item, *old, modifiers, false, false, spritesAsSeen)) {
+      Seen seen = *old;
+      seen.drawn = false;
+      if (drawable) {
+        const Graphic::DrawnMesh& drawn = g->drawn_;
+        Add(drawn.texture, PixelClip(renderer, item.clip), drawn.vertices, drawn.indices, seen);
+      }
+      RememberSprite(*g);
+      seen.sprite = g->DrawnSprite().get();
+      seen.sprited = seen.sprite != nullptr;
+      seen_.push_back(seen);
+      continue;
+    }
     Seen seen{};
     seen.graphic = g;
+    seen.id = g->GetInstanceID();
     seen.clip = item.clip;
     seen.modified = !modifiers.empty();
     SignatureHash own;
     bool checked = false;
     bool known = OwnInputs(*g, modifiers, own, seen.version, checked);
-    RectTransform* rt = g->rectTransform();
     // A graphic that is not drawn still counts: it may be drawn next frame.
-    if (rt && item.alpha > 0 && !(item.clip && (item.clip->width <= 0 || item.clip->height <= 0))) {
+    if (drawable) {
       Refresh(renderer, item, *g, *rt, modifiers, own, known, screenHeight);
       const Graphic::DrawnMesh& drawn = g->drawn_;
       seen.always = !drawn.valid;

@@ -48,6 +48,7 @@ class UIRenderer {
   // Each item as it went into the batches.
   struct Seen {
     Graphic* graphic = nullptr;
+    int id = 0;  // the graphic's instance id: another object at the same address is not it
     std::optional<Rect> clip;
     std::uint64_t version = 0;  // the graphic's and its stamped modifiers' change counts
     float alpha = 1, canvasScale = 1;
@@ -128,7 +129,7 @@ class UIRenderer {
   std::vector<Sent> sent_;
   bool sendStale_ = true;
   bool endsClipped_ = false;
-  std::vector<Seen> seen_;
+  std::vector<Seen> seen_, previous_;
   std::vector<Signed> signed_;
   std::vector<SpriteSeen> sprites_;
   bool batched_ = false;  // calls_ hold the batches of seen_

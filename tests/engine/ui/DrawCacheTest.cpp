@@ -327,6 +327,23 @@ const ChangeCase kChanges[] = {
     {"panel masked", [](DrawCacheTest& t) { t.panel->gameObject()->AddComponent<RectMask2D>(); }},
     {"box destroyed", [](DrawCacheTest& t) { Engine::Runtime::Get().DestroyImmediate(t.box->gameObject()); }},
     {"image added", [](DrawCacheTest& t) { t.AddImage(); }},
+    // Batches made again while other graphics change in the same frame.
+    {"image added while the bar fills and the label moves",
+     [](DrawCacheTest& t) {
+       t.AddImage();
+       t.bar->fillAmount = 0.9f;
+       t.label->rectTransform()->SetAnchoredPosition({-20, 15});
+     }},
+    {"box destroyed while the panel moves",
+     [](DrawCacheTest& t) {
+       Engine::Runtime::Get().DestroyImmediate(t.box->gameObject());
+       t.panel->SetAnchoredPosition({-30, 10});
+     }},
+    {"bar turned radial while the caption is written",
+     [](DrawCacheTest& t) {
+       t.bar->fillMethod = Image::FillMethod::Radial360;
+       t.caption->text = "Level 5";
+     }},
     {"window resized", [](DrawCacheTest& t) { t.UseSmallWindow(); }},
     {"scaler reference",
      [](DrawCacheTest& t) { t.canvas->GetComponent<CanvasScaler>()->referenceResolution = Vector2{1280, 720}; }},
