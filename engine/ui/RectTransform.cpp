@@ -26,12 +26,10 @@ namespace {
 // Bumped by every change that can move any rect's size or its origin in local space: a
 // size, anchor or pivot that changes, or a rect that changes parents. Rects keep their
 // rect() until it moves on, so a screen at rest does not work its sizes out again.
-unsigned long long g_rectClock = 1;
 unsigned long long g_rectTouches = 0;
 }  // namespace
 
-void RectTransform::RectsChanged() { ++g_rectClock; }
-unsigned long long RectTransform::rectClock() { return g_rectClock; }
+void RectTransform::RectsChanged() { ++clock_; }
 unsigned long long RectTransform::rectTouches() { return g_rectTouches; }
 
 Rect RectTransform::ParentRect() const {
@@ -41,12 +39,11 @@ Rect RectTransform::ParentRect() const {
 
 Vector2 RectTransform::size() const { return rect().size(); }
 
-Rect RectTransform::rect() const {
-  if (rectStamp_ == g_rectClock) return rect_;
+Rect RectTransform::WorkOutRect() const {
   Vector2 ps = ParentRect().size();
   Vector2 s{(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
   rect_ = {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
-  rectStamp_ = g_rectClock;
+  rectStamp_ = clock_;
   return rect_;
 }
 

@@ -50,7 +50,7 @@ class RectTransform : public Transform {
   void SetOffsetMax(Vector2 v);
 
   // The rectangle in local space: its origin is the pivot.
-  Rect rect() const;
+  Rect rect() const { return rectStamp_ == clock_ ? rect_ : WorkOutRect(); }
   Vector2 size() const;
   // Bottom left, top left, top right, bottom right, in world space.
   void GetWorldCorners(Vector3 corners[4]) const;
@@ -72,7 +72,7 @@ class RectTransform : public Transform {
   // Every rect works its rect() out again (a size or anchor changed somewhere).
   static void RectsChanged();
   // Moves on with every such change.
-  static unsigned long long rectClock();
+  static unsigned long long rectClock() { return clock_; }
   // Bumped whenever any rect's transform moves; with Transform::worldTouches(), nothing
   // anywhere moved while both hold.
   static unsigned long long rectTouches();
@@ -84,6 +84,7 @@ class RectTransform : public Transform {
 
  private:
   Rect ParentRect() const;
+  Rect WorkOutRect() const;  // rect() after a rect changed somewhere
   Vector2 AnchorReference(const Rect& parentRect) const;
   void ApplyAnchoredPosition();
   void PlaceChildren();
@@ -97,6 +98,7 @@ class RectTransform : public Transform {
   bool syncing_ = false;
   mutable Rect rect_;
   mutable unsigned long long rectStamp_ = 0;
+  static inline unsigned long long clock_ = 1;  // moves on with every size or anchor change anywhere
   const Transform* placedIn_ = nullptr;  // the parent rect() was last worked out under
   mutable Affine2 world_;                 // localToWorld() as of the chain's version `worldKey_ - 1`
   mutable unsigned long long worldKey_ = 0;

@@ -262,7 +262,8 @@ bool UIRenderer::Unchanged(const UIDrawItem& item, const Seen& seen, const std::
                           bool treesAsSeen, bool itemsAsSeen, bool spritesAsSeen) const {
   if (seen.always || (seen.sprited && !spritesAsSeen)) return false;
   const Graphic& g = *item.graphic;
-  if (Versions(g, modifiers) != seen.version) return false;
+  // Most graphics have no modifiers: their count alone.
+  if ((modifiers.empty() ? g.changeVersion() : Versions(g, modifiers)) != seen.version) return false;
   if (!itemsAsSeen && (item.alpha != seen.alpha || item.canvasScale != seen.canvasScale)) return false;
   if (!treesAsSeen) {
     const RectTransform* rt = g.rectTransform();
