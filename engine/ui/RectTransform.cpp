@@ -70,8 +70,22 @@ void RectTransform::PlaceChildren() {
     }
 }
 
-void RectTransform::Changed() {
+void RectTransform::Reshaped() {
   RectsChanged();
+  shape_ = ++shapeClock_;
+  for (Transform* t = this; t; t = t->parent())
+    if (RectTransform* r = AsRect(t)) r->shapeBelow_ = shape_;
+}
+
+unsigned long long RectTransform::shapesAround() const {
+  unsigned long long v = shapeBelow_;
+  for (const Transform* t = parent(); t; t = t->parent())
+    if (const RectTransform* r = AsRect(t)) v = std::max(v, r->shape_);
+  return v;
+}
+
+void RectTransform::Changed() {
+  Reshaped();
   ApplyAnchoredPosition();
   PlaceChildren();
 }
@@ -82,7 +96,7 @@ void RectTransform::OnTransformChanged() {
   ++g_rectTouches;
   if (parent() != placedIn_) {
     placedIn_ = parent();
-    RectsChanged();
+    Reshaped();
   }
   if (syncing_) return;
   // Something moved the Transform itself (a tween, SetPosition, a new parent).
@@ -124,7 +138,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 void RectTransform::SetSizeDelta(Vector2 v) {
   if (v == sizeDelta_) return;
   sizeDelta_ = v;
-  RectsChanged();
+  Reshaped();
   PlaceChildren();
 }
 

@@ -155,9 +155,16 @@ bool UIEventSystem::OwnInputs(const LayoutCheck& check, std::uint64_t scales, st
   return true;
 }
 
+unsigned long long UIEventSystem::RectsRead(const LayoutCheck& check) {
+  // A layout reads the rects of its own tree and the sizes above it; elsewhere, the
+  // global clock.
+  const RectTransform* rt = AsRect(check.component->transform());
+  return rt ? rt->shapesAround() : RectTransform::rectClock();
+}
+
 bool UIEventSystem::QuickUnchanged(const LayoutCheck& check, std::uint64_t scales) {
   if (!check.seen || !check.quick) return false;
-  if (check.tree != check.component->transform()->treeVersion() || check.rects != RectTransform::rectClock() ||
+  if (check.tree != check.component->transform()->treeVersion() || check.rects != RectsRead(check) ||
       check.elements != LayoutRebuilder::elementClock())
     return false;
   std::uint64_t own = 0;
@@ -166,7 +173,7 @@ bool UIEventSystem::QuickUnchanged(const LayoutCheck& check, std::uint64_t scale
 
 void UIEventSystem::Watch(LayoutCheck& check, std::uint64_t scales) {
   check.tree = check.component->transform()->treeVersion();
-  check.rects = RectTransform::rectClock();
+  check.rects = RectsRead(check);
   check.elements = LayoutRebuilder::elementClock();
   check.watched.clear();
   check.stamps.clear();

@@ -150,6 +150,7 @@ class UIEventSystem final : public Subsystem {
   // The hash of the controller's settings, the canvas scales and the watched elements'
   // own inputs; false when one of them cannot say.
   static bool OwnInputs(const LayoutCheck& check, std::uint64_t scales, std::uint64_t& out);
+  static unsigned long long RectsRead(const LayoutCheck& check);
   static bool QuickUnchanged(const LayoutCheck& check, std::uint64_t scales);
   void Watch(LayoutCheck& check, std::uint64_t scales);
   std::vector<RectTransform*> sizedScratch_, rootsScratch_, outerScratch_;
