@@ -12,7 +12,7 @@ class CanvasGroup : public Behaviour {
 
  public:
   Watched<float> alpha{stamp_, 1};
-  bool interactable = true;
+  Watched<bool> interactable{stamp_, true};
   Watched<bool> blocksRaycasts{stamp_, true};
   Watched<bool> ignoreParentGroups{stamp_, false};
 

@@ -79,7 +79,17 @@ void Selectable::ApplyTransition(SelectionState state, bool instant) {
 }
 
 void Selectable::Update() {
-  EvaluateState();
+  // The pointers, the selection and interactable evaluate the state as they change;
+  // what else it reads (groups above, activity, enabled states) moves the UI's change
+  // count or the tree count. While neither moves, the state stands.
+  const std::uint64_t changes = ChangeStamp::total();
+  const unsigned long long trees = Transform::treeChanges();
+  if (!evaluated_ || changes != changesSeen_ || trees != treesSeen_) {
+    EvaluateState();
+    evaluated_ = true;
+    changesSeen_ = changes;
+    treesSeen_ = trees;
+  }
   if (fade_ < 1) {
     fade_ = std::min(1.0f, fade_ + Time::unscaledDeltaTime() / colors.fadeDuration);
     if (Graphic* g = targetGraphic.get()) g->SetTint(Color::Lerp(tintFrom_, tintTo_, fade_));
@@ -118,6 +128,7 @@ void Selectable::OnDeselect(PointerEventData&) {
 }
 
 void Selectable::ClearPointers() {
+  evaluated_ = false;
   inside_.clear();
   down_.clear();
   hasSelection_ = false;
@@ -152,6 +163,7 @@ void Selectable::Describe(Fields& fields) {
       "pressedColor", colors.pressedColor)("selectedColor", colors.selectedColor)(
       "disabledColor", colors.disabledColor)("colorMultiplier", colors.colorMultiplier)(
       "fadeDuration", colors.fadeDuration)("pressedScale", pressedScale);
+  if (fields.reading()) evaluated_ = false;
 }
 
 }  // namespace Engine

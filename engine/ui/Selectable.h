@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <set>
 
 #include "engine/core/Behaviour.h"
@@ -73,6 +74,10 @@ class Selectable : public Behaviour,
   void ClearPointers();
 
   bool interactable_ = true;
+  // The change and tree counts when Update last evaluated the state.
+  bool evaluated_ = false;
+  std::uint64_t changesSeen_ = 0;
+  unsigned long long treesSeen_ = 0;
   bool hasSelection_ = false;
   std::set<int> inside_, down_;
   SelectionState state_ = SelectionState::Normal;

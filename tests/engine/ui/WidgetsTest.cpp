@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
@@ -53,6 +56,34 @@ class WidgetsTest : public UiTest {
   }
   Canvas* canvas = nullptr;
 };
+
+// A button in a group shows at once whether it can be pressed, whichever way that changes
+// while no pointer is near it.
+TEST_F(WidgetsTest, AButtonShowsWhetherItCanBePressedAsItsGroupsChange) {
+  auto* holder = MakeRect("Holder", canvas->transform(), {0, 0}, {400, 400});
+  auto* group = holder->gameObject()->AddComponent<CanvasGroup>();
+  Button* button = MakeButton("Button", holder, {0, 0}, {200, 100});
+  button->colors.fadeDuration = 0;
+  auto* image = button->GetComponent<Image>();
+  Frames(2);
+  const Color normal = image->tint();
+  const Color disabled = button->colors.disabledColor;
+  ASSERT_FALSE(normal == disabled);
+  auto expect = [&](const Color& tint, const char* step) {
+    Frames(1);
+    EXPECT_TRUE(image->tint() == tint) << step;
+  };
+  group->interactable = false;
+  expect(disabled, "group made uninteractable");
+  group->interactable = true;
+  expect(normal, "group interactable again");
+  group->interactable = false;
+  Frames(1);
+  group->SetEnabled(false);
+  expect(normal, "uninteractable group switched off");
+  canvas->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+  expect(disabled, "uninteractable group added higher up");
+}
 
 TEST_F(WidgetsTest, DraggingASliderSetsItsValue) {
   Slider* slider = MakeSlider();
