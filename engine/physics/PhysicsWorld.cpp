@@ -27,8 +27,21 @@ namespace {
 
 constexpr float kMaxRayDistance = 1e5f;
 
+// The runtime's world, kept once asked for: it is looked up many times a frame.
+PhysicsWorld* g_current = nullptr;
+
+// A component's transform without the call (it never changes once the object is built).
+Transform* TransformOf(const Component& c) { return c.gameObject()->transform(); }
 
 unsigned long long ParentVersion(const Transform* t) { return t->parent() ? t->parent()->version() : 0; }
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// The last two poses are one, to the bit: a pose between them is that pose.
+bool Settled(Vector2 prev, Vector2 cur, float prevAngle, float curAngle) {
+  return SameBits(prev.x, cur.x) && SameBits(prev.y, cur.y) && SameBits(prevAngle, curAngle) && prev == cur &&
+         prevAngle == curAngle;
+}
 
 int Depth(const Transform* t) {
   int depth = 0;
@@ -83,6 +96,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (g_current == this) g_current = nullptr;
   // Objects normally go first; anything still registered just forgets its handles.
   for (Rigidbody2D* rb : bodies_) {
     rb->body_ = nullptr;
@@ -106,8 +120,15 @@ PhysicsWorld::~PhysicsWorld() {
   world_.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Runtime::Get().GetSubsystem<PhysicsWorld>(); }
-PhysicsWorld* PhysicsWorld::Find() { return Runtime::Get().FindSubsystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+  if (!g_current) g_current = &Runtime::Get().GetSubsystem<PhysicsWorld>();
+  return *g_current;
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+  if (!g_current) g_current = Runtime::Get().FindSubsystem<PhysicsWorld>();
+  return g_current;
+}
 
 Vector2 PhysicsWorld::gravity() const {
   b2Vec2 g = world_->GetGravity();
@@ -211,6 +232,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   rb.prevPosition_ = rb.curPosition_ = rb.writtenPosition_ = {p.x, p.y};
   rb.prevAngle_ = rb.curAngle_ = rb.writtenAngle_ = angle;
   RecordWritten(rb);
+  rb.settled_ = Settled(rb.prevPosition_, rb.curPosition_, rb.prevAngle_, rb.curAngle_);
+  rectBodies_ = rectBodies_ || t->UnderRect();
   rb.depth_ = Depth(t);
   auto at = std::upper_bound(bodies_.begin(), bodies_.end(), rb.depth_,
                              [](int depth, const Rigidbody2D* other) { return depth < other->depth_; });
@@ -265,26 +288,41 @@ void PhysicsWorld::SyncTransform(Rigidbody2D& rb) {
   rb.writtenPosition_ = rb.curPosition_;
   rb.writtenAngle_ = rb.curAngle_;
   RecordWritten(rb);
+  rb.settled_ = Settled(rb.prevPosition_, rb.curPosition_, rb.prevAngle_, rb.curAngle_);
   if (rb.constraintJoint_) rb.ApplyConstraints();
 }
 
 void PhysicsWorld::RecordWritten(Rigidbody2D& rb) {
-  const Transform* t = rb.transform();
+  const Transform* t = TransformOf(rb);
   rb.writtenLocalPosition_ = t->localPosition();
   rb.writtenLocalAngle_ = t->localEulerZ();
   rb.writtenParentVersion_ = ParentVersion(t);
 }
 
 bool PhysicsWorld::MovedByCode(const Rigidbody2D& rb) const {
-  const Transform* t = rb.transform();
+  const Transform* t = TransformOf(rb);
   return t->localPosition() != rb.writtenLocalPosition_ || t->localEulerZ() != rb.writtenLocalAngle_ ||
          ParentVersion(t) != rb.writtenParentVersion_;
 }
 
 void PhysicsWorld::DetectTeleports() {
+  const unsigned long long touches = Transform::worldTouches();
+  const unsigned long long trees = Transform::treeChanges();
+  if (trees != teleportTrees_) {
+    teleportTrees_ = trees;
+    rectBodies_ = false;
+    for (Rigidbody2D* rb : bodies_) rectBodies_ = rectBodies_ || TransformOf(*rb)->UnderRect();
+  }
+  // No transform has moved since every body was found holding what the world wrote.
+  if (touches == teleportTouches_ && !rectBodies_ && !bodiesUnsorted_) return;
+  bool moved = false;
   for (Rigidbody2D* rb : bodies_)
-    if (rb->body_ && MovedByCode(*rb)) Teleport(*rb);
+    if (rb->body_ && MovedByCode(*rb)) {
+      Teleport(*rb);
+      moved = true;
+    }
   if (bodiesUnsorted_) SortBodies();
+  if (!moved) teleportTouches_ = touches;
 }
 
 void PhysicsWorld::Teleport(Rigidbody2D& rb) {
@@ -302,6 +340,7 @@ void PhysicsWorld::Teleport(Rigidbody2D& rb) {
   rb.prevPosition_ = rb.curPosition_ = rb.writtenPosition_ = {p.x, p.y};
   rb.prevAngle_ = rb.curAngle_ = rb.writtenAngle_ = angle;
   RecordWritten(rb);
+  rb.settled_ = Settled(rb.prevPosition_, rb.curPosition_, rb.prevAngle_, rb.curAngle_);
   const int depth = Depth(t);
   if (depth != rb.depth_) {
     rb.depth_ = depth;  // it may have a new parent
@@ -349,9 +388,19 @@ void PhysicsWorld::PrepareBodies(float dt) {
 }
 
 void PhysicsWorld::FinishBodies(float alpha) {
+  // Bodies hold what was written as of the clock: they still do after the writes below.
+  const bool clean = Transform::worldTouches() == teleportTouches_ && !rectBodies_;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
     if (!body) continue;
+    // A body where the step found it and has left it (asleep, static, or at rest), with
+    // nothing pending and its parent where it was, would be written where it stands.
+    if (rb->settled_ && !rb->movePending_ && !rb->rotatePending_) {
+      const b2Vec2 p = body->GetPosition();
+      if (SameBits(p.x, rb->curPosition_.x) && SameBits(p.y, rb->curPosition_.y) &&
+          SameBits(body->GetAngle(), rb->curAngle_) && ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_)
+        continue;
+    }
     if (rb->movePending_) {
       body->SetLinearVelocity({rb->savedVelocity_.x, rb->savedVelocity_.y});
       rb->movePending_ = false;
@@ -370,7 +419,9 @@ void PhysicsWorld::FinishBodies(float alpha) {
                 rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
     else
       WritePose(*rb, rb->curPosition_, rb->curAngle_);
+    rb->settled_ = Settled(rb->prevPosition_, rb->curPosition_, rb->prevAngle_, rb->curAngle_);
   }
+  if (clean) teleportTouches_ = Transform::worldTouches();
 }
 
 void PhysicsWorld::ApplyInterpolation(float alpha) {
@@ -378,20 +429,23 @@ void PhysicsWorld::ApplyInterpolation(float alpha) {
   for (Rigidbody2D* rb : bodies_) any = any || rb->interpolation_ == RigidbodyInterpolation2D::Interpolate;
   if (!any) return;
   DetectTeleports();
+  const bool clean = Transform::worldTouches() == teleportTouches_ && !rectBodies_;
   // All bodies, in parent-first order: a child body under an interpolated one must be
   // put back where its own pose says.
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->body_) continue;
+    if (rb->settled_ && ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_) continue;
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate)
       WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
                 rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
     else
       WritePose(*rb, rb->curPosition_, rb->curAngle_);
   }
+  if (clean) teleportTouches_ = Transform::worldTouches();
 }
 
 void PhysicsWorld::WritePose(Rigidbody2D& rb, Vector2 position, float angle) {
-  Transform* t = rb.transform();
+  Transform* t = TransformOf(rb);
   const bool parentMoved = ParentVersion(t) != rb.writtenParentVersion_;
   if (!parentMoved && position == rb.writtenPosition_ && angle == rb.writtenAngle_) return;
   t->SetPosition({position.x, position.y, t->position().z});
@@ -457,6 +511,7 @@ void PhysicsWorld::AttachTo(Collider2D& c, Rigidbody2D* rb) {
   c.builtBodyScale_ = rb ? rb->transform()->lossyScale() : Vector3::one();
   t->VersionBelow(rb ? rb->transform() : nullptr, c.syncedVersion_);
   c.underRect_ = t->UnderRect();
+  c.syncRoot_ = t->root();
   rectColliders_ = rectColliders_ || c.underRect_;
   ShapeBuilder builder(body, def, map, c.fixtures_);
   c.BuildShapes(builder);
@@ -549,6 +604,7 @@ void PhysicsWorld::SyncColliders() {
   if (touches == syncedTouches_ && layers == syncedLayers_ && trees == syncedTrees_ && !rectColliders_) return;
   const bool layersChanged = layers != syncedLayers_;
   const bool treesChanged = trees != syncedTrees_;
+  const unsigned long long since = syncedTouches_;
   syncedTouches_ = touches;
   syncedLayers_ = layers;
   syncedTrees_ = trees;
@@ -563,8 +619,13 @@ void PhysicsWorld::SyncColliders() {
         for (b2Fixture* f : c.fixtures_) f->Refilter();
       }
     }
-    const Transform* t = c.transform();
-    if (treesChanged) c.underRect_ = t->UnderRect();
+    // Nothing in its whole tree has moved since the last look: its shapes still match.
+    if (!layersChanged && !treesChanged && !c.underRect_ && c.syncRoot_->treeTouched() <= since) continue;
+    Transform* t = TransformOf(c);
+    if (treesChanged) {
+      c.underRect_ = t->UnderRect();
+      c.syncRoot_ = t->root();
+    }
     underRect = underRect || c.underRect_;
     Rigidbody2D* rb = c.rb_;
     const Transform* bodyTransform = rb ? rb->transform() : nullptr;

@@ -136,6 +136,12 @@ class PhysicsWorld final : public Subsystem {
   unsigned long long syncedLayers_ = 0;
   unsigned long long syncedTrees_ = 0;
   bool rectColliders_ = false;
+  // The transform clock at which every body's transform last held what the world wrote
+  // (no teleport to look for while it stands), the tree clock its rect check last saw,
+  // and whether a body sits under a UI rect (whose moves that clock leaves out).
+  unsigned long long teleportTouches_ = ~0ull;
+  unsigned long long teleportTrees_ = ~0ull;
+  bool rectBodies_ = false;
   float predictedAlpha_ = 0;
   StepObserver* stepObserver_ = nullptr;
 

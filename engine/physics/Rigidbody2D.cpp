@@ -153,6 +153,7 @@ void Rigidbody2D::SetInterpolation(RigidbodyInterpolation2D interpolation) {
   // Start from the present pose, not a stale one.
   prevPosition_ = curPosition_;
   prevAngle_ = curAngle_;
+  settled_ = false;  // what was written may be a pose between the old ones
 }
 
 void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode) {
