@@ -233,6 +233,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   rb.prevAngle_ = rb.curAngle_ = rb.writtenAngle_ = angle;
   RecordWritten(rb);
   rb.settled_ = Settled(rb.prevPosition_, rb.curPosition_, rb.prevAngle_, rb.curAngle_);
+  allSettled_ = allSettled_ && rb.settled_;
   rectBodies_ = rectBodies_ || t->UnderRect();
   rb.depth_ = Depth(t);
   auto at = std::upper_bound(bodies_.begin(), bodies_.end(), rb.depth_,
@@ -289,6 +290,7 @@ void PhysicsWorld::SyncTransform(Rigidbody2D& rb) {
   rb.writtenAngle_ = rb.curAngle_;
   RecordWritten(rb);
   rb.settled_ = Settled(rb.prevPosition_, rb.curPosition_, rb.prevAngle_, rb.curAngle_);
+  allSettled_ = allSettled_ && rb.settled_;
   if (rb.constraintJoint_) rb.ApplyConstraints();
 }
 
@@ -341,6 +343,7 @@ void PhysicsWorld::Teleport(Rigidbody2D& rb) {
   rb.prevAngle_ = rb.curAngle_ = rb.writtenAngle_ = angle;
   RecordWritten(rb);
   rb.settled_ = Settled(rb.prevPosition_, rb.curPosition_, rb.prevAngle_, rb.curAngle_);
+  allSettled_ = allSettled_ && rb.settled_;
   const int depth = Depth(t);
   if (depth != rb.depth_) {
     rb.depth_ = depth;  // it may have a new parent
@@ -356,7 +359,7 @@ void PhysicsWorld::SortBodies() {
 }
 
 void PhysicsWorld::PrepareBodies(float dt) {
-  if (!(dt > 0)) return;
+  if (!(dt > 0) || !movesQueued_) return;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
     if (!body || (!rb->movePending_ && !rb->rotatePending_)) continue;
@@ -390,6 +393,8 @@ void PhysicsWorld::PrepareBodies(float dt) {
 void PhysicsWorld::FinishBodies(float alpha) {
   // Bodies hold what was written as of the clock: they still do after the writes below.
   const bool clean = Transform::worldTouches() == teleportTouches_ && !rectBodies_;
+  bool wrote = false;  // a parent written in this pass moves its children
+  bool settled = true;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
     if (!body) continue;
@@ -398,7 +403,8 @@ void PhysicsWorld::FinishBodies(float alpha) {
     if (rb->settled_ && !rb->movePending_ && !rb->rotatePending_) {
       const b2Vec2 p = body->GetPosition();
       if (SameBits(p.x, rb->curPosition_.x) && SameBits(p.y, rb->curPosition_.y) &&
-          SameBits(body->GetAngle(), rb->curAngle_) && ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_)
+          SameBits(body->GetAngle(), rb->curAngle_) &&
+          ((clean && !wrote) || ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_))
         continue;
     }
     if (rb->movePending_) {
@@ -415,44 +421,54 @@ void PhysicsWorld::FinishBodies(float alpha) {
     rb->curPosition_ = {p.x, p.y};
     rb->curAngle_ = body->GetAngle();
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate)
-      WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
-                rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
+      wrote |= WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
+                         rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
     else
-      WritePose(*rb, rb->curPosition_, rb->curAngle_);
+      wrote |= WritePose(*rb, rb->curPosition_, rb->curAngle_);
     rb->settled_ = Settled(rb->prevPosition_, rb->curPosition_, rb->prevAngle_, rb->curAngle_);
+    settled = settled && rb->settled_;
   }
+  movesQueued_ = false;  // every pending move was taken back above
+  allSettled_ = settled;
   if (clean) teleportTouches_ = Transform::worldTouches();
 }
 
 void PhysicsWorld::ApplyInterpolation(float alpha) {
+  // Nothing moved since every body was written, and every body's poses are one: each
+  // would be written where it stands.
+  if (allSettled_ && Transform::worldTouches() == teleportTouches_ && Transform::treeChanges() == teleportTrees_ &&
+      !rectBodies_ && !bodiesUnsorted_)
+    return;
   bool any = false;
   for (Rigidbody2D* rb : bodies_) any = any || rb->interpolation_ == RigidbodyInterpolation2D::Interpolate;
   if (!any) return;
   DetectTeleports();
   const bool clean = Transform::worldTouches() == teleportTouches_ && !rectBodies_;
+  bool wrote = false;
   // All bodies, in parent-first order: a child body under an interpolated one must be
   // put back where its own pose says.
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->body_) continue;
-    if (rb->settled_ && ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_) continue;
+    if (rb->settled_ && ((clean && !wrote) || ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_)) continue;
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate)
-      WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
-                rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
+      wrote |= WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
+                         rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
     else
-      WritePose(*rb, rb->curPosition_, rb->curAngle_);
+      wrote |= WritePose(*rb, rb->curPosition_, rb->curAngle_);
   }
   if (clean) teleportTouches_ = Transform::worldTouches();
 }
 
-void PhysicsWorld::WritePose(Rigidbody2D& rb, Vector2 position, float angle) {
+bool PhysicsWorld::WritePose(Rigidbody2D& rb, Vector2 position, float angle) {
   Transform* t = TransformOf(rb);
   const bool parentMoved = ParentVersion(t) != rb.writtenParentVersion_;
-  if (!parentMoved && position == rb.writtenPosition_ && angle == rb.writtenAngle_) return;
+  if (!parentMoved && position == rb.writtenPosition_ && angle == rb.writtenAngle_) return false;
   t->SetPosition({position.x, position.y, t->position().z});
   t->SetEulerZ(angle * Mathf::Rad2Deg);
   rb.writtenPosition_ = position;
   rb.writtenAngle_ = angle;
   RecordWritten(rb);
+  return true;
 }
 
 // ---- colliders ----

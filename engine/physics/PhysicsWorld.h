@@ -84,6 +84,10 @@ class PhysicsWorld final : public Subsystem {
   void SyncTransform(Rigidbody2D& rb);
   // Delivers contact callbacks queued outside a step (no-op while delivering).
   void FlushContacts();
+  // A body queued a MovePosition or MoveRotation for the next step.
+  void NoteMoveQueued() { movesQueued_ = true; }
+  // A body's last two poses may differ from what was written.
+  void NoteUnsettled() { allSettled_ = false; }
   // Hears each Box2D step just before and after it runs (the benchmark replays them).
   struct StepObserver {
     virtual ~StepObserver() = default;
@@ -108,7 +112,8 @@ class PhysicsWorld final : public Subsystem {
   void PrepareBodies(float dt);
   void FinishBodies(float alpha);
   void ApplyInterpolation(float alpha);
-  void WritePose(Rigidbody2D& rb, Vector2 position, float angle);
+  // False when the transform already showed that pose.
+  bool WritePose(Rigidbody2D& rb, Vector2 position, float angle);
   void RecordWritten(Rigidbody2D& rb);
   bool MovedByCode(const Rigidbody2D& rb) const;
   void SortBodies();
@@ -142,6 +147,10 @@ class PhysicsWorld final : public Subsystem {
   unsigned long long teleportTouches_ = ~0ull;
   unsigned long long teleportTrees_ = ~0ull;
   bool rectBodies_ = false;
+  // Every body is settled (see Rigidbody2D): with no transform moved, there is nothing
+  // to write. And whether a body may have a move queued.
+  bool allSettled_ = false;
+  bool movesQueued_ = false;
   float predictedAlpha_ = 0;
   StepObserver* stepObserver_ = nullptr;
 
