@@ -235,6 +235,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   rb.settled_ = Settled(rb.prevPosition_, rb.curPosition_, rb.prevAngle_, rb.curAngle_);
   allSettled_ = allSettled_ && rb.settled_;
   rectBodies_ = rectBodies_ || t->UnderRect();
+  rb.root_ = t->root();
   rb.depth_ = Depth(t);
   auto at = std::upper_bound(bodies_.begin(), bodies_.end(), rb.depth_,
                              [](int depth, const Rigidbody2D* other) { return depth < other->depth_; });
@@ -313,18 +314,25 @@ void PhysicsWorld::DetectTeleports() {
   if (trees != teleportTrees_) {
     teleportTrees_ = trees;
     rectBodies_ = false;
-    for (Rigidbody2D* rb : bodies_) rectBodies_ = rectBodies_ || TransformOf(*rb)->UnderRect();
+    for (Rigidbody2D* rb : bodies_) {
+      Transform* t = TransformOf(*rb);
+      rectBodies_ = rectBodies_ || t->UnderRect();
+      rb->root_ = t->root();
+    }
   }
   // No transform has moved since every body was found holding what the world wrote.
   if (touches == teleportTouches_ && !rectBodies_ && !bodiesUnsorted_) return;
   bool moved = false;
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->body_ && MovedByCode(*rb)) {
+  for (Rigidbody2D* rb : bodies_) {
+    // Nothing in its tree has moved since every body held what was written.
+    if (!rb->body_ || rb->root_->treeTouched() <= consistentAt_) continue;
+    if (MovedByCode(*rb)) {
       Teleport(*rb);
       moved = true;
     }
+  }
   if (bodiesUnsorted_) SortBodies();
-  if (!moved) teleportTouches_ = touches;
+  if (!moved) teleportTouches_ = consistentAt_ = touches;
 }
 
 void PhysicsWorld::Teleport(Rigidbody2D& rb) {
@@ -393,7 +401,9 @@ void PhysicsWorld::PrepareBodies(float dt) {
 void PhysicsWorld::FinishBodies(float alpha) {
   // Bodies hold what was written as of the clock: they still do after the writes below.
   const bool clean = Transform::worldTouches() == teleportTouches_ && !rectBodies_;
-  bool wrote = false;  // a parent written in this pass moves its children
+  // The colliders' shapes matched as of the last touch: writing poses cannot change them.
+  const bool collidersClean = Transform::worldTouches() == syncedTouches_;
+  const bool rootsKnown = Transform::treeChanges() == teleportTrees_;
   bool settled = true;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
@@ -404,7 +414,8 @@ void PhysicsWorld::FinishBodies(float alpha) {
       const b2Vec2 p = body->GetPosition();
       if (SameBits(p.x, rb->curPosition_.x) && SameBits(p.y, rb->curPosition_.y) &&
           SameBits(body->GetAngle(), rb->curAngle_) &&
-          ((clean && !wrote) || ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_))
+          ((rootsKnown && rb->root_->treeTouched() <= consistentAt_) ||
+           ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_))
         continue;
     }
     if (rb->movePending_) {
@@ -421,16 +432,17 @@ void PhysicsWorld::FinishBodies(float alpha) {
     rb->curPosition_ = {p.x, p.y};
     rb->curAngle_ = body->GetAngle();
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate)
-      wrote |= WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
-                         rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
+      WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
+                rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
     else
-      wrote |= WritePose(*rb, rb->curPosition_, rb->curAngle_);
+      WritePose(*rb, rb->curPosition_, rb->curAngle_);
     rb->settled_ = Settled(rb->prevPosition_, rb->curPosition_, rb->prevAngle_, rb->curAngle_);
     settled = settled && rb->settled_;
   }
   movesQueued_ = false;  // every pending move was taken back above
   allSettled_ = settled;
-  if (clean) teleportTouches_ = Transform::worldTouches();
+  if (clean) teleportTouches_ = consistentAt_ = Transform::worldTouches();
+  if (collidersClean) syncedTouches_ = Transform::worldTouches();
 }
 
 void PhysicsWorld::ApplyInterpolation(float alpha) {
@@ -444,19 +456,22 @@ void PhysicsWorld::ApplyInterpolation(float alpha) {
   if (!any) return;
   DetectTeleports();
   const bool clean = Transform::worldTouches() == teleportTouches_ && !rectBodies_;
-  bool wrote = false;
+  const bool collidersClean = Transform::worldTouches() == syncedTouches_;
   // All bodies, in parent-first order: a child body under an interpolated one must be
-  // put back where its own pose says.
+  // put back where its own pose says. The roots are fresh: DetectTeleports looked.
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->body_) continue;
-    if (rb->settled_ && ((clean && !wrote) || ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_)) continue;
+    if (rb->settled_ && (rb->root_->treeTouched() <= consistentAt_ ||
+                         ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_))
+      continue;
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate)
-      wrote |= WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
-                         rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
+      WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
+                rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
     else
-      wrote |= WritePose(*rb, rb->curPosition_, rb->curAngle_);
+      WritePose(*rb, rb->curPosition_, rb->curAngle_);
   }
-  if (clean) teleportTouches_ = Transform::worldTouches();
+  if (clean) teleportTouches_ = consistentAt_ = Transform::worldTouches();
+  if (collidersClean) syncedTouches_ = Transform::worldTouches();
 }
 
 bool PhysicsWorld::WritePose(Rigidbody2D& rb, Vector2 position, float angle) {

@@ -145,6 +145,9 @@ class PhysicsWorld final : public Subsystem {
   // (no teleport to look for while it stands), the tree clock its rect check last saw,
   // and whether a body sits under a UI rect (whose moves that clock leaves out).
   unsigned long long teleportTouches_ = ~0ull;
+  // A clock at which every body held what the world wrote: a body whose tree has not
+  // moved since still does.
+  unsigned long long consistentAt_ = 0;
   unsigned long long teleportTrees_ = ~0ull;
   bool rectBodies_ = false;
   // Every body is settled (see Rigidbody2D): with no transform moved, there is nothing

@@ -175,6 +175,7 @@ class Rigidbody2D final : public Component {
   // The last two poses are one, to the bit, and the written pose is theirs: until one of
   // them changes, writing the pose again changes nothing (unless a parent moved).
   bool settled_ = false;
+  const Transform* root_ = nullptr;  // of its tree, as of the world's last look at the trees
 };
 
 }  // namespace Engine
