@@ -404,6 +404,7 @@ void PhysicsWorld::FinishBodies(float alpha) {
   // The colliders' shapes matched as of the last touch: writing poses cannot change them.
   const bool collidersClean = Transform::worldTouches() == syncedTouches_;
   const bool rootsKnown = Transform::treeChanges() == teleportTrees_;
+  bool wrote = false;  // a parent written in this pass moves its children
   bool settled = true;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
@@ -414,7 +415,7 @@ void PhysicsWorld::FinishBodies(float alpha) {
       const b2Vec2 p = body->GetPosition();
       if (SameBits(p.x, rb->curPosition_.x) && SameBits(p.y, rb->curPosition_.y) &&
           SameBits(body->GetAngle(), rb->curAngle_) &&
-          ((rootsKnown && rb->root_->treeTouched() <= consistentAt_) ||
+          ((clean && !wrote) || (rootsKnown && rb->root_->treeTouched() <= consistentAt_) ||
            ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_))
         continue;
     }
@@ -432,10 +433,10 @@ void PhysicsWorld::FinishBodies(float alpha) {
     rb->curPosition_ = {p.x, p.y};
     rb->curAngle_ = body->GetAngle();
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate)
-      WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
-                rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
+      wrote |= WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
+                         rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
     else
-      WritePose(*rb, rb->curPosition_, rb->curAngle_);
+      wrote |= WritePose(*rb, rb->curPosition_, rb->curAngle_);
     rb->settled_ = Settled(rb->prevPosition_, rb->curPosition_, rb->prevAngle_, rb->curAngle_);
     settled = settled && rb->settled_;
   }
@@ -457,18 +458,19 @@ void PhysicsWorld::ApplyInterpolation(float alpha) {
   DetectTeleports();
   const bool clean = Transform::worldTouches() == teleportTouches_ && !rectBodies_;
   const bool collidersClean = Transform::worldTouches() == syncedTouches_;
+  bool wrote = false;
   // All bodies, in parent-first order: a child body under an interpolated one must be
   // put back where its own pose says. The roots are fresh: DetectTeleports looked.
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->body_) continue;
-    if (rb->settled_ && (rb->root_->treeTouched() <= consistentAt_ ||
+    if (rb->settled_ && ((clean && !wrote) || rb->root_->treeTouched() <= consistentAt_ ||
                          ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_))
       continue;
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate)
-      WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
-                rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
+      wrote |= WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
+                         rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
     else
-      WritePose(*rb, rb->curPosition_, rb->curAngle_);
+      wrote |= WritePose(*rb, rb->curPosition_, rb->curAngle_);
   }
   if (clean) teleportTouches_ = consistentAt_ = Transform::worldTouches();
   if (collidersClean) syncedTouches_ = Transform::worldTouches();
@@ -640,6 +642,9 @@ void PhysicsWorld::SyncColliders() {
   syncedLayers_ = layers;
   syncedTrees_ = trees;
   bool underRect = false;
+  // A body's scale, worked out once for the run of its colliders.
+  const Transform* scaled = nullptr;
+  Vector3 scale;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D& c = *colliders_[i];
     if (!c.body_) continue;
@@ -659,14 +664,16 @@ void PhysicsWorld::SyncColliders() {
     }
     underRect = underRect || c.underRect_;
     Rigidbody2D* rb = c.rb_;
-    const Transform* bodyTransform = rb ? rb->transform() : nullptr;
+    const Transform* bodyTransform = rb ? TransformOf(*rb) : nullptr;
     // The shapes hold the collider's place in its body's space: only what lies between
     // them, and the body's scale, can change it (the body moving as a whole cannot).
     unsigned long long version = 0;
     const bool inBody = t->VersionBelow(bodyTransform, version);
-    if (inBody && version == c.syncedVersion_ &&
-        (!rb || SameScale(bodyTransform->lossyScale(), c.builtBodyScale_)))
-      continue;
+    if (rb && bodyTransform != scaled) {
+      scaled = bodyTransform;
+      scale = bodyTransform->lossyScale();
+    }
+    if (inBody && version == c.syncedVersion_ && (!rb || SameScale(scale, c.builtBodyScale_))) continue;
     if (inBody) c.syncedVersion_ = version;
     if (!rb || !inBody) {
       // Moved into or out of a body's tree?
@@ -681,7 +688,7 @@ void PhysicsWorld::SyncColliders() {
       Detach(c);
       AttachTo(c, rb);
     } else if (rb) {
-      c.builtBodyScale_ = bodyTransform->lossyScale();
+      c.builtBodyScale_ = scale;
     }
   }
   rectColliders_ = underRect;
