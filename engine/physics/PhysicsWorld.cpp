@@ -400,9 +400,10 @@ void PhysicsWorld::PrepareBodies(float dt) {
 
 void PhysicsWorld::FinishBodies(float alpha) {
   // Bodies hold what was written as of the clock: they still do after the writes below.
-  const bool clean = Transform::worldTouches() == teleportTouches_ && !rectBodies_;
+  const unsigned long long touches = Transform::worldTouches();
+  const bool clean = touches == teleportTouches_ && !rectBodies_;
   // The colliders' shapes matched as of the last touch: writing poses cannot change them.
-  const bool collidersClean = Transform::worldTouches() == syncedTouches_;
+  const bool collidersClean = touches == syncedTouches_;
   const bool rootsKnown = Transform::treeChanges() == teleportTrees_;
   bool wrote = false;  // a parent written in this pass moves its children
   bool settled = true;
@@ -442,8 +443,9 @@ void PhysicsWorld::FinishBodies(float alpha) {
   }
   movesQueued_ = false;  // every pending move was taken back above
   allSettled_ = settled;
-  if (clean) teleportTouches_ = consistentAt_ = Transform::worldTouches();
-  if (collidersClean) syncedTouches_ = Transform::worldTouches();
+  const unsigned long long after = wrote ? Transform::worldTouches() : touches;
+  if (clean) teleportTouches_ = consistentAt_ = after;
+  if (collidersClean) syncedTouches_ = after;
 }
 
 void PhysicsWorld::ApplyInterpolation(float alpha) {
@@ -456,8 +458,9 @@ void PhysicsWorld::ApplyInterpolation(float alpha) {
   for (Rigidbody2D* rb : bodies_) any = any || rb->interpolation_ == RigidbodyInterpolation2D::Interpolate;
   if (!any) return;
   DetectTeleports();
-  const bool clean = Transform::worldTouches() == teleportTouches_ && !rectBodies_;
-  const bool collidersClean = Transform::worldTouches() == syncedTouches_;
+  const unsigned long long touches = Transform::worldTouches();
+  const bool clean = touches == teleportTouches_ && !rectBodies_;
+  const bool collidersClean = touches == syncedTouches_;
   bool wrote = false;
   // All bodies, in parent-first order: a child body under an interpolated one must be
   // put back where its own pose says. The roots are fresh: DetectTeleports looked.
@@ -472,8 +475,9 @@ void PhysicsWorld::ApplyInterpolation(float alpha) {
     else
       wrote |= WritePose(*rb, rb->curPosition_, rb->curAngle_);
   }
-  if (clean) teleportTouches_ = consistentAt_ = Transform::worldTouches();
-  if (collidersClean) syncedTouches_ = Transform::worldTouches();
+  const unsigned long long after = wrote ? Transform::worldTouches() : touches;
+  if (clean) teleportTouches_ = consistentAt_ = after;
+  if (collidersClean) syncedTouches_ = after;
 }
 
 bool PhysicsWorld::WritePose(Rigidbody2D& rb, Vector2 position, float angle) {
