@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@
 namespace Engine {
 
 // Position, z rotation and scale, relative to the parent. World values are composed
-// on demand: trees are shallow and most reads are of a handful of bodies.
+// on demand, one parent at a time in the same order every time, so a point gives the
+// same bits however it is asked for; the world position is kept until the chain moves.
 class Transform : public Component {
  public:
   Transform() = default;
@@ -40,7 +42,13 @@ class Transform : public Component {
   Vector3 right() const;
   Vector3 up() const;
 
-  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 TransformPoint(Vector3 local) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      local = Turn(Vector3::Scale(local, t->localScale_), t->localAngle_, t->turn_) + t->localPosition_;
+    return local;
+  }
+  // TransformPoint of each of `count` points, in one walk up the parents.
+  void TransformPoints(Vector3* points, int count) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector3 TransformDirection(Vector3 local) const;
 
@@ -92,8 +100,10 @@ class Transform : public Component {
   }
   // Engine use: how many of its object's drawables the world renderer lists, so that a
   // walk over moved trees looks up only the objects that have some.
-  void CountDrawables(int delta) { drawables_ += delta; }
+  void CountDrawables(int delta);
   bool hasDrawables() const { return drawables_ > 0; }
+  // Whether it or anything below it has some: a walk can leave out the rest.
+  bool hasDrawablesBelow() const { return drawablesBelow_ > 0; }
   // Whether it or an ancestor is a UI rect.
   bool UnderRect() const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -138,7 +148,15 @@ class Transform : public Component {
     float cos = 1, sin = 0;
   };
   // `degrees` turned by with `cache`'s values, worked out again when the angle changed.
-  static Vector3 Turn(Vector3 v, float degrees, TurnCache& cache);
+  static Vector3 Turn(Vector3 v, float degrees, TurnCache& cache) {
+    const auto bits = std::bit_cast<std::uint32_t>(degrees);
+    if (bits != cache.bits || !cache.valid) Retrig(degrees, cache);
+    const float c = cache.cos, s = cache.sin;
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  }
+  static void Retrig(float degrees, TurnCache& cache);
+  // Moves this subtree's drawable count on to or off its ancestors.
+  void CountBelowOnAncestors(int sign);
 
   Vector3 localPosition_;
   float localAngle_ = 0;
@@ -151,7 +169,11 @@ class Transform : public Component {
   unsigned long long treeTouched_ = 0;
   bool touchListed_ = false;
   int drawables_ = 0;
+  int drawablesBelow_ = 0;  // drawables_ of it and all below it
   unsigned long long visitPass_ = 0;
+  // position() as of the chain's version `positionKey_ - 1` (0: not kept).
+  mutable Vector3 position_;
+  mutable unsigned long long positionKey_ = 0;
 };
 
 }  // namespace Engine
