@@ -115,9 +115,12 @@ void Transform::SetLocalScale(Vector3 s) {
 }
 
 void Transform::TransformPoints(Vector3* points, int count) const {
-  for (const Transform* t = this; t; t = t->parent_)
-    for (int i = 0; i < count; ++i)
-      points[i] = Turn(Vector3::Scale(points[i], t->localScale_), t->localAngle_, t->turn_) + t->localPosition_;
+  for (const Transform* t = this; t; t = t->parent_) {
+    const TurnCache& turn = TurnBy(t->localAngle_, t->turn_);
+    const float c = turn.cos, s = turn.sin;
+    const Vector3 scale = t->localScale_, by = t->localPosition_;
+    for (int i = 0; i < count; ++i) points[i] = StepOut(Vector3::Scale(points[i], scale), c, s, by);
+  }
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

@@ -43,8 +43,10 @@ class Transform : public Component {
   Vector3 up() const;
 
   Vector3 TransformPoint(Vector3 local) const {
-    for (const Transform* t = this; t; t = t->parent_)
-      local = Turn(Vector3::Scale(local, t->localScale_), t->localAngle_, t->turn_) + t->localPosition_;
+    for (const Transform* t = this; t; t = t->parent_) {
+      const TurnCache& turn = TurnBy(t->localAngle_, t->turn_);
+      local = StepOut(Vector3::Scale(local, t->localScale_), turn.cos, turn.sin, t->localPosition_);
+    }
     return local;
   }
   // TransformPoint of each of `count` points, in one walk up the parents.
@@ -148,11 +150,19 @@ class Transform : public Component {
     float cos = 1, sin = 0;
   };
   // `degrees` turned by with `cache`'s values, worked out again when the angle changed.
+  static const TurnCache& TurnBy(float degrees, TurnCache& cache) {
+    if (std::bit_cast<std::uint32_t>(degrees) != cache.bits || !cache.valid) Retrig(degrees, cache);
+    return cache;
+  }
   static Vector3 Turn(Vector3 v, float degrees, TurnCache& cache) {
-    const auto bits = std::bit_cast<std::uint32_t>(degrees);
-    if (bits != cache.bits || !cache.valid) Retrig(degrees, cache);
-    const float c = cache.cos, s = cache.sin;
+    const TurnCache& turn = TurnBy(degrees, cache);
+    const float c = turn.cos, s = turn.sin;
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  }
+  // One transform's step of TransformPoint for a point already scaled: turned by the
+  // cosine and sine, then moved by `by`.
+  static Vector3 StepOut(Vector3 scaled, float c, float s, Vector3 by) {
+    return {scaled.x * c - scaled.y * s + by.x, scaled.x * s + scaled.y * c + by.y, scaled.z + by.z};
   }
   static void Retrig(float degrees, TurnCache& cache);
   // Moves this subtree's drawable count on to or off its ancestors.
