@@ -11,7 +11,9 @@ void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Transform::TreeChanged(transform());
-  Runtime::Get().RefreshComponent(*this);
+  Runtime& runtime = Runtime::Get();
+  if (started_) runtime.RefreshAwake(*this);
+  runtime.RefreshComponent(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && Component::isActiveAndEnabled(); }
