@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldDrawable.h"
@@ -63,6 +64,7 @@ class ParticleSystem final : public WorldDrawable {
   int particleCount() const { return alive_; }
   // Where particle i is now, in world units (tests).
   Vector2 ParticlePosition(int i) const;
+  float ParticleSize(int i) const { return i >= 0 && i < alive_ ? particles_[static_cast<size_t>(i)].size : 0.0f; }
 
   // Steps the simulation; Update calls it with the frame's game time.
   void Simulate(float dt);
@@ -80,7 +82,27 @@ class ParticleSystem final : public WorldDrawable {
     float age, lifetime, size;
   };
   void Spawn(int count);
+  // `origin`: the emitter's world position, when the caller has it at hand.
+  void Spawn(int count, Vector2 origin);
   Vector2 Origin() const;
+  // The box of the live particles' own positions, grown by one more or worked out afresh.
+  void Extend(const Particle& p);
+  void ResetExtent();
+  // The culling box of world or view particles, from the kept extent.
+  Rect KeptBox() const;
+  // After the particles changed: tells the renderer when its copy of the box may no
+  // longer hold them.
+  void NoteMoved();
+  // Local particles to world points, with the same steps as the transforms take, the
+  // chain of parents read once for all particles.
+  struct Level {
+    float sx, sy, px, py;
+    std::uint32_t angleBits;
+    float cos, sin;
+    bool known;  // cos and sin are those of angleBits
+  };
+  void ReadChain() const;
+  Vector2 ChainApply(Vector2 local) const;
   float Random01();
   float Range(float lo, float hi) { return lo + (hi - lo) * Random01(); }
   static float SampleKeys(const std::vector<float>& keys, float t);
@@ -88,6 +110,13 @@ class ParticleSystem final : public WorldDrawable {
 
   std::vector<Particle> particles_;
   int alive_ = 0;
+  // Kept as particles move and are born, so the culling box needs no walk over them.
+  float lowX_ = 0, lowY_ = 0, highX_ = 0, highY_ = 0, biggest_ = 0;
+  // The last box handed to the renderer (world particles): while the particles stay
+  // inside it, the renderer's copy still covers them.
+  mutable Rect shownBox_;
+  mutable bool shown_ = false;
+  mutable std::vector<Level> chain_;
   bool playing_ = false;
   float time_ = 0;
   float rateDebt_ = 0, distanceDebt_ = 0;
