@@ -57,7 +57,8 @@ void ParticleSystem::Play() {
     if (alive_ > static_cast<int>(particles_.size())) {
       alive_ = static_cast<int>(particles_.size());
       ResetExtent();
-      for (int i = 0; i < alive_; ++i) Extend(particles_[static_cast<size_t>(i)]);
+      if (KeepsExtent())
+        for (int i = 0; i < alive_; ++i) Extend(particles_[static_cast<size_t>(i)]);
     }
   }
   playing_ = true;
@@ -85,13 +86,6 @@ void ParticleSystem::ResetExtent() {
   biggest_ = 0;
 }
 
-void ParticleSystem::Extend(const Particle& p) {
-  lowX_ = std::min(lowX_, p.position.x);
-  lowY_ = std::min(lowY_, p.position.y);
-  highX_ = std::max(highX_, p.position.x);
-  highY_ = std::max(highY_, p.position.y);
-  biggest_ = std::max(biggest_, p.size);
-}
 
 Vector2 ParticleSystem::Origin() const {
   const Vector3 p = transform()->position();
@@ -120,6 +114,7 @@ void ParticleSystem::Spawn(int count) {
 void ParticleSystem::Spawn(int count, Vector2 origin) {
   if (count <= 0) return;
   if (alive_ == 0) ResetExtent();
+  const bool keepBox = KeepsExtent();
   const bool world = simulationSpace == ParticleSimulationSpace::World && !viewportSpace;
   if (!world) origin = {0, 0};
   const float base = (direction + (world ? transform()->eulerZ() : 0.0f)) * kDegToRad;
@@ -134,7 +129,7 @@ void ParticleSystem::Spawn(int count, Vector2 origin) {
     p.age = 0;
     p.lifetime = std::max(0.01f, Range(startLifetimeMin, startLifetimeMax));
     p.size = Range(startSizeMin, startSizeMax);
-    Extend(p);
+    if (keepBox) Extend(p);
   }
 }
 
@@ -144,6 +139,7 @@ void ParticleSystem::Simulate(float dt) {
   // Stopped with nothing left in the air: nothing to age or emit.
   if (dt <= 0 || (alive_ == 0 && !playing_)) return;
   const bool hadParticles = alive_ > 0;
+  const bool keepBox = KeepsExtent();
   ResetExtent();
   // Age and move; the dead swap with the last live one.
   const Vector2 g = alive_ > 0 ? Physics2D::gravity() * gravityModifier : Vector2{};
@@ -157,7 +153,7 @@ void ParticleSystem::Simulate(float dt) {
     }
     p.velocity = (p.velocity + g * dt) * keep;
     p.position = p.position + p.velocity * dt;
-    Extend(p);
+    if (keepBox) Extend(p);
     ++i;
   }
   if (!playing_) {
@@ -201,8 +197,10 @@ void ParticleSystem::NoteMoved() {
     return;
   }
   const Rect now = KeptBox();
-  if (now.x < shownBox_.x || now.y < shownBox_.y || now.xMax() > shownBox_.xMax() || now.yMax() > shownBox_.yMax())
+  if (now.x < shownBox_.x || now.y < shownBox_.y || now.xMax() > shownBox_.xMax() || now.yMax() > shownBox_.yMax()) {
+    growShown_ = true;
     MarkBoundsDirty();
+  }
 }
 
 Rect ParticleSystem::KeptBox() const {
@@ -243,17 +241,7 @@ void ParticleSystem::ReadChain() const {
   }
 }
 
-Vector2 ParticleSystem::ChainApply(Vector2 local) const {
-  // Transform::TransformPoint's steps for each level: scale, turn, move.
-  float x = local.x, y = local.y;
-  for (const Level& l : chain_) {
-    const float sx = x * l.sx, sy = y * l.sy;
-    const float tx = sx * l.cos - sy * l.sin, ty = sx * l.sin + sy * l.cos;
-    x = tx + l.px;
-    y = ty + l.py;
-  }
-  return {x, y};
-}
+
 
 float ParticleSystem::SampleKeys(const std::vector<float>& keys, float t) {
   if (keys.empty()) return 1;
@@ -279,6 +267,15 @@ Rect ParticleSystem::bounds() const {
   const bool local = simulationSpace == ParticleSimulationSpace::Local && !viewportSpace;
   if (!local) {
     shownBox_ = KeptBox();
+    if (growShown_) {
+      // Room for a quarter of a second of flight at the fastest start speed and the pull.
+      constexpr float kLead = 0.25f;
+      const float speed = std::max(std::fabs(startSpeedMin), std::fabs(startSpeedMax));
+      const float pull = std::fabs(gravityModifier) * 9.81f;
+      const float room = speed * kLead + 0.5f * pull * kLead * kLead;
+      shownBox_ = {shownBox_.x - room, shownBox_.y - room, shownBox_.width + 2 * room, shownBox_.height + 2 * room};
+      growShown_ = false;
+    }
     shown_ = true;
     return shownBox_;
   }

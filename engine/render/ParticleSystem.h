@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -86,7 +87,15 @@ class ParticleSystem final : public WorldDrawable {
   void Spawn(int count, Vector2 origin);
   Vector2 Origin() const;
   // The box of the live particles' own positions, grown by one more or worked out afresh.
-  void Extend(const Particle& p);
+  // Local particles need none: their box is worked out through the transforms.
+  bool KeepsExtent() const { return simulationSpace == ParticleSimulationSpace::World || viewportSpace; }
+  void Extend(const Particle& p) {
+    lowX_ = std::min(lowX_, p.position.x);
+    lowY_ = std::min(lowY_, p.position.y);
+    highX_ = std::max(highX_, p.position.x);
+    highY_ = std::max(highY_, p.position.y);
+    biggest_ = std::max(biggest_, p.size);
+  }
   void ResetExtent();
   // The culling box of world or view particles, from the kept extent.
   Rect KeptBox() const;
@@ -102,7 +111,17 @@ class ParticleSystem final : public WorldDrawable {
     bool known;  // cos and sin are those of angleBits
   };
   void ReadChain() const;
-  Vector2 ChainApply(Vector2 local) const;
+  Vector2 ChainApply(Vector2 local) const {
+    // Transform::TransformPoint's steps for each level: scale, turn, move.
+    float x = local.x, y = local.y;
+    for (const Level& l : chain_) {
+      const float sx = x * l.sx, sy = y * l.sy;
+      const float tx = sx * l.cos - sy * l.sin, ty = sx * l.sin + sy * l.cos;
+      x = tx + l.px;
+      y = ty + l.py;
+    }
+    return {x, y};
+  }
   float Random01();
   float Range(float lo, float hi) { return lo + (hi - lo) * Random01(); }
   static float SampleKeys(const std::vector<float>& keys, float t);
@@ -116,6 +135,9 @@ class ParticleSystem final : public WorldDrawable {
   // inside it, the renderer's copy still covers them.
   mutable Rect shownBox_;
   mutable bool shown_ = false;
+  // Set when they left it: the next box handed out has room for where they go next, so a
+  // still emitter's cloud is not handed out afresh every frame.
+  mutable bool growShown_ = false;
   mutable std::vector<Level> chain_;
   bool playing_ = false;
   float time_ = 0;

@@ -90,7 +90,7 @@ struct SpaceCase {
 
 class ParticleBoxTest : public TestSupport::EngineTest, public ::testing::WithParamInterface<SpaceCase> {};
 
-TEST_P(ParticleBoxTest, TheCullingBoxIsTheBoxOfTheLiveParticlesEveryFrame) {
+TEST_P(ParticleBoxTest, TheCullingBoxHoldsTheLiveParticlesEveryFrame) {
   auto* camGo = GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
   camGo->transform()->SetPosition({3, 1, -10});
@@ -132,6 +132,13 @@ TEST_P(ParticleBoxTest, TheCullingBoxIsTheBoxOfTheLiveParticlesEveryFrame) {
     biggest = 0;
     for (int i = 0; i < ps->particleCount(); ++i) biggest = std::max(biggest, ps->ParticleSize(i));
     const Rect want = Reference(*ps, biggest);
+    // Handed out after the particles left the last box, it has room to spare; asked
+    // again, it is the box itself.
+    const Rect roomy = ps->bounds();
+    EXPECT_LE(roomy.x, want.x);
+    EXPECT_LE(roomy.y, want.y);
+    EXPECT_GE(roomy.xMax(), want.xMax());
+    EXPECT_GE(roomy.yMax(), want.yMax());
     const Rect got = ps->bounds();
     EXPECT_EQ(got.x, want.x) << "frame " << frame;
     EXPECT_EQ(got.y, want.y) << "frame " << frame;
