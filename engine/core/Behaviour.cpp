@@ -16,7 +16,6 @@ void Behaviour::SetEnabled(bool enabled) {
   runtime.RefreshComponent(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && Component::isActiveAndEnabled(); }
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
   if (!gameObject()->activeInHierarchy() || !gameObject()->IsLive()) return {};

@@ -60,4 +60,6 @@ class Behaviour : public Component {
   int dispatchOrder_ = 0;  // ExecutionOrder() when it joined
 };
 
+inline bool Behaviour::isActiveAndEnabled() const { return enabled_ && Component::isActiveAndEnabled(); }
+
 }  // namespace Engine
