@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <numbers>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
@@ -217,31 +215,15 @@ Rect ParticleSystem::KeptBox() const {
   return {x0 - big, y0 - big, x1 - x0 + 2 * big, y1 - y0 + 2 * big};
 }
 
-void ParticleSystem::ReadChain() const {
-  size_t n = 0;
-  for (const Transform* t = transform(); t; t = t->parent()) ++n;
-  chain_.resize(n);
-  size_t i = 0;
-  for (const Transform* t = transform(); t; t = t->parent(), ++i) {
-    Level& l = chain_[i];
-    const Vector3 sc = t->localScale(), at = t->localPosition();
-    const float angle = t->localEulerZ();
-    const auto bits = std::bit_cast<std::uint32_t>(angle);
-    if (bits != l.angleBits || !l.known) {
-      const float rad = angle * Mathf::Deg2Rad;
-      l.cos = std::cos(rad);
-      l.sin = std::sin(rad);
-      l.angleBits = bits;
-      l.known = true;
-    }
-    l.sx = sc.x;
-    l.sy = sc.y;
-    l.px = at.x;
-    l.py = at.y;
+const Vector3* ParticleSystem::LocalToWorld() const {
+  worldPoints_.resize(static_cast<size_t>(alive_));
+  for (int i = 0; i < alive_; ++i) {
+    const Vector2 p = particles_[static_cast<size_t>(i)].position;
+    worldPoints_[static_cast<size_t>(i)] = {p.x, p.y, 0};
   }
+  transform()->TransformPoints(worldPoints_.data(), alive_);
+  return worldPoints_.data();
 }
-
-
 
 float ParticleSystem::SampleKeys(const std::vector<float>& keys, float t) {
   if (keys.empty()) return 1;
@@ -279,11 +261,11 @@ Rect ParticleSystem::bounds() const {
     shown_ = true;
     return shownBox_;
   }
-  ReadChain();
+  const Vector3* world = LocalToWorld();
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, big = 0;
   for (int i = 0; i < alive_; ++i) {
     const Particle& particle = particles_[static_cast<size_t>(i)];
-    const Vector2 p = ChainApply(particle.position);
+    const Vector3 p = world[i];
     x0 = std::min(x0, p.x);
     y0 = std::min(y0, p.y);
     x1 = std::max(x1, p.x);
@@ -315,7 +297,7 @@ void ParticleSystem::Draw(const WorldView& view) {
     const Vector3 a = cam ? cam->ViewportToWorldPoint({viewportAnchor.x, viewportAnchor.y, 0}) : Vector3{0, 0, 0};
     shift = {a.x, a.y};
   }
-  if (local) ReadChain();
+  const Vector3* world = local ? LocalToWorld() : nullptr;
   for (int i = 0; i < alive_; ++i) {
     const Particle& p = particles_[static_cast<size_t>(i)];
     const float t = p.age / p.lifetime;
@@ -324,7 +306,7 @@ void ParticleSystem::Draw(const WorldView& view) {
     const float half = 0.5f * p.size * SampleKeys(sizeOverLifetime, t) * view.pixelsPerUnit;
     if (half <= 0.05f) continue;
     const Vector2 at =
-        view.worldToPixels.Apply(local ? ChainApply(p.position) : viewportSpace ? shift + p.position : p.position);
+        view.worldToPixels.Apply(local ? Vector2{world[i].x, world[i].y} : viewportSpace ? shift + p.position : p.position);
     const int first = static_cast<int>(vertices_.size());
     if (shape == ParticleShape::Spark) {
       // A streak along the motion, longer the faster it flies.

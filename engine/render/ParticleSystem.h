@@ -6,6 +6,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldDrawable.h"
 
@@ -102,26 +103,8 @@ class ParticleSystem final : public WorldDrawable {
   // After the particles changed: tells the renderer when its copy of the box may no
   // longer hold them.
   void NoteMoved();
-  // Local particles to world points, with the same steps as the transforms take, the
-  // chain of parents read once for all particles.
-  struct Level {
-    float sx, sy, px, py;
-    std::uint32_t angleBits;
-    float cos, sin;
-    bool known;  // cos and sin are those of angleBits
-  };
-  void ReadChain() const;
-  Vector2 ChainApply(Vector2 local) const {
-    // Transform::TransformPoint's steps for each level: scale, turn, move.
-    float x = local.x, y = local.y;
-    for (const Level& l : chain_) {
-      const float sx = x * l.sx, sy = y * l.sy;
-      const float tx = sx * l.cos - sy * l.sin, ty = sx * l.sin + sy * l.cos;
-      x = tx + l.px;
-      y = ty + l.py;
-    }
-    return {x, y};
-  }
+  // Every local particle's world point, in one walk up the parents.
+  const Vector3* LocalToWorld() const;
   float Random01();
   float Range(float lo, float hi) { return lo + (hi - lo) * Random01(); }
   static float SampleKeys(const std::vector<float>& keys, float t);
@@ -138,7 +121,7 @@ class ParticleSystem final : public WorldDrawable {
   // Set when they left it: the next box handed out has room for where they go next, so a
   // still emitter's cloud is not handed out afresh every frame.
   mutable bool growShown_ = false;
-  mutable std::vector<Level> chain_;
+  mutable std::vector<Vector3> worldPoints_;
   bool playing_ = false;
   float time_ = 0;
   float rateDebt_ = 0, distanceDebt_ = 0;
