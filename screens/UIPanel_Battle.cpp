@@ -372,6 +372,7 @@ void UIPanel_Battle::MeasureTotalDistance() {
   terminusPoint = terminus ? terminus->position() : Engine::Vector3::zero();
   _totalDistance = _playerCar && terminus ? (terminusPoint.x - _playerCar->transform()->position().x) * kMetresPerUnit : 0;
   if (Txt_Distance) Txt_Distance->text = std::to_string(static_cast<int>(_totalDistance)) + "M";
+  _distanceShown.reset();
 }
 
 void UIPanel_Battle::UpdateDistance() {
@@ -379,8 +380,22 @@ void UIPanel_Battle::UpdateDistance() {
   if (!car) return;
   // Counted as the endless result counts it: the car's x.
   const float carX = car->transform()->position().x;
-  if (Txt_EndlessDistance && CurrentMode() == E_LevelMode::Endless)
-    ShowMetres(Txt_EndlessDistance.get(), std::max(0, static_cast<int>(carX)));
+  Engine::RectTransform* bar = Img_CarSlider ? Engine::AsRect(Img_CarSlider->transform()) : nullptr;
+  Engine::RectTransform* picture = Img_Car ? Img_Car->rectTransform() : nullptr;
+  DistanceInputs inputs;
+  inputs.car = car;
+  inputs.carX = carX;
+  inputs.terminusX = terminusPoint.x;
+  inputs.total = _totalDistance;
+  inputs.endless = Txt_EndlessDistance && CurrentMode() == E_LevelMode::Endless;
+  if (bar) {
+    inputs.barX = bar->anchoredPosition().x;
+    inputs.barWidth = bar->size().x;
+  }
+  if (Img_CarSlider) inputs.slider = Img_CarSlider->value();
+  if (picture) inputs.picture = picture->anchoredPosition();
+  if (_distanceShown == inputs) return;
+  if (inputs.endless) ShowMetres(Txt_EndlessDistance.get(), std::max(0, static_cast<int>(carX)));
   const float left = std::max(0.0f, (terminusPoint.x - carX) * kMetresPerUnit);
   _curSurplusDistance = left;
   // A finish at the start (or none) has nothing left to drive: the bar is full.
@@ -388,8 +403,6 @@ void UIPanel_Battle::UpdateDistance() {
   if (Img_CarSlider) {
     if (Img_CarSlider->value() != progress) Img_CarSlider->SetValue(progress);
     // The car's picture rides on the bar.
-    Engine::RectTransform* bar = Engine::AsRect(Img_CarSlider->transform());
-    Engine::RectTransform* picture = Img_Car ? Img_Car->rectTransform() : nullptr;
     if (bar && picture) {
       const Engine::Vector2 at = bar->anchoredPosition();
       const float width = bar->size().x;
@@ -397,6 +410,9 @@ void UIPanel_Battle::UpdateDistance() {
     }
   }
   ShowMetres(Txt_Distance.get(), static_cast<int>(left));
+  if (Img_CarSlider) inputs.slider = Img_CarSlider->value();
+  if (picture) inputs.picture = picture->anchoredPosition();
+  _distanceShown = inputs;
 }
 
 // ---- bus messages ----
@@ -457,12 +473,13 @@ void UIPanel_Battle::OnGetMascot(GameCore::IBaseEventData*) {
 }
 
 void UIPanel_Battle::OnEnhanceStateRate(GameCore::IBaseEventData* data) {
-  auto* payload = dynamic_cast<GameCore::EventData<CarBeginEnterStuntStateRateData>*>(data);
+  // Raised every frame: the exact payload type is checked, with no walk of the class tree.
+  auto* payload = GameCore::ExactPayload<GameCore::EventData<CarBeginEnterStuntStateRateData>>(data);
   if (!payload) return;
   const CarBeginEnterStuntStateRateData& rate = payload->value0;
   switch (rate.enhancedState) {
     case EnhancedState::Nitrogen: {
-      auto* nitrogen = dynamic_cast<NitrogenEnterProgerssData*>(rate.enhancedStateData);
+      auto* nitrogen = GameCore::ExactPayload<NitrogenEnterProgerssData>(rate.enhancedStateData);
       if (!nitrogen) return;
       if (nitrogen->isBeginEnterEnhancedState) {
         SetShown(Img_NitrogenEffect, true);
@@ -472,7 +489,7 @@ void UIPanel_Battle::OnEnhanceStateRate(GameCore::IBaseEventData* data) {
       break;
     }
     case EnhancedState::Jet: {
-      auto* jet = dynamic_cast<JetEnterProgerssData*>(rate.enhancedStateData);
+      auto* jet = GameCore::ExactPayload<JetEnterProgerssData>(rate.enhancedStateData);
       if (jet && Img_JetProgress) Img_JetProgress->fillAmount = jet->JetRate;
       break;
     }
