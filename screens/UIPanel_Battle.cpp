@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -372,6 +373,7 @@ void UIPanel_Battle::MeasureTotalDistance() {
   terminusPoint = terminus ? terminus->position() : Engine::Vector3::zero();
   _totalDistance = _playerCar && terminus ? (terminusPoint.x - _playerCar->transform()->position().x) * kMetresPerUnit : 0;
   if (Txt_Distance) Txt_Distance->text = std::to_string(static_cast<int>(_totalDistance)) + "M";
+  _distanceCarX = std::numeric_limits<float>::quiet_NaN();
   _distanceShown.reset();
 }
 
@@ -380,22 +382,40 @@ void UIPanel_Battle::UpdateDistance() {
   if (!car) return;
   // Counted as the endless result counts it: the car's x.
   const float carX = car->transform()->position().x;
-  Engine::RectTransform* bar = Img_CarSlider ? Engine::AsRect(Img_CarSlider->transform()) : nullptr;
-  Engine::RectTransform* picture = Img_Car ? Img_Car->rectTransform() : nullptr;
+  // A moving car redraws at once; for one standing still the rest of what the read-outs
+  // are drawn from is compared, and nothing is redrawn while it all stands still.
+  if (carX != _distanceCarX) {
+    _distanceCarX = carX;
+    _distanceShown.reset();
+    DrawDistance(carX);
+    return;
+  }
+  if (_distanceShown == DistanceNow(car, carX)) return;
+  DrawDistance(carX);
+  _distanceShown = DistanceNow(car, carX);
+}
+
+UIPanel_Battle::DistanceInputs UIPanel_Battle::DistanceNow(const PlayerCarController* car, float carX) const {
   DistanceInputs inputs;
   inputs.car = car;
   inputs.carX = carX;
   inputs.terminusX = terminusPoint.x;
   inputs.total = _totalDistance;
   inputs.endless = Txt_EndlessDistance && CurrentMode() == E_LevelMode::Endless;
-  if (bar) {
-    inputs.barX = bar->anchoredPosition().x;
-    inputs.barWidth = bar->size().x;
+  if (Img_CarSlider) {
+    inputs.slider = Img_CarSlider->value();
+    if (const Engine::RectTransform* bar = Engine::AsRect(Img_CarSlider->transform())) {
+      inputs.barX = bar->anchoredPosition().x;
+      inputs.barWidth = bar->size().x;
+    }
   }
-  if (Img_CarSlider) inputs.slider = Img_CarSlider->value();
-  if (picture) inputs.picture = picture->anchoredPosition();
-  if (_distanceShown == inputs) return;
-  if (inputs.endless) ShowMetres(Txt_EndlessDistance.get(), std::max(0, static_cast<int>(carX)));
+  if (Img_Car) inputs.picture = Img_Car->rectTransform()->anchoredPosition();
+  return inputs;
+}
+
+void UIPanel_Battle::DrawDistance(float carX) {
+  if (Txt_EndlessDistance && CurrentMode() == E_LevelMode::Endless)
+    ShowMetres(Txt_EndlessDistance.get(), std::max(0, static_cast<int>(carX)));
   const float left = std::max(0.0f, (terminusPoint.x - carX) * kMetresPerUnit);
   _curSurplusDistance = left;
   // A finish at the start (or none) has nothing left to drive: the bar is full.
@@ -403,6 +423,8 @@ void UIPanel_Battle::UpdateDistance() {
   if (Img_CarSlider) {
     if (Img_CarSlider->value() != progress) Img_CarSlider->SetValue(progress);
     // The car's picture rides on the bar.
+    Engine::RectTransform* bar = Engine::AsRect(Img_CarSlider->transform());
+    Engine::RectTransform* picture = Img_Car ? Img_Car->rectTransform() : nullptr;
     if (bar && picture) {
       const Engine::Vector2 at = bar->anchoredPosition();
       const float width = bar->size().x;
@@ -410,9 +432,6 @@ void UIPanel_Battle::UpdateDistance() {
     }
   }
   ShowMetres(Txt_Distance.get(), static_cast<int>(left));
-  if (Img_CarSlider) inputs.slider = Img_CarSlider->value();
-  if (picture) inputs.picture = picture->anchoredPosition();
-  _distanceShown = inputs;
 }
 
 // ---- bus messages ----

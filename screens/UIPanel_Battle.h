@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -135,8 +136,8 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
   Engine::Vector3 terminusPoint;
   float _totalDistance = 0;
   float _curSurplusDistance = 0;
-  // What the distance read-outs were last drawn from: while it stands still (a car at
-  // rest), they are left as they are.
+  // What the distance read-outs were last drawn from, kept while the car stands still:
+  // while it all stays the same, they are left as they are.
   struct DistanceInputs {
     const void* car = nullptr;
     float carX = 0, terminusX = 0, total = 0, barX = 0, barWidth = 0, slider = 0;
@@ -145,6 +146,9 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
     bool operator==(const DistanceInputs&) const = default;
   };
   std::optional<DistanceInputs> _distanceShown;
+  float _distanceCarX = std::numeric_limits<float>::quiet_NaN();
+  DistanceInputs DistanceNow(const PlayerCarController* car, float carX) const;
+  void DrawDistance(float carX);
   Engine::Ref<GoldTweenPool> _goldPool;
   Engine::Coroutine jetCor, nitCor;
   // HP rate 0..1 -> flood-light colour: red when empty, clear when full.
