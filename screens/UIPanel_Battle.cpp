@@ -144,9 +144,10 @@ void UIPanel_Battle::Awake() {
                   {1.0f, Engine::Color(1.0f, 0.3f, 0.0f, 0.0f)}};
 
   if (Btn_Setting) Btn_Setting->onClick.AddListener([this] { OnClickSetting(); });
+  // A held pedal raises its Stay event every frame: each listener keeps its key resolved.
   auto raise = [](const char* key) {
-    return [key] {
-      if (GameCore::EventSystem* bus = Game::EventSystem()) bus->InvokeEvent(key);
+    return [key, handle = GameCore::EventSystem::Handle{}]() mutable {
+      if (GameCore::EventSystem* bus = Game::EventSystem()) bus->InvokeEvent(handle, key);
     };
   };
   if (Btn_MotorTorque) {
