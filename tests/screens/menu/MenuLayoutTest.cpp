@@ -11,7 +11,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
 #include "rewards/GameRewardManager.h"
+#include "rewards/RewardClock.h"
 #include "screens/menu/MenuFixture.h"
 #include "tutorial/Guid_Main.h"
 
@@ -38,6 +41,7 @@ class MenuLayoutTest : public MenuTests::MenuTest, public ::testing::WithParamIn
         {static_cast<float>(GetParam().first), static_cast<float>(GetParam().second)});
   }
   void TearDown() override {
+    RewardClock::Set(std::nullopt);
     Engine::UIEventSystem::Get().SetScreenSizeOverride({0, 0});
     MenuTest::TearDown();
   }
@@ -100,6 +104,26 @@ TEST_P(MenuLayoutTest, EachGuideStepsHintLeavesTheChestSlotsAndItsTargetInView) 
       const Engine::Rect r = RectOf(root, slot);
       EXPECT_FALSE(Overlap(hint, r)) << "step " << step << ": hint " << Show(hint) << " covers " << slot << " " << Show(r);
     }
+  }
+}
+
+// The longest words the menu writes (the hours of the next timed reward, before its
+// window opens) stay inside the window, clear of its edges.
+TEST_P(MenuLayoutTest, EveryMenuTextStaysInsideTheWindow) {
+  RewardClock::Set(2026, 3, 14, 15, 0);
+  StartAtMenu();
+  Frames(2);
+  Engine::UIEventSystem::Get().UpdateCanvases();
+  ASSERT_EQ(menu()->gameObject()->FindChild("left_Up/Btn_Translation/Text_Time")->GetComponent<Engine::Text>()->text.value(),
+            "17:00 - 20:00");
+  const float margin = Screen().width * 0.01f;
+  for (Engine::Text* text : menu()->gameObject()->GetComponentsInChildren<Engine::Text>()) {
+    if (!text->enabled() || text->text.value().empty()) continue;
+    const Engine::Rect box = text->rectTransform()->worldRect();
+    const float width = static_cast<float>(text->currentLayout().width());
+    const float left = box.xMin() + (box.width - width) * Engine::HorizontalAlignment(text->alignment);
+    EXPECT_GE(left, margin) << text->gameObject()->name() << " \"" << text->text << "\"";
+    EXPECT_LE(left + width, Screen().xMax() - margin) << text->gameObject()->name() << " \"" << text->text << "\"";
   }
 }
 
