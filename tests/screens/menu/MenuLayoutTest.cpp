@@ -15,6 +15,7 @@
 #include "engine/ui/TextAnchor.h"
 #include "rewards/GameRewardManager.h"
 #include "rewards/RewardClock.h"
+#include "screens/UIPanel_OpenReWrds.h"
 #include "screens/menu/MenuFixture.h"
 #include "tutorial/Guid_Main.h"
 
@@ -124,6 +125,33 @@ TEST_P(MenuLayoutTest, EveryMenuTextStaysInsideTheWindow) {
     const float left = box.xMin() + (box.width - width) * Engine::HorizontalAlignment(text->alignment);
     EXPECT_GE(left, margin) << text->gameObject()->name() << " \"" << text->text << "\"";
     EXPECT_LE(left + width, Screen().xMax() - margin) << text->gameObject()->name() << " \"" << text->text << "\"";
+  }
+}
+
+// An opened chest's coin lands with its amount under the screen's heading, covering none
+// of it.
+TEST_P(MenuLayoutTest, AnOpenedChestsCoinLandsClearOfTheHeading) {
+  StartAtMenu();
+  auto* rewards = GameRewardManager::Existing();
+  ASSERT_NE(rewards, nullptr);
+  for (int i = 0; i < 20000 && !rewards->OnlineCurrentLevelIsComplete; ++i) {
+    rewards->ToDayOnlineTime += 30;
+    Frames(1);
+  }
+  menu()->Btn_Welfare()->Press();
+  Frames(1);
+  ASSERT_TRUE(ui()->IsActionPanel<UIPanel_OpenReWrds>());
+  auto* screen = ui()->GetPanel<UIPanel_OpenReWrds>();
+  for (int i = 0; i < 400 && !screen->Btn_Back()->gameObject()->activeSelf(); ++i) Frames(1);
+  ASSERT_TRUE(screen->Btn_Back()->gameObject()->activeSelf()) << "the coin never landed";
+  Engine::UIEventSystem::Get().UpdateCanvases();
+  Engine::GameObject* root = screen->gameObject();
+  const Engine::Rect heading = RectOf(root, "Title/rewards"), ribbon = RectOf(root, "Title/Ribbon");
+  for (const char* part : {"Img_Gold", "Img_Gold/bg"}) {
+    const Engine::Rect r = RectOf(root, part);
+    EXPECT_FALSE(Overlap(r, heading)) << part << " " << Show(r) << " covers the heading " << Show(heading);
+    EXPECT_FALSE(Overlap(r, ribbon)) << part << " " << Show(r) << " covers the ribbon " << Show(ribbon);
+    EXPECT_TRUE(Inside(r, Screen())) << part << " " << Show(r);
   }
 }
 
