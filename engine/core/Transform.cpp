@@ -25,14 +25,19 @@ std::vector<Transform*>& Touched() {
 }
 }  // namespace
 
-Vector3 Transform::Turn(Vector3 v, float degrees, TurnCache& cache) {
-  const auto bits = std::bit_cast<std::uint32_t>(degrees);
-  if (bits != cache.bits || !cache.valid) {
-    const float rad = degrees * Mathf::Deg2Rad;
-    cache = {bits, true, std::cos(rad), std::sin(rad)};
-  }
-  const float c = cache.cos, s = cache.sin;
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+void Transform::Retrig(float degrees, TurnCache& cache) {
+  const float rad = degrees * Mathf::Deg2Rad;
+  cache = {std::bit_cast<std::uint32_t>(degrees), true, std::cos(rad), std::sin(rad)};
+}
+
+void Transform::CountDrawables(int delta) {
+  drawables_ += delta;
+  for (Transform* t = this; t; t = t->parent_) t->drawablesBelow_ += delta;
+}
+
+void Transform::CountBelowOnAncestors(int sign) {
+  if (drawablesBelow_ == 0) return;
+  for (Transform* t = parent_; t; t = t->parent_) t->drawablesBelow_ += sign * drawablesBelow_;
 }
 
 void Transform::Touch() {
@@ -109,22 +114,43 @@ void Transform::SetLocalScale(Vector3 s) {
   Touch();
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = Vector3::Scale(local, localScale_);
-  p = Turn(p, localAngle_, turn_) + localPosition_;
-  return parent_ ? parent_->TransformPoint(p) : p;
+void Transform::TransformPoints(Vector3* points, int count) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    const TurnCache& turn = TurnBy(t->localAngle_, t->turn_);
+    const float c = turn.cos, s = turn.sin;
+    const Vector3 scale = t->localScale_, by = t->localPosition_;
+    for (int i = 0; i < count; ++i) points[i] = StepOut(Vector3::Scale(points[i], scale), c, s, by);
+  }
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  p = Turn(p - localPosition_, -localAngle_, unturn_);
+  // Undone from the root down: the chain is gathered first, deep ones a part at a time.
+  constexpr int kDepth = 32;
+  const Transform* chain[kDepth];
+  int n = 0;
+  const Transform* t = this;
+  for (; t && n < kDepth; t = t->parent_) chain[n++] = t;
+  Vector3 p = t ? t->InverseTransformPoint(world) : world;
   auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
-  return {p.x / safe(localScale_.x), p.y / safe(localScale_.y), p.z / safe(localScale_.z)};
+  while (n > 0) {
+    const Transform* c = chain[--n];
+    p = Turn(p - c->localPosition_, -c->localAngle_, c->unturn_);
+    p = {p.x / safe(c->localScale_.x), p.y / safe(c->localScale_.y), p.z / safe(c->localScale_.z)};
+  }
+  return p;
 }
 
 Vector3 Transform::TransformDirection(Vector3 local) const { return Turn(local, eulerZ(), worldTurn_); }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  const unsigned long long key = version() + 1;
+  if (positionKey_ != key) {
+    position_ = parent_->TransformPoint(localPosition_);
+    positionKey_ = key;
+  }
+  return position_;
+}
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
@@ -151,6 +177,9 @@ Vector3 Transform::up() const { return Turn({0, 1, 0}, eulerZ(), worldTurn_); }
 void Transform::DetachFromParent() {
   if (!parent_) return;
   TreeChanged(this);
+  CountBelowOnAncestors(-1);
+  // Its world pose is its own from now on: what was kept for the old chain is stale.
+  version_ = ++g_transformClock;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -166,6 +195,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  CountBelowOnAncestors(1);
   TreeChanged(this);
   if (worldPositionStays) {
     localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;

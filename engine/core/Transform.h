@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@
 namespace Engine {
 
 // Position, z rotation and scale, relative to the parent. World values are composed
-// on demand: trees are shallow and most reads are of a handful of bodies.
+// on demand, one parent at a time in the same order every time, so a point gives the
+// same bits however it is asked for; the world position is kept until the chain moves.
 class Transform : public Component {
  public:
   Transform() = default;
@@ -40,7 +42,15 @@ class Transform : public Component {
   Vector3 right() const;
   Vector3 up() const;
 
-  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 TransformPoint(Vector3 local) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+      const TurnCache& turn = TurnBy(t->localAngle_, t->turn_);
+      local = StepOut(Vector3::Scale(local, t->localScale_), turn.cos, turn.sin, t->localPosition_);
+    }
+    return local;
+  }
+  // TransformPoint of each of `count` points, in one walk up the parents.
+  void TransformPoints(Vector3* points, int count) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector3 TransformDirection(Vector3 local) const;
 
@@ -92,8 +102,10 @@ class Transform : public Component {
   }
   // Engine use: how many of its object's drawables the world renderer lists, so that a
   // walk over moved trees looks up only the objects that have some.
-  void CountDrawables(int delta) { drawables_ += delta; }
+  void CountDrawables(int delta);
   bool hasDrawables() const { return drawables_ > 0; }
+  // Whether it or anything below it has some: a walk can leave out the rest.
+  bool hasDrawablesBelow() const { return drawablesBelow_ > 0; }
   // Whether it or an ancestor is a UI rect.
   bool UnderRect() const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -138,7 +150,23 @@ class Transform : public Component {
     float cos = 1, sin = 0;
   };
   // `degrees` turned by with `cache`'s values, worked out again when the angle changed.
-  static Vector3 Turn(Vector3 v, float degrees, TurnCache& cache);
+  static const TurnCache& TurnBy(float degrees, TurnCache& cache) {
+    if (std::bit_cast<std::uint32_t>(degrees) != cache.bits || !cache.valid) Retrig(degrees, cache);
+    return cache;
+  }
+  static Vector3 Turn(Vector3 v, float degrees, TurnCache& cache) {
+    const TurnCache& turn = TurnBy(degrees, cache);
+    const float c = turn.cos, s = turn.sin;
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  }
+  // One transform's step of TransformPoint for a point already scaled: turned by the
+  // cosine and sine, then moved by `by`.
+  static Vector3 StepOut(Vector3 scaled, float c, float s, Vector3 by) {
+    return {scaled.x * c - scaled.y * s + by.x, scaled.x * s + scaled.y * c + by.y, scaled.z + by.z};
+  }
+  static void Retrig(float degrees, TurnCache& cache);
+  // Moves this subtree's drawable count on to or off its ancestors.
+  void CountBelowOnAncestors(int sign);
 
   Vector3 localPosition_;
   float localAngle_ = 0;
@@ -151,7 +179,11 @@ class Transform : public Component {
   unsigned long long treeTouched_ = 0;
   bool touchListed_ = false;
   int drawables_ = 0;
+  int drawablesBelow_ = 0;  // drawables_ of it and all below it
   unsigned long long visitPass_ = 0;
+  // position() as of the chain's version `positionKey_ - 1` (0: not kept).
+  mutable Vector3 position_;
+  mutable unsigned long long positionKey_ = 0;
 };
 
 }  // namespace Engine

@@ -79,8 +79,13 @@ const Camera::ViewCache& Camera::View() const {
 Affine2 Camera::WorldToViewportAt(float halfHeight, float aspect) const {
   const Vector3 p = transform()->position();
   const float halfWidth = halfHeight * std::max(aspect, 1e-4f);
-  return Affine2::Translate({0.5f, 0.5f}) * Affine2::Scale({0.5f / halfWidth, 0.5f / halfHeight}) *
-         Affine2::Rotate(-transform()->eulerZ()) * Affine2::Translate({-p.x, -p.y});
+  // The turn is kept for the angle's exact bits: a following camera moves every frame but
+  // seldom turns, and the cosine and sine are the costly part.
+  const float angle = -transform()->eulerZ();
+  if (!turn_.valid || std::bit_cast<std::uint32_t>(angle) != turn_.bits)
+    turn_ = {true, std::bit_cast<std::uint32_t>(angle), Affine2::Rotate(angle)};
+  return Affine2::Translate({0.5f, 0.5f}) * Affine2::Scale({0.5f / halfWidth, 0.5f / halfHeight}) * turn_.matrix *
+         Affine2::Translate({-p.x, -p.y});
 }
 
 Affine2 Camera::WorldToViewportMatrix() const { return View().worldToViewport; }

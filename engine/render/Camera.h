@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -78,6 +79,12 @@ class Camera : public Behaviour {
   float aspectOverride_ = 0;
   unsigned long long sequence_;
   mutable ViewCache view_;
+  struct TurnCache {
+    bool valid = false;
+    std::uint32_t bits = 0;
+    Affine2 matrix;
+  };
+  mutable TurnCache turn_;
 };
 
 }  // namespace Engine

@@ -21,13 +21,15 @@ std::array<Vector2, 4> SpriteRenderer::WorldCorners() const {
   const Vector2 pivot = s ? s->pivot() : Vector2{0.5f, 0.5f};
   const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
   const float x1 = x0 + size.x, y1 = y0 + size.y;
-  const Transform* t = transform();
   // One walk up the parents for the frame of the transform, not one a corner.
-  const Vector2 origin = t->TransformPoint({0, 0, 0});
-  const Vector2 ex = Vector2(t->TransformPoint({1, 0, 0})) - origin;
-  const Vector2 ey = Vector2(t->TransformPoint({0, 1, 0})) - origin;
+  Vector3 frame[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  transform()->TransformPoints(frame, 3);
+  const Vector2 origin = frame[0];
+  const Vector2 ex = Vector2(frame[1]) - origin;
+  const Vector2 ey = Vector2(frame[2]) - origin;
   auto world = [&](float x, float y) { return origin + ex * x + ey * y; };
   corners_ = {world(x0, y0), world(x1, y0), world(x1, y1), world(x0, y1)};
+  box_ = Rect::Enclosing(corners_);
   cornersVersion_ = version;
   cornersSprite_ = s;
   cornersValid_ = true;
@@ -36,7 +38,8 @@ std::array<Vector2, 4> SpriteRenderer::WorldCorners() const {
 
 Rect SpriteRenderer::bounds() const {
   if (!sprite) return {};
-  return Rect::Enclosing(WorldCorners());
+  WorldCorners();
+  return box_;
 }
 
 void SpriteRenderer::Draw(const WorldView& view) {

@@ -30,6 +30,7 @@ class SpriteRenderer : public WorldDrawable {
   // Culling and drawing both need the corners every frame; most sprites (scenery) never
   // move, so they are kept until the transform, an ancestor or the sprite changes.
   mutable std::array<Vector2, 4> corners_{};
+  mutable Rect box_;  // enclosing corners_
   mutable unsigned long long cornersVersion_ = 0;
   mutable const Sprite* cornersSprite_ = nullptr;
   mutable bool cornersValid_ = false;

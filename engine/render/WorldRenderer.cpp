@@ -86,8 +86,9 @@ void WorldRenderer::MarkDirty(WorldDrawable* drawable) {
 }
 
 void WorldRenderer::MarkMoved(Transform* t, unsigned long long pass) {
-  // Reached already this pass, from a touched ancestor or itself: its subtree is marked.
-  if (!t->FirstVisit(pass)) return;
+  // Nothing drawn at or below it, or reached already this pass (from a touched ancestor
+  // or itself): nothing more to mark.
+  if (!t->hasDrawablesBelow() || !t->FirstVisit(pass)) return;
   if (t->hasDrawables()) {
     auto it = byObject_.find(t->gameObject());
     if (it != byObject_.end())

@@ -97,6 +97,15 @@ TEST_F(CameraTest, TurningTheCameraTurnsTheView) {
   EXPECT_NEAR(s.y, 500, 1e-2f);
   Rect view = MakeCamera({0, 0, -10}, 5, 45)->viewBounds();
   EXPECT_NEAR(view.width, 10 * std::sqrt(2.0f), 1e-3f);
+  // Turned on after being looked through, the view follows each new angle.
+  cam->transform()->SetEulerZ(-90);
+  s = cam->WorldToScreenPoint({0, 4, 0});
+  EXPECT_NEAR(s.x, 100, 1e-2f);
+  EXPECT_NEAR(s.y, 500, 1e-2f);
+  cam->transform()->SetEulerZ(0);
+  s = cam->WorldToScreenPoint({0, 4, 0});
+  EXPECT_NEAR(s.x, 500, 1e-2f);
+  EXPECT_NEAR(s.y, 900, 1e-2f);
   Runtime::Get().SetRenderer(nullptr);
 }
 

@@ -369,3 +369,40 @@ TEST_F(DrawingFilesTest, ATemplateBuildsAndCopiesWithEveryDrawingField) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the parts of a moved tree that hold drawables are looked at; a drawable whose
+// branch is hung elsewhere follows its new parent, and no longer its old one.
+TEST_F(WorldRendererTest, DrawablesFollowTheTreesTheyAreHungIn) {
+  NullRenderer null(800, 600);
+  Runtime::Get().SetRenderer(&null);
+  auto* first = GameObject::Create("First")->transform();
+  auto* second = GameObject::Create("Second")->transform();
+  auto* branch = GameObject::Create("Branch")->transform();
+  branch->SetParent(first);
+  GameObject::Create("Bare")->transform()->SetParent(first);
+  SpriteRenderer* sr = Place(red.get(), {0, 0});
+  sr->transform()->SetParent(branch);
+  auto expect = [&](int drawn, const char* after) {
+    SCOPED_TRACE(after);
+    Frames(1);
+    EXPECT_EQ(world().drawnCount(), drawn);
+    Frames(40);
+    EXPECT_EQ(world().drawnCount(), drawn);
+  };
+  expect(1, "the start");
+  first->SetPosition({50, 0, 0});
+  expect(0, "its grandparent moved away");
+  branch->SetParent(second, false);
+  expect(1, "its branch hung under the other at the same local place");
+  second->SetPosition({60, 0, 0});
+  expect(0, "the new parent moved away");
+  branch->SetParent(nullptr, false);
+  expect(1, "let go at its local place");
+  branch->SetPosition({0, 50, 0});
+  expect(0, "moved itself");
+  Runtime::Get().SetRenderer(&renderer);
+}
+
+}  // namespace
