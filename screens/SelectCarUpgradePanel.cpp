@@ -17,6 +17,7 @@
 #include "game/GameGoldManager.h"
 #include "monetization/BaseAdsManager.h"
 #include "screens/SelectCarPurchase.h"
+#include "screens/StatNumber.h"
 #include "screens/UIPanel_SelectCar.h"
 #include "ui/UIMsg.h"
 #include "vehicle/PlayerManager.h"
@@ -37,15 +38,7 @@ void SetActive(Engine::GameObject* go, bool active) {
   if (go && go->activeSelf() != active) go->SetActive(active);
 }
 
-// Stats read as a player reads them: at most four decimals, no trailing zeros (a table
-// difference such as 0.24 - 0.2 is not shown as 0.039999999999999994).
-std::string Number(double value) {
-  std::string text = fmt::format("{:.4f}", value);
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  if (text == "-0") text = "0";
-  return text;
-}
+std::string Number(double value) { return StatNumber(value); }
 
 std::string Addition(double difference) { return "+" + Number(difference); }
 

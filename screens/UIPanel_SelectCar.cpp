@@ -28,6 +28,7 @@
 #include "monetization/BaseAdsManager.h"
 #include "screens/SelectCarPurchase.h"
 #include "screens/SelectCarUpgradePanel.h"
+#include "screens/StatNumber.h"
 #include "screens/UIPanel_Main.h"
 #include "tutorial/GuidanceManager.h"
 #include "ui/GameUIManager.h"
@@ -371,7 +372,8 @@ void UIPanel_SelectCar::RefreshPriceColours() {
 }
 
 void UIPanel_SelectCar::RefreshStats() {
-  // Each bar shows the car against the best any car reaches at its parts' top levels.
+  // Each bar shows the car against the best any car reaches at its parts' top levels; the
+  // number beside it is the one the upgrade sheet shows for the same part.
   PlayerCarDataManager* data = CarData();
   if (!data) return;
   const int car = _curSelectCarID;
@@ -399,7 +401,7 @@ void UIPanel_SelectCar::RefreshStats() {
   for (int i = 0; i < 5; ++i) {
     if (Engine::Slider* slider = _stats[i].slider.get())
       slider->SetValueWithoutNotify(best[i] > 0 ? static_cast<float>(value[i] / best[i]) : 0.0f);
-    SetText(_stats[i].text.get(), std::to_string(static_cast<int>(std::lround(best[i] > 0 ? value[i] / best[i] * 100 : 0))));
+    SetText(_stats[i].text.get(), StatNumber(i == 4 ? std::round(value[i]) : std::fabs(value[i])));
   }
 }
 

@@ -55,11 +55,8 @@ bool Guid_Main::TargetRect(Engine::Rect& screenRect) const {
 }
 
 Guid_Main::HintSide Guid_Main::HintPlacement() const {
-  switch (_step) {
-    case 0: return HintSide::Above;
-    case 1: return HintSide::Above;
-    default: return HintSide::Left;
-  }
+  // Above each target: left of Play the hint would sit on the chest slots.
+  return HintSide::Above;
 }
 
 Engine::RectTransform* Guid_Main::Hand() const {

@@ -15,6 +15,7 @@
 #include "screens/OpenReWrdsChest.h"
 #include "screens/UIPanel_OpenReWrds.h"
 #include "screens/menu/MenuFixture.h"
+#include "tutorial/Guid_Main.h"
 
 using namespace GameCode;
 
@@ -28,7 +29,7 @@ class MenuLook : public MenuTests::MenuTest {
   }
   // Runs the window loop for `frames` frames at both sizes, calling `script` after each.
   void Picture(const std::string& name, int frames, const std::function<void(int)>& script,
-               const std::function<void()>& check) {
+               const std::function<void()>& check, const std::string& userDat = R"({"IsShowMainGuid": false})") {
     const char* dir = std::getenv("SHOT_DIR");
     ASSERT_NE(dir, nullptr) << "set SHOT_DIR";
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
@@ -36,7 +37,7 @@ class MenuLook : public MenuTests::MenuTest {
       GameApp::Stop();
       GameCore::GameTestAccess::Clear();
       RewardClock::Set(2026, 3, 14, 12, 30);
-      StartAtMenu();
+      StartAtMenu(userDat);
       Engine::HostOptions options;
       options.width = w;
       options.height = h;
@@ -95,6 +96,33 @@ TEST_F(MenuLook, DISABLED_LookAtTheChestOpening) {
         EXPECT_TRUE(ui()->IsActionPanel<UIPanel_OpenReWrds>());
         EXPECT_TRUE(screen->Img_Gold()->activeSelf());
       });
+}
+
+TEST_F(MenuLook, DISABLED_LookAtANewChestBeingAnnounced) {
+  Picture(
+      "menu_new_chest", 10,
+      [](int frame) {
+        if (frame != 2) return;
+        rewards()->GetTreasureBox();
+        rewards()->GetTreasureBox();
+        menu()->CheckIsNewTreasureBox();
+      },
+      [] { EXPECT_TRUE(menu()->gameObject()->FindChild("obtainLvBox")->activeSelf()); });
+}
+
+// Each of the guide's three steps, reached by Enter as a keyboard player reaches it.
+TEST_F(MenuLook, DISABLED_LookAtTheMenuGuidesSteps) {
+  for (int step = 0; step < 3; ++step)
+    Picture(
+        "menu_guide_step" + std::to_string(step), 40 + 20 * step,
+        [step](int frame) {
+          for (int k = 0; k < step; ++k) {
+            if (frame == 20 + 20 * k) Engine::Input::QueueKey(Engine::KeyCode::Return, true);
+            if (frame == 22 + 20 * k) Engine::Input::QueueKey(Engine::KeyCode::Return, false);
+          }
+        },
+        [] { EXPECT_TRUE(ui()->IsActionPanel<GameCode::Guid_Main>()); },
+        R"({"IsShowMainGuid": false, "IsShowMainMenuGuid": true})");
 }
 
 }  // namespace

@@ -104,6 +104,51 @@ TEST_P(EndlessResultTest, DoubleGoldIsOfferedOnlyForGoldAndTheRowStaysCentred) {
   EXPECT_TRUE(RunUntil([&] { return !IsOpen<UIPanel_EnelessSettle>(); }, 60));
 }
 
+// The figures beside the ranking fill their side of the card: no block of it is left empty
+// (the room a level's mascot row takes is the distance's and the best's here), and no two
+// figures overlap.
+class EndlessResultLayoutTest : public TestSupport::LevelTest {};
+
+TEST_F(EndlessResultLayoutTest, TheFiguresBesideTheRankingFillTheirSideOfTheCard) {
+  SkipFirstRun();
+  GameCode::Init::SetEnterOverride([] { GameCore::Game::StartEndLessLevel(0); });
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Level() && Car() && InBattle(); }, 600));
+  Frames(30);
+  Harm().AutoHpDeduction(Harm().CurHp() + 1, E_GameFailType::GameFail_Hp_Zero);
+  ASSERT_TRUE(RunUntil([&] { return IsOpen<UIPanel_EnelessSettle>(); }, 400));
+  auto* result = UI().GetPanel<UIPanel_EnelessSettle>();
+  ASSERT_TRUE(RunUntil([&] { return !result->IsAnimationProgress(); }, 600));
+  Frames(5);
+  Engine::GameObject* root = result->gameObject();
+  const auto rectOf = [&](const char* name) {
+    return root->FindChild(name)->GetComponent<Engine::RectTransform>()->worldRect();
+  };
+  const Engine::Rect ranking = rectOf("RankList");
+  // The shown blocks left of the ranking, in order along the column.
+  std::vector<std::pair<std::string, Engine::Rect>> blocks;
+  for (int i = 0; i < root->transform()->childCount(); ++i) {
+    Engine::GameObject* child = root->transform()->GetChild(i)->gameObject();
+    auto* rt = child->GetComponent<Engine::RectTransform>();
+    if (!child->activeSelf() || !rt || child->name() == "Card" || child->name() == "Buttons") continue;
+    const Engine::Rect r = rt->worldRect();
+    if (r.width <= 0 || r.height <= 0 || r.xMax() > ranking.xMin()) continue;
+    blocks.emplace_back(child->name(), r);
+  }
+  ASSERT_GE(blocks.size(), 3u) << "distance, gold and best";
+  std::sort(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) { return a.second.center().y < b.second.center().y; });
+  const float column = ranking.height, largestGap = column * 0.25f;
+  float reached = ranking.yMin();
+  std::string above = "the ranking's edge";
+  for (const auto& [name, r] : blocks) {
+    EXPECT_LE(r.yMin() - reached, largestGap) << "empty room between " << above << " and " << name;
+    EXPECT_GE(r.yMin(), reached - 1) << name << " overlaps " << above;
+    reached = std::max(reached, r.yMax());
+    above = name;
+  }
+  EXPECT_LE(ranking.yMax() - reached, largestGap) << "empty room between " << above << " and the ranking's other edge";
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, EndlessResultTest,
                          ::testing::Values(EndlessRun{"NoGoldByKeys", 0, false}, EndlessRun{"NoGoldByController", 0, true},
                                            EndlessRun{"SomeGoldByKeys", 35, false},
