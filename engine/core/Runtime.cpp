@@ -92,9 +92,10 @@ void Runtime::AddSubsystem(size_t slot, std::unique_ptr<Subsystem> subsystem) {
 }
 
 template <class F>
-void Runtime::EachSubsystem(F&& f) {
+void Runtime::EachSubsystem(std::uint8_t hook, F&& f) {
   ++subsystemPasses_;
-  for (auto& s : subsystems_) Guard([&] { f(*s); });
+  for (auto& s : subsystems_)
+    if (s->hooks_ & hook) Guard([&] { f(*s); });
   if (--subsystemPasses_ > 0 || newSubsystems_.empty()) return;
   std::vector<std::unique_ptr<Subsystem>> joining = std::move(newSubsystems_);
   newSubsystems_.clear();
@@ -228,7 +229,7 @@ void Runtime::Tick(float frameSeconds) {
   Time::deltaTime_ = unscaled * Time::timeScale_;
   Time::unscaledTime_ += unscaled;
   Time::time_ += Time::deltaTime_;
-  EachSubsystem([](Subsystem& s) { s.FrameStart(); });
+  EachSubsystem(SubsystemHooks::kFrameStart, [](Subsystem& s) { s.FrameStart(); });
 
   // 3. fixed steps
   RunFixedSteps();
@@ -243,11 +244,11 @@ void Runtime::Tick(float frameSeconds) {
 
   // 6. LateUpdate, tweens
   ForEachBehaviour(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
-  EachSubsystem([](Subsystem& s) { s.LateFrame(); });
+  EachSubsystem(SubsystemHooks::kLateFrame, [](Subsystem& s) { s.LateFrame(); });
 
   // 7. render, end of frame
   if (renderer_)
-    EachSubsystem([this](Subsystem& s) { s.Render(*renderer_); });
+    EachSubsystem(SubsystemHooks::kRender, [this](Subsystem& s) { s.Render(*renderer_); });
   routines_.Resume(RoutineScheduler::Phase::EndOfFrame);
 
   // 8. destruction, scene operations
@@ -273,7 +274,7 @@ void Runtime::RunFixedSteps() {
     Time::fixedTime_ += step;
     ++Time::fixedStepCount_;
     ForEachBehaviour(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
-    EachSubsystem([step](Subsystem& s) { s.FixedStep(static_cast<float>(step)); });
+    EachSubsystem(SubsystemHooks::kFixedStep, [step](Subsystem& s) { s.FixedStep(static_cast<float>(step)); });
     routines_.Resume(RoutineScheduler::Phase::FixedStep);
     Time::inFixedStep_ = false;
   }

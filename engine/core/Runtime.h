@@ -45,6 +45,7 @@ class Runtime {
     const size_t slot = SubsystemSlot<T>();
     if (slot < subsystemSlots_.size() && subsystemSlots_[slot]) return static_cast<T&>(*subsystemSlots_[slot]);
     auto owned = std::make_unique<T>();
+    owned->hooks_ = SubsystemHooks::Of<T>();
     T& ref = *owned;
     AddSubsystem(slot, std::move(owned));
     return ref;
@@ -110,9 +111,9 @@ class Runtime {
     return slot;
   }
   void AddSubsystem(size_t slot, std::unique_ptr<Subsystem> subsystem);
-  // Runs `f` on each subsystem in order; those made meanwhile join when it ends.
+  // Runs `f` on each subsystem in order that has `hook`; those made meanwhile join when it ends.
   template <class F>
-  void EachSubsystem(F&& f);
+  void EachSubsystem(std::uint8_t hook, F&& f);
   void Report(const std::exception& e);
   void RunFixedSteps();
   void RunStarts();

@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
+#include "engine/render/NullRenderer.h"
 #include "support/EngineFixture.h"
 
 using namespace Engine;
@@ -210,6 +211,32 @@ TEST_F(SubsystemTest, OnesMadeDuringAFrameStartJoinTheNextFrame) {
   EXPECT_EQ(Runtime::Get().GetSubsystem<ChainLink<1>>().frameStarts, 9);
   EXPECT_EQ(Runtime::Get().GetSubsystem<ChainLink<2>>().frameStarts, 8);
   EXPECT_EQ(Runtime::Get().GetSubsystem<ChainLink<8>>().frameStarts, 2);
+}
+
+// Hooks overridden in all the ways a type can: the frame calls each one, and only in its place.
+std::vector<std::string> g_hooks;
+struct LateOnly : Subsystem {
+  void LateFrame() override { g_hooks.push_back("late"); }
+};
+struct RenderingBase : Subsystem {
+  void FrameStart() override { g_hooks.push_back("start"); }
+  void Render(Renderer&) override { g_hooks.push_back("render"); }
+};
+struct ThroughItsBase : RenderingBase {};
+class StepsInPrivate : public Subsystem {
+  void FixedStep(float) override { g_hooks.push_back("step"); }
+};
+
+TEST_F(SubsystemTest, EachOverriddenHookIsCalledWhereverItIsDeclared) {
+  Runtime::Get().GetSubsystem<LateOnly>();
+  Runtime::Get().GetSubsystem<ThroughItsBase>();
+  Runtime::Get().GetSubsystem<StepsInPrivate>();
+  NullRenderer renderer(800, 600);
+  Runtime::Get().SetRenderer(&renderer);
+  g_hooks.clear();
+  Engine::Tick(1.0f / 60.0f);
+  Runtime::Get().SetRenderer(nullptr);
+  EXPECT_EQ(g_hooks, (std::vector<std::string>{"start", "step", "late", "render"}));
 }
 
 }  // namespace
