@@ -82,8 +82,13 @@ unsigned long long Transform::worldTouches() { return g_worldTouches; }
 unsigned long long Transform::treeChanges() { return g_treeClock; }
 
 unsigned long long Transform::version() const {
+  // Every change of a version or of a parent link moves the clock on: while it stands
+  // still, the last answer holds.
+  if (versionAt_ == g_transformClock) return versionKept_;
   unsigned long long v = version_;
   for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+  versionKept_ = v;
+  versionAt_ = g_transformClock;
   return v;
 }
 

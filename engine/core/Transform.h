@@ -52,6 +52,14 @@ class Transform : public Component {
   // TransformPoint of each of `count` points, in one walk up the parents.
   void TransformPoints(Vector3* points, int count) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
+  // Whether neither it nor any ancestor turns or mirrors x or y: TransformPoint then moves
+  // each world axis with its own local axis only and never reverses it, so the world box
+  // of some points is the box whose corners are their local box's corners mapped.
+  bool Unturned() const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->localAngle_ != 0 || !(t->localScale_.x > 0) || !(t->localScale_.y > 0)) return false;
+    return true;
+  }
   Vector3 TransformDirection(Vector3 local) const;
 
   void Translate(Vector3 delta) { SetPosition(position() + delta); }
@@ -184,6 +192,9 @@ class Transform : public Component {
   // position() as of the chain's version `positionKey_ - 1` (0: not kept).
   mutable Vector3 position_;
   mutable unsigned long long positionKey_ = 0;
+  // version() as of the transform clock's reading `versionAt_`.
+  mutable unsigned long long versionKept_ = 0;
+  mutable unsigned long long versionAt_ = ~0ull;
 };
 
 }  // namespace Engine

@@ -261,8 +261,28 @@ Rect ParticleSystem::bounds() const {
     shown_ = true;
     return shownBox_;
   }
-  const Vector3* world = LocalToWorld();
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, big = 0;
+  if (transform()->Unturned()) {
+    // Only two corners need the walk up the parents.
+    for (int i = 0; i < alive_; ++i) {
+      const Particle& particle = particles_[static_cast<size_t>(i)];
+      x0 = std::min(x0, particle.position.x);
+      y0 = std::min(y0, particle.position.y);
+      x1 = std::max(x1, particle.position.x);
+      y1 = std::max(y1, particle.position.y);
+      big = std::max(big, particle.size);
+    }
+    Vector3 corners[2] = {{x0, y0, 0}, {x1, y1, 0}};
+    transform()->TransformPoints(corners, 2);
+    x0 = corners[0].x;
+    y0 = corners[0].y;
+    x1 = corners[1].x;
+    y1 = corners[1].y;
+    big *= 4;
+    shown_ = true;
+    return {x0 - big, y0 - big, x1 - x0 + 2 * big, y1 - y0 + 2 * big};
+  }
+  const Vector3* world = LocalToWorld();
   for (int i = 0; i < alive_; ++i) {
     const Particle& particle = particles_[static_cast<size_t>(i)];
     const Vector3 p = world[i];

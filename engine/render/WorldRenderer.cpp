@@ -97,13 +97,16 @@ void WorldRenderer::MarkMoved(Transform* t, unsigned long long pass) {
   for (int i = 0; i < t->childCount(); ++i) MarkMoved(t->GetChild(i), pass);
 }
 
-void WorldRenderer::Refresh() {
-  ++frame_;
+void WorldRenderer::Gather() {
   Transform::TakeTouched(touched_);
   // Passes are counted across renderers, so a stamp left by another never matches.
   static unsigned long long passes = 0;
   const unsigned long long pass = ++passes;
   for (Transform* t : touched_) MarkMoved(t, pass);
+}
+
+void WorldRenderer::Refresh() {
+  Gather();
   if (!dirty_.empty()) listChanged_ = true;
   for (WorldDrawable* d : dirty_) {
     d->boundsDirty_ = false;
@@ -193,17 +196,43 @@ void WorldRenderer::Consider(WorldDrawable* d, const Camera& camera, const Rect&
 }
 
 void WorldRenderer::Render(Renderer& renderer) {
+  ++frame_;
+  if (!renderer.drawsPixels()) {
+    // Keeping no pixels (headless runs), a frame gives nothing but the counts, and they
+    // are worked out only when asked for. Frames in between just gather the moves, so
+    // the lists stay short.
+    if (countsDue_) Gather();
+    countsDue_ = true;
+    if (Camera* camera = mainCamera()) {
+      renderer.SetClip(std::nullopt);
+      renderer.Clear(camera->backgroundColor);
+    }
+    return;
+  }
+  countsDue_ = false;
+  Cull(&renderer);
+}
+
+void WorldRenderer::CountNow() {
+  if (!countsDue_) return;
+  countsDue_ = false;
+  Cull(nullptr);
+}
+
+void WorldRenderer::Cull(Renderer* target) {
   drawn_ = culled_ = 0;
   Refresh();
   Camera* camera = mainCamera();
   if (!camera) return;
-  renderer.SetClip(std::nullopt);
-  renderer.Clear(camera->backgroundColor);
+  if (target) {
+    target->SetClip(std::nullopt);
+    target->Clear(camera->backgroundColor);
+  }
 
   const Rect view = camera->viewBounds();
-  // A renderer that keeps no pixels (headless runs) needs no geometry: what would be
-  // drawn is still worked out and counted, but not sorted or made into triangles.
-  const bool drawsPixels = renderer.drawsPixels();
+  // Without pixels to draw there is no geometry to make: what would be drawn is worked
+  // out and counted, but not sorted or made into triangles.
+  const bool drawsPixels = target != nullptr;
   if (!drawsPixels) {
     // The same drawables, bounds, view, mask, layers and activity as last frame: the
     // same counts.
@@ -239,8 +268,8 @@ void WorldRenderer::Render(Renderer& renderer) {
     if (a.order != b.order) return a.order < b.order;
     return a.sequence < b.sequence;
   });
-  batch_.Begin(renderer);
-  WorldView worldView{renderer, batch_, camera->WorldToRendererPixels(), camera->pixelsPerUnit(), view};
+  batch_.Begin(*target);
+  WorldView worldView{*target, batch_, camera->WorldToRendererPixels(), camera->pixelsPerUnit(), view};
   for (const Entry& e : visible_) {
     e.drawable->Draw(worldView);
     ++drawn_;

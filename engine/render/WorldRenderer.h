@@ -30,9 +30,17 @@ class WorldRenderer final : public Subsystem {
   Camera* mainCamera() const;
   std::vector<Camera*> cameras() const;
 
-  // Of the last frame: drawables drawn, and those skipped as out of view.
-  int drawnCount() const { return drawn_; }
-  int culledCount() const { return culled_; }
+  // Of the last frame: drawables drawn, and those skipped as out of view. After a
+  // frame without pixels they are worked out on asking, from the drawables and camera
+  // as they stand then.
+  int drawnCount() {
+    CountNow();
+    return drawn_;
+  }
+  int culledCount() {
+    CountNow();
+    return culled_;
+  }
 
   // Engine use: the drawable's bounds are out of date.
   void MarkDirty(WorldDrawable* drawable);
@@ -48,6 +56,12 @@ class WorldRenderer final : public Subsystem {
   // Culling looks at the drawables that moved lately one by one, and at the settled
   // rest through an index by left edge, so far-off scenery costs nothing a frame.
   void Refresh();
+  // Takes the transforms moved since the last call and marks their drawables' bounds.
+  void Gather();
+  // Works out what the main camera sees; draws it into `target` unless null.
+  void Cull(Renderer* target);
+  // The counts of a frame without pixels, when not yet worked out.
+  void CountNow();
   void MarkMoved(Transform* t, unsigned long long pass);
   void RebuildIndex();
   void Consider(WorldDrawable* d, const Camera& camera, const Rect& view, bool drawsPixels);
@@ -80,6 +94,7 @@ class WorldRenderer final : public Subsystem {
   DrawBatch batch_;
   int drawn_ = 0;
   int culled_ = 0;
+  bool countsDue_ = false;  // a frame without pixels went by since the counts were made
 };
 
 }  // namespace Engine

@@ -55,7 +55,9 @@ class TransformChainTest : public TestSupport::EngineTest, public ::testing::Wit
 TEST_P(TransformChainTest, TheKeptWorldPositionFollowsEveryChangeAbove) {
   Chain c = MakeChain();
   const Vector3 before = c.leaf->position();
+  const unsigned long long versionBefore = c.leaf->version();
   GetParam().change(c);
+  EXPECT_GT(c.leaf->version(), versionBefore) << "what notices moves sees this one";
   const Vector3 after = c.leaf->position();
   Transform* parent = c.leaf->parent();
   const Vector3 fresh = parent ? parent->TransformPoint(c.leaf->localPosition()) : c.leaf->localPosition();

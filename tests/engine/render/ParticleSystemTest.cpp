@@ -86,6 +86,7 @@ struct SpaceCase {
   const char* name;
   ParticleSimulationSpace space;
   bool viewport;
+  bool turned = true;  // the chain above turns; else it only moves and stretches
 };
 
 class ParticleBoxTest : public TestSupport::EngineTest, public ::testing::WithParamInterface<SpaceCase> {};
@@ -96,14 +97,15 @@ TEST_P(ParticleBoxTest, TheCullingBoxHoldsTheLiveParticlesEveryFrame) {
   camGo->transform()->SetPosition({3, 1, -10});
   camGo->AddComponent<Camera>()->orthographicSize = 5;
   // A turned, scaled parent, so local particles go through a chain of transforms.
+  const float turn = GetParam().turned ? 1.0f : 0.0f;
   auto* parent = GameObject::Create("Car");
   parent->transform()->SetPosition({2, -1, 0});
-  parent->transform()->SetLocalEulerZ(33);
+  parent->transform()->SetLocalEulerZ(33 * turn);
   parent->transform()->SetLocalScale({1.5f, 0.75f, 1});
   auto* go = GameObject::Create("Smoke");
   go->transform()->SetParent(parent->transform(), false);
   go->transform()->SetLocalPosition({-1, 0.5f, 0});
-  go->transform()->SetLocalEulerZ(-10);
+  go->transform()->SetLocalEulerZ(-10 * turn);
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->simulationSpace = GetParam().space;
   ps->viewportSpace = GetParam().viewport;
@@ -123,7 +125,7 @@ TEST_P(ParticleBoxTest, TheCullingBoxHoldsTheLiveParticlesEveryFrame) {
   for (int frame = 0; frame < 90; ++frame) {
     // The car drives and turns; the camera follows now and then.
     parent->transform()->SetPosition({2 + frame * 0.05f, -1 + 0.01f * frame, 0});
-    parent->transform()->SetLocalEulerZ(33 + frame * 1.5f);
+    parent->transform()->SetLocalEulerZ((33 + frame * 1.5f) * turn);
     if (frame % 10 == 0) camGo->transform()->SetPosition({3 + frame * 0.05f, 1, -10});
     if (frame == 40) ps->Emit(15);
     Frames(1);
@@ -156,6 +158,7 @@ TEST_P(ParticleBoxTest, TheCullingBoxHoldsTheLiveParticlesEveryFrame) {
 INSTANTIATE_TEST_SUITE_P(Spaces, ParticleBoxTest,
                          ::testing::Values(SpaceCase{"World", ParticleSimulationSpace::World, false},
                                            SpaceCase{"Local", ParticleSimulationSpace::Local, false},
+                                           SpaceCase{"LocalUnturned", ParticleSimulationSpace::Local, false, false},
                                            SpaceCase{"View", ParticleSimulationSpace::World, true}),
                          [](const ::testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.name); });
 

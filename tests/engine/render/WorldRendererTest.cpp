@@ -223,6 +223,14 @@ TEST_F(WorldRendererTest, HeadlessCountsFollowEachChangeAfterQuietFrames) {
   expect(1, 2, "the mask cleared");
   camera->orthographicSize = 50;
   expect(3, 0, "the view widened");
+  // A move amid frames nobody asked about still shows when the counts are asked for.
+  Frames(3);
+  far->transform()->SetPosition({500, 0});
+  Frames(3);
+  EXPECT_EQ(world().drawnCount(), 2);
+  EXPECT_EQ(world().culledCount(), 1);
+  far->transform()->SetPosition({50, 0});
+  expect(3, 0, "back in the wide view");
   Destroy(far->gameObject());
   Frames(1);  // it goes at the end of this frame
   expect(2, 0, "destroyed");
