@@ -106,6 +106,10 @@ void WorldRenderer::Gather() {
 }
 
 void WorldRenderer::Refresh() {
+  if (lostMoves_) {
+    lostMoves_ = false;
+    for (WorldDrawable* d : drawables_) MarkDirty(d);
+  }
   Gather();
   if (!dirty_.empty()) listChanged_ = true;
   for (WorldDrawable* d : dirty_) {
@@ -199,9 +203,12 @@ void WorldRenderer::Render(Renderer& renderer) {
   ++frame_;
   if (!renderer.drawsPixels()) {
     // Keeping no pixels (headless runs), a frame gives nothing but the counts, and they
-    // are worked out only when asked for. Frames in between just gather the moves, so
-    // the lists stay short.
-    if (countsDue_) Gather();
+    // are worked out only when asked for. After a frame nobody asked about, the moves
+    // are dropped (the list stays short) and every box is worked out again on asking.
+    if (countsDue_) {
+      Transform::TakeTouched(touched_);
+      lostMoves_ = true;
+    }
     countsDue_ = true;
     if (Camera* camera = mainCamera()) {
       renderer.SetClip(std::nullopt);

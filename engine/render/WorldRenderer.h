@@ -95,6 +95,7 @@ class WorldRenderer final : public Subsystem {
   int drawn_ = 0;
   int culled_ = 0;
   bool countsDue_ = false;  // a frame without pixels went by since the counts were made
+  bool lostMoves_ = false;  // moves were dropped unlooked at: every box may be stale
 };
 
 }  // namespace Engine
