@@ -54,9 +54,7 @@ void ParticleSystem::Play() {
     // A smaller pool keeps only the particles that still fit in it.
     if (alive_ > static_cast<int>(particles_.size())) {
       alive_ = static_cast<int>(particles_.size());
-      ResetExtent();
-      if (KeepsExtent())
-        for (int i = 0; i < alive_; ++i) Extend(particles_[static_cast<size_t>(i)]);
+      extentStale_ = true;
     }
   }
   playing_ = true;
@@ -70,6 +68,7 @@ void ParticleSystem::Stop() { playing_ = false; }
 
 void ParticleSystem::Clear() {
   alive_ = 0;
+  extentStale_ = true;
   NoteMoved();
 }
 
@@ -78,10 +77,17 @@ void ParticleSystem::Emit(int count) {
   NoteMoved();
 }
 
-void ParticleSystem::ResetExtent() {
+void ParticleSystem::ResetExtent() const {
   lowX_ = lowY_ = 1e30f;
   highX_ = highY_ = -1e30f;
   biggest_ = 0;
+}
+
+void ParticleSystem::UpdateExtent() const {
+  if (!extentStale_) return;
+  extentStale_ = false;
+  ResetExtent();
+  for (int i = 0; i < alive_; ++i) Extend(particles_[static_cast<size_t>(i)]);
 }
 
 
@@ -111,8 +117,7 @@ void ParticleSystem::Spawn(int count) {
 
 void ParticleSystem::Spawn(int count, Vector2 origin) {
   if (count <= 0) return;
-  if (alive_ == 0) ResetExtent();
-  const bool keepBox = KeepsExtent();
+  extentStale_ = true;
   const bool world = simulationSpace == ParticleSimulationSpace::World && !viewportSpace;
   if (!world) origin = {0, 0};
   const float base = (direction + (world ? transform()->eulerZ() : 0.0f)) * kDegToRad;
@@ -127,7 +132,6 @@ void ParticleSystem::Spawn(int count, Vector2 origin) {
     p.age = 0;
     p.lifetime = std::max(0.01f, Range(startLifetimeMin, startLifetimeMax));
     p.size = Range(startSizeMin, startSizeMax);
-    if (keepBox) Extend(p);
   }
 }
 
@@ -137,8 +141,7 @@ void ParticleSystem::Simulate(float dt) {
   // Stopped with nothing left in the air: nothing to age or emit.
   if (dt <= 0 || (alive_ == 0 && !playing_)) return;
   const bool hadParticles = alive_ > 0;
-  const bool keepBox = KeepsExtent();
-  ResetExtent();
+  extentStale_ = true;
   // Age and move; the dead swap with the last live one.
   const Vector2 g = alive_ > 0 ? Physics2D::gravity() * gravityModifier : Vector2{};
   const float keep = drag > 0 ? std::max(0.0f, 1.0f - drag * dt) : 1.0f;
@@ -151,7 +154,6 @@ void ParticleSystem::Simulate(float dt) {
     }
     p.velocity = (p.velocity + g * dt) * keep;
     p.position = p.position + p.velocity * dt;
-    if (keepBox) Extend(p);
     ++i;
   }
   if (!playing_) {
@@ -210,6 +212,7 @@ Rect ParticleSystem::KeptBox() const {
     const Vector3 a = cam ? cam->ViewportToWorldPoint({viewportAnchor.x, viewportAnchor.y, 0}) : Vector3{0, 0, 0};
     shift = {a.x, a.y};
   }
+  UpdateExtent();
   const float x0 = shift.x + lowX_, y0 = shift.y + lowY_, x1 = shift.x + highX_, y1 = shift.y + highY_;
   const float big = biggest_ * 4;  // sizes grow over life and sparks stretch
   return {x0 - big, y0 - big, x1 - x0 + 2 * big, y1 - y0 + 2 * big};

@@ -87,17 +87,19 @@ class ParticleSystem final : public WorldDrawable {
   // `origin`: the emitter's world position, when the caller has it at hand.
   void Spawn(int count, Vector2 origin);
   Vector2 Origin() const;
-  // The box of the live particles' own positions, grown by one more or worked out afresh.
-  // Local particles need none: their box is worked out through the transforms.
+  // The box of the live particles' own positions, worked out when a box is asked for
+  // after they changed (headless runs never ask). Local particles need none: their box
+  // is worked out through the transforms.
   bool KeepsExtent() const { return simulationSpace == ParticleSimulationSpace::World || viewportSpace; }
-  void Extend(const Particle& p) {
+  void Extend(const Particle& p) const {
     lowX_ = std::min(lowX_, p.position.x);
     lowY_ = std::min(lowY_, p.position.y);
     highX_ = std::max(highX_, p.position.x);
     highY_ = std::max(highY_, p.position.y);
     biggest_ = std::max(biggest_, p.size);
   }
-  void ResetExtent();
+  void ResetExtent() const;
+  void UpdateExtent() const;
   // The culling box of world or view particles, from the kept extent.
   Rect KeptBox() const;
   // After the particles changed: tells the renderer when its copy of the box may no
@@ -112,8 +114,8 @@ class ParticleSystem final : public WorldDrawable {
 
   std::vector<Particle> particles_;
   int alive_ = 0;
-  // Kept as particles move and are born, so the culling box needs no walk over them.
-  float lowX_ = 0, lowY_ = 0, highX_ = 0, highY_ = 0, biggest_ = 0;
+  mutable float lowX_ = 0, lowY_ = 0, highX_ = 0, highY_ = 0, biggest_ = 0;
+  mutable bool extentStale_ = true;  // the particles changed since the extent was made
   // The last box handed to the renderer (world particles): while the particles stay
   // inside it, the renderer's copy still covers them.
   mutable Rect shownBox_;
