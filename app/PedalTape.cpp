@@ -109,13 +109,15 @@ bool PedalTape::Save(const std::filesystem::path& file, std::string* error) cons
 }
 
 PedalFrame PedalTape::At(int frame) const {
-  int left = frame - 1;
+  const int left = frame - 1;
   if (left < 0) return {};
-  for (const Segment& s : segments_) {
-    if (left < s.frames) return s.pedals;
-    left -= s.frames;
-  }
-  return {};
+  if (segments_.empty()) return {};
+  // Frames are asked for in order: the search goes on from the last one's segment. It
+  // stops at the last segment, which may still grow.
+  if (left < cursorStart_) cursor_ = 0, cursorStart_ = 0;
+  while (cursor_ + 1 < segments_.size() && left >= cursorStart_ + segments_[cursor_].frames)
+    cursorStart_ += segments_[cursor_++].frames;
+  return left < cursorStart_ + segments_[cursor_].frames ? segments_[cursor_].pedals : PedalFrame{};
 }
 
 void PedalTape::Append(PedalFrame pedals) {

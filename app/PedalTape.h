@@ -48,4 +48,7 @@ class PedalTape {
 
  private:
   std::vector<Segment> segments_;
+  // Where the last At() found its frame: the segment and the frames before it.
+  mutable size_t cursor_ = 0;
+  mutable int cursorStart_ = 0;
 };

@@ -1,21 +1,32 @@
 // Figures of the driving car on the test track. How each is taken:
 // - game_frame_vs_raw_box2d: a whole bot run, from the first frame with the car on the
 //   track to the frame it rests at the wall, drawn into the null renderer as
-//   tumbleroad-run draws. The run is recorded once on a step tape (what the game handed
-//   Box2D each step); then, TUMBLE_BENCH_REPEATS times (default 5), a fresh game times the
-//   window's frames and a fresh raw Box2D copy replays the tape, in turns; the figure is
-//   the median of the game/raw ratios. The replay must stay within kMaxDrift of the game.
+//   tumbleroad-run draws. The bot's run is recorded once, untimed: a step tape (what the
+//   game handed Box2D each step), the pedals it pressed and the game's state hash at the
+//   window's end. Then, TUMBLE_BENCH_REPEATS times (default 5), a fresh game plays those
+//   pedals from the tape, as a player's fingers would press them (the bot's thinking, its
+//   ground probes and its choice of pedal, is on neither side), and times the window's
+//   frames, and a fresh raw Box2D copy replays the step tape, in turns; the figure is the
+//   median of the game/raw ratios. A game run that does not end with the recorded run's
+//   state hash gives no sample (the step tape would not be its twin); the replay must stay
+//   within kMaxDrift of the game.
 // - ..._undrawn: the same without drawing.
 // - ..._jumps: the old window (frames 241-840), once, one side after the other, the raw
-//   copy stepping on its own.
+//   copy stepping on its own, the bot at the wheel.
 // - ..._at_rest: with the car asleep at the wall, 600 game frames against 600 raw steps
-//   of a copy of the sleeping world, in turns, the median of the ratios.
+//   of a copy of the sleeping world, in turns, the median of the ratios. The game plays
+//   the recorded bot run's pedals from a tape there and through the rest frames; each
+//   600 frames must end with the recorded run's state hash or give no sample.
 // - long_track_cost_ratio: the whole run on a track ten times longer against the normal
-//   one, game frame against game frame, in turns, the median.
+//   one, game frame against game frame, in turns, the median; both play the recorded
+//   pedals, the normal track's runs checked against the recorded state hash and the long
+//   track's against its first run.
 // - raw_box2d_replay_drift_m: how far (metres) the raw replay got from the game's bodies.
 // - game_frame_allocations_at_rest: heap allocations per frame with the car asleep.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <optional>
 #include <vector>
 #include <cstdio>
@@ -57,7 +68,11 @@ using Bench::StepTape;
 class TrackBotRun {
  public:
   static constexpr float kCopySpacing = 250;
-  explicit TrackBotRun(bool draw = true) : data_(std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-track")) {
+  // Pedals from the bot, or played from `tape`; `record` is where End writes the pedals
+  // pressed.
+  explicit TrackBotRun(bool draw = true, std::optional<std::string> tape = std::nullopt,
+                       std::optional<std::string> record = std::nullopt)
+      : data_(std::filesystem::temp_directory_path() / ("tumbleroad-bench-" + std::to_string(::getpid()) + "-track")) {
     std::filesystem::remove_all(data_);
     GameLaunch launch;
     launch.executable = "bench";
@@ -68,7 +83,9 @@ class TrackBotRun {
     std::string error;
     ok_ = GameApp::Start(launch, &error);
     TrackRun::Options options;
-    options.bot = true;
+    options.bot = !tape;
+    options.tape = std::move(tape);
+    options.record = std::move(record);
     options.car = 0;
     ok_ = ok_ && run_.Begin(options, &error);
     if (draw) Engine::Runtime::Get().SetRenderer(&renderer_);
@@ -100,6 +117,13 @@ class TrackBotRun {
       }
   }
   void Frame() { Bench::PlayFrame(run_, renderer_, ++frame_); }
+  // Writes the recorded pedals, when asked to record.
+  bool End() {
+    std::string error;
+    return run_.End(&error);
+  }
+  int frame() const { return frame_; }
+  static std::uint64_t Hash() { return Engine::Runtime::Get().StateHash(); }
 
  private:
   std::filesystem::path data_;
@@ -115,15 +139,33 @@ constexpr int kMaxRunFrames = 60 * 360;
 constexpr int kRestFrames = 600;
 
 // The window of a whole bot run: from the first frame with the car on the track to the
-// frame the car comes to rest.
+// frame the car comes to rest, and the game's state hash at that frame (every object
+// where it was).
 struct RunWindow {
   int first = 0;
   int last = 0;
+  std::uint64_t hash = 0;
 };
 
-// Runs the bot until the car rests; the tape records the steps of the window.
-std::optional<RunWindow> RecordRun(StepTape& tape, bool draw) {
-  TrackBotRun run(draw);
+// Where a recorded run's pedals are kept; the file goes however the figure ends.
+class PedalFile {
+ public:
+  PedalFile()
+      : path_(std::filesystem::temp_directory_path() /
+              ("tumbleroad-bench-" + std::to_string(::getpid()) + "-track-pedals.json")) {}
+  ~PedalFile() { std::filesystem::remove(path_); }
+  PedalFile(const PedalFile&) = delete;
+  PedalFile& operator=(const PedalFile&) = delete;
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs the bot until the car rests; the tape records the steps of the window and
+// `pedals` the pedals the bot pressed.
+std::optional<RunWindow> RecordRun(StepTape& tape, bool draw, const std::string& pedals) {
+  TrackBotRun run(draw, std::nullopt, pedals);
   if (!run.ok()) return std::nullopt;
   Engine::PhysicsWorld* physics = nullptr;
   RunWindow window;
@@ -142,7 +184,8 @@ std::optional<RunWindow> RecordRun(StepTape& tape, bool draw) {
   }
   if (physics) physics->SetStepObserver(nullptr);
   // A tape cut short would time the raw world over fewer steps than the game's frames.
-  if (!physics || window.last == 0 || tape.steps() == 0 || !tape.complete()) return std::nullopt;
+  if (!physics || window.last == 0 || tape.steps() == 0 || !tape.complete() || !run.End()) return std::nullopt;
+  window.hash = TrackBotRun::Hash();
   return window;
 }
 
@@ -169,9 +212,11 @@ constexpr float kMaxDrift = 0.5f;
     world.Step(dt, Engine::PhysicsWorld::kVelocityIterations, Engine::PhysicsWorld::kPositionIterations);
 }
 
-// Seconds of the window's frames in a fresh run. `stretch`: the long track.
-double TimeRun(const RunWindow& window, bool draw, bool stretch = false) {
-  TrackBotRun run(draw);
+// Seconds of the window's frames in a fresh run playing the recorded `pedals`, and in
+// `hash` the state hash it ended with. `stretch`: the long track.
+double TimeRun(const RunWindow& window, bool draw, const std::string& pedals, std::uint64_t& hash,
+               bool stretch = false) {
+  TrackBotRun run(draw, pedals);
   if (!run.ok()) return -1;
   if (stretch) run.StretchTrack();
   for (int frame = 1; frame < window.first; ++frame) run.Frame();
@@ -180,26 +225,37 @@ double TimeRun(const RunWindow& window, bool draw, bool stretch = false) {
     PlayWindow(run, window);
   else
     PlayUndrawnWindow(run, window);
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+  hash = TrackBotRun::Hash();
+  return spent;
+}
+
+// A timed run that went another way than the recorded one did other work: no sample.
+bool SameRun(std::uint64_t hash, std::uint64_t recorded) {
+  if (hash == recorded) return true;
+  std::fprintf(stderr, "a timed run did not end with the recorded run's state hash; its sample is left out\n");
+  return false;
 }
 
 // A whole bot run of the test track against a raw Box2D world stepped through the same
 // inputs, game and raw taking turns; the median of the runs' ratios. A raw world that
 // went another way than the game's (it would do other work) gives no figure.
 double GameRunOverRawBox2D(bool draw) {
+  PedalFile pedals;
   StepTape tape;
-  auto window = RecordRun(tape, draw);
+  auto window = RecordRun(tape, draw, pedals.path());
   if (!window) return -1;
   std::vector<double> ratios;
   for (int i = 0; i < Repeats(); ++i) {
-    const double game = TimeRun(*window, draw);
+    std::uint64_t hash = 0;
+    const double game = TimeRun(*window, draw, pedals.path(), hash);
     float drift = 0;
     const double raw = tape.Replay(&drift);
     if (drift > kMaxDrift) {
       std::fprintf(stderr, "the raw Box2D replay ended %g m from the game's bodies\n", static_cast<double>(drift));
       return -1;
     }
-    if (game > 0 && raw > 0) ratios.push_back(game / raw);
+    if (game > 0 && raw > 0 && SameRun(hash, window->hash)) ratios.push_back(game / raw);
   }
   return Median(ratios);
 }
@@ -207,14 +263,15 @@ double GameRunOverRawBox2D(bool draw) {
 // The furthest (metres) any body of the raw replay got from the game's over the whole
 // run: how closely the raw side of the figures above drives the same course.
 double ReplayDrift() {
+  PedalFile pedals;
   StepTape tape;
-  if (!RecordRun(tape, false)) return -1;
+  if (!RecordRun(tape, false, pedals.path())) return -1;
   float drift = 0;
   tape.Replay(&drift);
   return drift;
 }
 
-// Drives the bot run until the car sleeps at the wall; null if it never does.
+// Drives the run until the car sleeps at the wall; null if it never does.
 Engine::PhysicsWorld* DriveToRest(TrackBotRun& run) {
   if (!run.ok()) return nullptr;
   Engine::PhysicsWorld* physics = nullptr;
@@ -227,20 +284,39 @@ Engine::PhysicsWorld* DriveToRest(TrackBotRun& run) {
 }
 
 // With the car asleep at the wall: a game frame against a raw step of the same world.
+// The bot drives to rest and on through every turn's frames once, untimed, with its
+// pedals and the state hash after each turn recorded; the timed game plays the pedals.
 double AtRestOverRawBox2D() {
-  TrackBotRun run(true);
-  Engine::PhysicsWorld* physics = DriveToRest(run);
-  if (!physics) return -1;
+  PedalFile pedals;
+  const int turns = Repeats();
+  int restFrame = 0;
+  std::vector<std::uint64_t> hashes;
+  {
+    TrackBotRun recording(true, std::nullopt, pedals.path());
+    if (!DriveToRest(recording)) return -1;
+    restFrame = recording.frame();
+    for (int i = 0; i < turns; ++i) {
+      for (int f = 0; f < kRestFrames; ++f) recording.Frame();
+      hashes.push_back(TrackBotRun::Hash());
+    }
+    if (!recording.End()) return -1;
+  }
+  TrackBotRun run(true, pedals.path());
+  if (!run.ok()) return -1;
+  while (run.frame() < restFrame) run.Frame();
+  Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Find();
+  if (!physics || !AtRest(*physics->world())) return -1;
   CopiedWorld raw = CopyWorld(*physics->world());
   std::vector<double> ratios;
-  for (int i = 0; i < Repeats(); ++i) {
+  for (int i = 0; i < turns; ++i) {
     auto start = Clock::now();
     RestFrames(run);
     const double game = std::chrono::duration<double>(Clock::now() - start).count();
+    const bool same = SameRun(TrackBotRun::Hash(), hashes[static_cast<size_t>(i)]);
     start = Clock::now();
     RawRestSteps(*raw.world);
     const double box2d = std::chrono::duration<double>(Clock::now() - start).count();
-    if (game > 0 && box2d > 0) ratios.push_back(game / box2d);
+    if (game > 0 && box2d > 0 && same) ratios.push_back(game / box2d);
   }
   return Median(ratios);
 }
@@ -256,16 +332,23 @@ double AtRestAllocationsPerFrame() {
 }
 
 // The same whole run on a track ten times longer (the far copies are never reached)
-// against the normal track, game frame against game frame, taking turns.
+// against the normal track, game frame against game frame, taking turns, both playing
+// the recorded pedals.
 double LongTrackCostRatio() {
+  PedalFile pedals;
   StepTape tape;
-  auto window = RecordRun(tape, true);
+  auto window = RecordRun(tape, true, pedals.path());
   if (!window) return -1;
+  std::optional<std::uint64_t> longHash;
   std::vector<double> ratios;
   for (int i = 0; i < Repeats(); ++i) {
-    const double normal = TimeRun(*window, true);
-    const double longer = TimeRun(*window, true, true);
-    if (normal > 0 && longer > 0) ratios.push_back(longer / normal);
+    std::uint64_t hash = 0;
+    const double normal = TimeRun(*window, true, pedals.path(), hash);
+    const bool sameNormal = SameRun(hash, window->hash);
+    const double longer = TimeRun(*window, true, pedals.path(), hash, true);
+    if (!longHash) longHash = hash;
+    const bool sameLong = SameRun(hash, *longHash);
+    if (normal > 0 && longer > 0 && sameNormal && sameLong) ratios.push_back(longer / normal);
   }
   return Median(ratios);
 }

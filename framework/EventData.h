@@ -1,4 +1,5 @@
 #pragma once
+#include <typeinfo>
 
 namespace GameCore {
 
@@ -48,5 +49,13 @@ struct EventData<T0, T1, T2, T3> : IBaseEventData {
   T2 value2{};
   T3 value3{};
 };
+
+// The payload as the exact type its sender raises, else nullptr. For listeners called
+// every frame: one type comparison in place of dynamic_cast's walk of the class tree.
+// Only for payload types nothing derives from.
+template <class P, class Base>
+P* ExactPayload(Base* data) {
+  return data && typeid(*data) == typeid(P) ? static_cast<P*>(data) : nullptr;
+}
 
 }  // namespace GameCore

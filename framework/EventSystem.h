@@ -34,6 +34,7 @@ class EventSystem : public Engine::Behaviour {
   };
   // Same order and same listeners as InvokeEvent(key, data); nothing happens when no one listens.
   void InvokeEvent(Handle& handle, std::string_view key, IBaseEventData* data);
+  void InvokeEvent(Handle& handle, std::string_view key) { InvokeEvent(handle, key, &_defaultData); }
 
  private:
   // Looked up by the key as given: a raise every frame builds no string.

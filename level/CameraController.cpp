@@ -44,8 +44,8 @@ void CameraController::Update() {
     if (v > curClickCarMaxSpeed) curClickCarMaxSpeed = v;
     float size = curClickCarMaxSpeed * _minZoomSize * moveSizeRate;
     const Engine::Vector3 at = car->transform()->position();
-    Engine::RaycastHit2D hit =
-        Engine::Physics2D::Raycast({at.x, at.y}, {0, -1}, 1000.0f, Engine::LayerMask::GetMask({"Ground"}));
+    if (!_groundMask) _groundMask = Engine::LayerMask::GetMask({"Ground"});
+    Engine::RaycastHit2D hit = Engine::Physics2D::Raycast({at.x, at.y}, {0, -1}, 1000.0f, *_groundMask);
     if (hit) size += hit.distance * distanceSizeRate * _minZoomSize;
     camera->orthographicSize = std::max(size, _minZoomSize);
   } else {

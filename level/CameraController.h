@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -47,6 +50,8 @@ class CameraController : public Engine::Behaviour {
   Engine::Ref<Engine::Transform> _playerTrans;
   Engine::Ref<PlayerCarController> _playerCarController;
   float _initLastXOffect = -10000;
+  // The ground's layers, looked up by name once rather than every frame of a held pedal.
+  std::optional<Engine::LayerMask> _groundMask;
 };
 
 }  // namespace GameCode

@@ -20,7 +20,8 @@ class PlayerCarController;
 // drives: forward turns it one way, reversing the other, a crawl not at all.
 class SkyBoxController : public Engine::Behaviour {
  public:
-  static constexpr const char* _rotate = "_Rotation";
+  // A string made once: the material's values are looked up by it every frame.
+  static inline const std::string _rotate{"_Rotation"};
   static constexpr const char* kMaterialPrefix = "Materials/Skybox/Skybox_";
   // Speeds at or below this leave the sky still.
   static constexpr float kStillSpeed = 0.5f;

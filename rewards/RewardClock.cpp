@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace GameCode {
 
@@ -48,7 +49,16 @@ LocalTime RewardClock::FromTicks(std::int64_t ticks) {
     rest += kTicksPerDay;
     --days;
   }
-  CivilFromDays(days, t.year, t.month, t.day);
+  // Read every frame, and the date changes once a day: the last one worked out is kept.
+  thread_local std::int64_t lastDays = std::numeric_limits<std::int64_t>::min();
+  thread_local int year = 1, month = 1, day = 1;
+  if (days != lastDays) {
+    CivilFromDays(days, year, month, day);
+    lastDays = days;
+  }
+  t.year = year;
+  t.month = month;
+  t.day = day;
   t.hour = static_cast<int>(rest / (3600 * kTicksPerSecond));
   return t;
 }

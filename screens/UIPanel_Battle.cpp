@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -143,9 +144,10 @@ void UIPanel_Battle::Awake() {
                   {1.0f, Engine::Color(1.0f, 0.3f, 0.0f, 0.0f)}};
 
   if (Btn_Setting) Btn_Setting->onClick.AddListener([this] { OnClickSetting(); });
+  // A held pedal raises its Stay event every frame: each listener keeps its key resolved.
   auto raise = [](const char* key) {
-    return [key] {
-      if (GameCore::EventSystem* bus = Game::EventSystem()) bus->InvokeEvent(key);
+    return [key, handle = GameCore::EventSystem::Handle{}]() mutable {
+      if (GameCore::EventSystem* bus = Game::EventSystem()) bus->InvokeEvent(handle, key);
     };
   };
   if (Btn_MotorTorque) {
@@ -372,6 +374,8 @@ void UIPanel_Battle::MeasureTotalDistance() {
   terminusPoint = terminus ? terminus->position() : Engine::Vector3::zero();
   _totalDistance = _playerCar && terminus ? (terminusPoint.x - _playerCar->transform()->position().x) * kMetresPerUnit : 0;
   if (Txt_Distance) Txt_Distance->text = std::to_string(static_cast<int>(_totalDistance)) + "M";
+  _distanceCarX = std::numeric_limits<float>::quiet_NaN();
+  _distanceShown.reset();
 }
 
 void UIPanel_Battle::UpdateDistance() {
@@ -379,6 +383,38 @@ void UIPanel_Battle::UpdateDistance() {
   if (!car) return;
   // Counted as the endless result counts it: the car's x.
   const float carX = car->transform()->position().x;
+  // A moving car redraws at once; for one standing still the rest of what the read-outs
+  // are drawn from is compared, and nothing is redrawn while it all stands still.
+  if (carX != _distanceCarX) {
+    _distanceCarX = carX;
+    _distanceShown.reset();
+    DrawDistance(carX);
+    return;
+  }
+  if (_distanceShown == DistanceNow(car, carX)) return;
+  DrawDistance(carX);
+  _distanceShown = DistanceNow(car, carX);
+}
+
+UIPanel_Battle::DistanceInputs UIPanel_Battle::DistanceNow(const PlayerCarController* car, float carX) const {
+  DistanceInputs inputs;
+  inputs.car = car;
+  inputs.carX = carX;
+  inputs.terminusX = terminusPoint.x;
+  inputs.total = _totalDistance;
+  inputs.endless = Txt_EndlessDistance && CurrentMode() == E_LevelMode::Endless;
+  if (Img_CarSlider) {
+    inputs.slider = Img_CarSlider->value();
+    if (const Engine::RectTransform* bar = Engine::AsRect(Img_CarSlider->transform())) {
+      inputs.barX = bar->anchoredPosition().x;
+      inputs.barWidth = bar->size().x;
+    }
+  }
+  if (Img_Car) inputs.picture = Img_Car->rectTransform()->anchoredPosition();
+  return inputs;
+}
+
+void UIPanel_Battle::DrawDistance(float carX) {
   if (Txt_EndlessDistance && CurrentMode() == E_LevelMode::Endless)
     ShowMetres(Txt_EndlessDistance.get(), std::max(0, static_cast<int>(carX)));
   const float left = std::max(0.0f, (terminusPoint.x - carX) * kMetresPerUnit);
@@ -457,12 +493,13 @@ void UIPanel_Battle::OnGetMascot(GameCore::IBaseEventData*) {
 }
 
 void UIPanel_Battle::OnEnhanceStateRate(GameCore::IBaseEventData* data) {
-  auto* payload = dynamic_cast<GameCore::EventData<CarBeginEnterStuntStateRateData>*>(data);
+  // Raised every frame: the exact payload type is checked, with no walk of the class tree.
+  auto* payload = GameCore::ExactPayload<GameCore::EventData<CarBeginEnterStuntStateRateData>>(data);
   if (!payload) return;
   const CarBeginEnterStuntStateRateData& rate = payload->value0;
   switch (rate.enhancedState) {
     case EnhancedState::Nitrogen: {
-      auto* nitrogen = dynamic_cast<NitrogenEnterProgerssData*>(rate.enhancedStateData);
+      auto* nitrogen = GameCore::ExactPayload<NitrogenEnterProgerssData>(rate.enhancedStateData);
       if (!nitrogen) return;
       if (nitrogen->isBeginEnterEnhancedState) {
         SetShown(Img_NitrogenEffect, true);
@@ -472,7 +509,7 @@ void UIPanel_Battle::OnEnhanceStateRate(GameCore::IBaseEventData* data) {
       break;
     }
     case EnhancedState::Jet: {
-      auto* jet = dynamic_cast<JetEnterProgerssData*>(rate.enhancedStateData);
+      auto* jet = GameCore::ExactPayload<JetEnterProgerssData>(rate.enhancedStateData);
       if (jet && Img_JetProgress) Img_JetProgress->fillAmount = jet->JetRate;
       break;
     }

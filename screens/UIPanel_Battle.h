@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -61,6 +63,7 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
   Engine::Text* EndlessBestText() const { return Txt_EndlessBest.get(); }
   Engine::Image* HpImage() const { return Img_Hp.get(); }
   Engine::Slider* CarSlider() const { return Img_CarSlider.get(); }
+  Engine::Image* CarPicture() const { return Img_Car.get(); }
 
   void Open() override;
   void Close() override;
@@ -133,6 +136,19 @@ class UIPanel_Battle : public GameCore::UIBasePanel {
   Engine::Vector3 terminusPoint;
   float _totalDistance = 0;
   float _curSurplusDistance = 0;
+  // What the distance read-outs were last drawn from, kept while the car stands still:
+  // while it all stays the same, they are left as they are.
+  struct DistanceInputs {
+    const void* car = nullptr;
+    float carX = 0, terminusX = 0, total = 0, barX = 0, barWidth = 0, slider = 0;
+    Engine::Vector2 picture;
+    bool endless = false;
+    bool operator==(const DistanceInputs&) const = default;
+  };
+  std::optional<DistanceInputs> _distanceShown;
+  float _distanceCarX = std::numeric_limits<float>::quiet_NaN();
+  DistanceInputs DistanceNow(const PlayerCarController* car, float carX) const;
+  void DrawDistance(float carX);
   Engine::Ref<GoldTweenPool> _goldPool;
   Engine::Coroutine jetCor, nitCor;
   // HP rate 0..1 -> flood-light colour: red when empty, clear when full.

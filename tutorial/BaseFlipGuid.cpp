@@ -27,8 +27,8 @@ void BaseFlipGuid::AwaitUpdate() {
   PlayerCarController* car = Car();
   if (!InTheAir(car) || !MayBecomeReady()) return;
   const Engine::Vector3 p = car->transform()->position();
-  const Engine::RaycastHit2D hit =
-      Engine::Physics2D::Raycast({p.x, p.y}, {0, -1}, 500, Engine::LayerMask::GetMask({"Ground"}));
+  if (!_groundMask) _groundMask = Engine::LayerMask::GetMask({"Ground"});
+  const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast({p.x, p.y}, {0, -1}, 500, *_groundMask);
   _curHeight = hit ? hit.distance : 0;
   if (_curHeight >= _maxHeight) Ready();
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "engine/core/LayerMask.h"
 #include "engine/core/Quaternion.h"
 #include "tutorial/BaseGuid.h"
 
@@ -13,6 +16,8 @@ class BaseFlipGuid : public BaseGuid {
   float _maxAngle = 30;
   float _curHeight = 0;
   float _curOverturnAngle = 0;
+  // The ground's layers, looked up by name once rather than every frame in the air.
+  std::optional<Engine::LayerMask> _groundMask;
 
   void StartGuid() override;
   void CompleteGuid() override;

@@ -12,9 +12,25 @@ namespace {
 // Far beyond any level (a billion units) yet well inside what a double sums exactly.
 constexpr std::int64_t kLimit = 1'000'000'000'000;
 
+// std::llround clamped to the limit, without the library call made for every body at
+// every fixed step. Halves round away from zero as llround does; below the limit a
+// double's fraction is exact, so the result is llround's to the last bit.
+std::int64_t RoundClamped(double d) {
+  if (d >= static_cast<double>(kLimit)) return kLimit;
+  if (d <= -static_cast<double>(kLimit)) return -kLimit;
+  std::int64_t whole = static_cast<std::int64_t>(d);
+  const double fraction = d - static_cast<double>(whole);
+  if (fraction >= 0.5) {
+    ++whole;
+  } else if (fraction <= -0.5) {
+    --whole;
+  }
+  return whole;
+}
+
 std::int64_t Quantise(float v, double unitsPer, std::int64_t fallback) {
   if (!std::isfinite(v)) return fallback;
-  return std::clamp<std::int64_t>(std::llround(static_cast<double>(v) * unitsPer), -kLimit, kLimit);
+  return RoundClamped(static_cast<double>(v) * unitsPer);
 }
 
 }  // namespace

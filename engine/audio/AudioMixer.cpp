@@ -21,11 +21,14 @@ float AudioMixer::DbToGain(float db) {
   return std::pow(10.0f, std::min(db, 20.0f) / 20.0f);
 }
 
-void AudioMixerGroup::SetVolumeDb(float db) { volumeDb_ = std::isfinite(db) ? std::clamp(db, -80.0f, 20.0f) : 0.0f; }
+void AudioMixerGroup::SetVolumeDb(float db) {
+  volumeDb_ = std::isfinite(db) ? std::clamp(db, -80.0f, 20.0f) : 0.0f;
+  ownGain_ = AudioMixer::DbToGain(volumeDb_);
+}
 
 float AudioMixerGroup::Gain() const {
   float g = 1;
-  for (const AudioMixerGroup* p = this; p; p = p->parent_) g *= AudioMixer::DbToGain(p->volumeDb_);
+  for (const AudioMixerGroup* p = this; p; p = p->parent_) g *= p->ownGain_;
   return g;
 }
 

@@ -23,6 +23,7 @@ class AudioMixerGroup final : public Object {
   std::string name_;
   AudioMixerGroup* parent_;
   float volumeDb_ = 0;
+  float ownGain_ = 1;  // of volumeDb_ alone, worked out when it is set
 };
 
 // Groups with volumes in decibels, some of them exposed by a parameter name that the

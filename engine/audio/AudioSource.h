@@ -51,6 +51,10 @@ class AudioSource final : public Behaviour {
   bool playing_ = false;
   bool paused_ = false;
   bool pendingPlay_ = false;
+  // What the mixer was last told for voice sentVoice_: an unchanged sound sends nothing.
+  std::uint32_t sentVoice_ = 0;
+  float sentLeft_ = 0, sentRight_ = 0, sentPitch_ = 0;
+  bool sentPaused_ = false;
   bool registered_ = false;
 };
 

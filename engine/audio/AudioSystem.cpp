@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/audio/AudioDevice.h"
@@ -10,6 +11,10 @@
 #include "engine/core/Transform.h"
 
 namespace Engine {
+
+namespace {
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+}  // namespace
 
 AudioSystem::AudioSystem() {
   AudioListener::ResetGlobals();
@@ -54,7 +59,9 @@ void AudioSystem::LateFrame() {
   // not even rendered (a headless run still keeps every source's clock below).
   const bool heard = device.isOpen() || capture_;
   const AudioListener* ear = listener();
-  const Vector3 earAt = ear ? ear->transform()->position() : Vector3{0, 0, 0};
+  // Where the listener is, read once and only if a positioned sound asks.
+  Vector3 earAt{0, 0, 0};
+  bool earRead = false;
 
   for (AudioSource* s : sources_) {
     if (!s->playing_) continue;
@@ -72,19 +79,34 @@ void AudioSystem::LateFrame() {
     // Positioned sounds lean towards their side of the listener.
     float pan = 0;
     if (s->spatialBlend > 0 && ear) {
+      if (!earRead) {
+        earAt = ear->transform()->position();
+        earRead = true;
+      }
       const float dx = s->transform()->position().x - earAt.x;
       pan = std::clamp(dx / std::max(1e-3f, s->maxDistance), -1.0f, 1.0f) * std::clamp(s->spatialBlend, 0.0f, 1.0f) * 0.8f;
     }
     c.gainLeft = v * std::min(1.0f, 1.0f - pan);
     c.gainRight = v * std::min(1.0f, 1.0f + pan);
+    const bool changed = s->sentVoice_ != c.voice || !SameBits(s->sentLeft_, c.gainLeft) ||
+                         !SameBits(s->sentRight_, c.gainRight) || !SameBits(s->sentPitch_, c.pitch) ||
+                         s->sentPaused_ != c.paused;
+    s->sentVoice_ = c.voice;
+    s->sentLeft_ = c.gainLeft;
+    s->sentRight_ = c.gainRight;
+    s->sentPitch_ = c.pitch;
+    s->sentPaused_ = c.paused;
     if (s->pendingPlay_) {
       c.kind = VoiceCommand::Kind::Play;
       if (heard) c.samples = clip->data();
       c.frequency = clip->frequency();
       c.loop = s->loop;
       s->pendingPlay_ = false;
+      commands_.push_back(std::move(c));
+    } else if (changed) {
+      // Updates only set values: one that changes nothing is not sent.
+      commands_.push_back(std::move(c));
     }
-    commands_.push_back(std::move(c));
     // The clock of the source, on real time as the device plays it.
     if (!s->paused_) {
       s->time_ += dt * pitch;

@@ -11,10 +11,11 @@ void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Transform::TreeChanged(transform());
-  Runtime::Get().RefreshComponent(*this);
+  Runtime& runtime = Runtime::Get();
+  if (started_) runtime.RefreshAwake(*this);
+  runtime.RefreshComponent(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && Component::isActiveAndEnabled(); }
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
   if (!gameObject()->activeInHierarchy() || !gameObject()->IsLive()) return {};

@@ -49,9 +49,17 @@ class Behaviour : public Component {
 
  private:
   friend class Runtime;
+  friend class GameObject;
   bool enabled_ = true;
   bool started_ = false;
   bool startQueued_ = false;
+  // The per-frame lists it is on right now (Callbacks::kUpdate... bits): those of its
+  // callbacks while it is started, enabled and active, so the passes skip the others
+  // without looking at them.
+  std::uint8_t awakeIn_ = 0;
+  int dispatchOrder_ = 0;  // ExecutionOrder() when it joined
 };
+
+inline bool Behaviour::isActiveAndEnabled() const { return enabled_ && Component::isActiveAndEnabled(); }
 
 }  // namespace Engine

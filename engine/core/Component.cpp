@@ -6,10 +6,8 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
-bool Component::isActiveAndEnabled() const { return gameObject_->activeInHierarchy() && !destroyQueued_; }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/ObjectBuilder.h"
@@ -56,8 +57,16 @@ void GameObject::NoteTreeChange() { Transform::TreeChanged(transform_); }
 void GameObject::RefreshActiveInHierarchy() {
   Transform* parent = transform_->parent();
   const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
-  if (active != activeInHierarchy_) Transform::TreeChanged(transform_);
+  const bool changed = active != activeInHierarchy_;
+  if (changed) Transform::TreeChanged(transform_);
   activeInHierarchy_ = active;
+  // Started behaviours join or leave the per-frame lists (those not started join at Start).
+  if (changed)
+    for (auto& c : components_)
+      if (c->callbacks_ & Callbacks::kBehaviour) {
+        auto& b = static_cast<Behaviour&>(*c);
+        if (b.started_) Runtime::Get().RefreshAwake(b);
+      }
   for (Transform* child : transform_->children_) child->gameObject()->RefreshActiveInHierarchy();
 }
 

@@ -195,6 +195,10 @@ inline void Destroy(GameObject* object, float delay = 0) { Destroy(static_cast<O
 // Moves a root object (and its children) out of the scenes that loads replace.
 void DontDestroyOnLoad(GameObject* object);
 
+// Read by drawing, audio and the frame passes many times a frame: inline.
+inline Transform* Component::transform() const { return gameObject_->transform(); }
+inline bool Component::isActiveAndEnabled() const { return gameObject_->activeInHierarchy() && !destroyQueued_; }
+
 }  // namespace Engine
 
 #define TR_GAMEOBJECT_DEFINED

@@ -16,19 +16,37 @@
 namespace Engine {
 
 namespace {
+// Clears the quick pointer when the process ends, so a late caller makes a new one
+// rather than reading a dead one.
+struct Owner {
+  std::unique_ptr<Runtime> runtime;
+  ~Owner();
+};
+
 std::unique_ptr<Runtime>& Instance() {
-  static std::unique_ptr<Runtime> instance;
-  return instance;
+  static Owner owner;
+  return owner.runtime;
 }
 
 }  // namespace
 
+Owner::~Owner() {
+  runtime.reset();
+  Runtime::Forget();
+}
+
 Runtime::Runtime() = default;
 
-Runtime& Runtime::Get() {
+Runtime& Runtime::Create() {
   auto& instance = Instance();
   if (!instance) instance.reset(new Runtime());
+  current_ = instance.get();
   return *instance;
+}
+
+size_t Runtime::NewSubsystemSlot() {
+  static size_t next = 0;
+  return next++;
 }
 
 void Runtime::Reset() {
@@ -45,9 +63,12 @@ void Runtime::Reset() {
     rt.invokes_.clear();
     rt.subsystems_.clear();
     rt.newSubsystems_.clear();
-    rt.subsystemIndex_.clear();
+    rt.subsystemSlots_.clear();
   }
-  instance.reset(new Runtime());
+  // The new one is current before the old one goes, as its destructors may ask.
+  auto* fresh = new Runtime();
+  current_ = fresh;
+  instance.reset(fresh);
   SceneManager::Reset();
   Resources::UnloadAll();
   Time::Reset();
@@ -56,8 +77,9 @@ void Runtime::Reset() {
 
 void Tick(float frameSeconds) { Runtime::Get().Tick(frameSeconds); }
 
-void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
-  subsystemIndex_[type] = subsystem.get();
+void Runtime::AddSubsystem(size_t slot, std::unique_ptr<Subsystem> subsystem) {
+  if (slot >= subsystemSlots_.size()) subsystemSlots_.resize(slot + 1, nullptr);
+  subsystemSlots_[slot] = subsystem.get();
   // One made on first use inside a pass over the list (a tween started by a tap) waits
   // until the pass ends: growing the list under the pass would pull it from under its feet.
   if (subsystemPasses_ > 0) {
@@ -103,14 +125,69 @@ void Runtime::ForEachListed(DispatchList& list, F&& f) {
   }
 }
 
+bool Runtime::TakesPart(const Behaviour& b) {
+  return b.IsAlive() && b.started_ && !b.destroyQueued_ && b.enabled_ && b.gameObject_->activeInHierarchy();
+}
+
+std::uint8_t Runtime::AwakeBit(const DispatchList& list) {
+  return static_cast<std::uint8_t>(list.callback == Callbacks::kUpdate ? 1 : list.callback == Callbacks::kFixedUpdate ? 2 : 4);
+}
+
+namespace {
+// Execution order, then creation: the order of every dispatch list.
+bool RunsBefore(int aOrder, unsigned long long aSeq, int bOrder, unsigned long long bSeq) {
+  return aOrder != bOrder ? aOrder < bOrder : aSeq < bSeq;
+}
+}  // namespace
+
 template <class F>
 void Runtime::ForEachBehaviour(DispatchList& list, F&& f) {
-  ForEachListed(list, [&](Behaviour& b) {
-    // isActiveAndEnabled() spelt out: no other class can override it, and this runs for
-    // every listed behaviour several times a frame.
-    if (!b.IsAlive() || !b.started_ || b.destroyQueued_ || !b.enabled_ || !b.gameObject_->activeInHierarchy()) return;
-    Guard([&] { f(b); });
-  });
+  // The awake list changes under the pass as callbacks enable, disable, show and hide
+  // others; the pass goes by place in the order instead of by index: each behaviour after
+  // the last one visited that takes part when the pass gets to it runs, as when the whole
+  // list is walked and each is checked on the way.
+  std::vector<Behaviour*>& awake = list.awake;
+  size_t i = 0;
+  while (i < awake.size()) {
+    Behaviour* b = awake[i];
+    const int order = b->dispatchOrder_;
+    const auto seq = b->sequence_;
+    // isActiveAndEnabled() spelt out: no other class can override it.
+    if (TakesPart(*b)) Guard([&] { f(*b); });
+    if (i < awake.size() && awake[i] == b) {
+      ++i;
+      continue;
+    }
+    i = static_cast<size_t>(std::upper_bound(awake.begin(), awake.end(), b,
+                                             [&](const Behaviour*, const Behaviour* other) {
+                                               return RunsBefore(order, seq, other->dispatchOrder_,
+                                                                 other->sequence_);
+                                             }) -
+                            awake.begin());
+  }
+}
+
+void Runtime::RefreshAwake(Behaviour& b) {
+  const bool wanted = TakesPart(b);
+  for (DispatchList* list : {&updates_, &fixedUpdates_, &lateUpdates_}) {
+    if (!(b.callbacks_ & list->callback)) continue;
+    const std::uint8_t bit = AwakeBit(*list);
+    const bool in = (b.awakeIn_ & bit) != 0;
+    if (wanted == in) continue;
+    auto& awake = list->awake;
+    const int order = b.dispatchOrder_;
+    const auto seq = b.sequence_;
+    auto pos = std::lower_bound(awake.begin(), awake.end(), &b, [&](const Behaviour* other, const Behaviour*) {
+      return RunsBefore(other->dispatchOrder_, other->sequence_, order, seq);
+    });
+    if (wanted) {
+      awake.insert(pos, &b);
+      b.awakeIn_ |= bit;
+    } else {
+      if (pos != awake.end() && *pos == &b) awake.erase(pos);
+      b.awakeIn_ &= static_cast<std::uint8_t>(~bit);
+    }
+  }
 }
 
 void Runtime::DetachPasses(DispatchList& list) {
@@ -132,11 +209,10 @@ void Runtime::Insert(DispatchList& list, Behaviour* b) {
   // Leavers first: a binary search over a list with holes in it can land anywhere.
   Compact(list);
   DetachPasses(list);
-  const int order = b->ExecutionOrder();
+  const int order = b->dispatchOrder_;
   const auto seq = b->sequence_;
   auto pos = std::upper_bound(list.items.begin(), list.items.end(), b, [&](const Behaviour*, const Behaviour* other) {
-    const int o = other->ExecutionOrder();
-    return order != o ? order < o : seq < other->sequence_;
+    return RunsBefore(order, seq, other->dispatchOrder_, other->sequence_);
   });
   list.items.insert(pos, b);
 }
@@ -214,6 +290,7 @@ void Runtime::RunStarts() {
     if (b->started_ || b->destroyQueued_) continue;
     if (!b->isActiveAndEnabled()) continue;  // queued again when it is next enabled
     b->started_ = true;
+    RefreshAwake(*b);
     Guard([&] { b->Start(); });
   }
 }
@@ -270,6 +347,7 @@ void Runtime::Attach(Component& component) {
     component.callbacks_ = dynamic_cast<Behaviour*>(&component) ? std::uint32_t{Callbacks::kAllBehaviour} : 0u;
   if (component.callbacks_ & Callbacks::kBehaviour) {
     auto* b = static_cast<Behaviour*>(&component);
+    b->dispatchOrder_ = b->ExecutionOrder();
     for (DispatchList* list : {&updates_, &fixedUpdates_, &lateUpdates_, &pauses_, &quits_})
       if (component.callbacks_ & list->callback) Insert(*list, b);
   }
@@ -400,6 +478,7 @@ void Runtime::Unlist(Component& c) {
   if (!(c.callbacks_ & Callbacks::kBehaviour)) return;
   auto* b = static_cast<Behaviour*>(&c);
   routines_.StopAll(b);
+  RefreshAwake(*b);  // destroyQueued_ is set: it leaves
   for (DispatchList* list : {&updates_, &fixedUpdates_, &lateUpdates_, &pauses_, &quits_}) {
     if (!(c.callbacks_ & list->callback)) continue;
     // A null in its place: passes in progress keep their positions.

@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Callbacks.h"
@@ -24,7 +22,8 @@ class Scene;
 // Owns every live object and runs the frame. There is one per process; tests reset it.
 class Runtime {
  public:
-  static Runtime& Get();
+  // Read many times a frame: one load, made on first use.
+  static Runtime& Get() { return current_ ? *current_ : Create(); }
   // Destroys every object and scene, drops the subsystems and resets time: a clean slate.
   static void Reset();
 
@@ -39,19 +38,21 @@ class Runtime {
   Renderer* renderer() const { return renderer_; }
 
   // A subsystem of type T, created on first use and kept until Reset.
+  // Looked up by a number each type draws once per process, not by hashing its name:
+  // some are reached many times a frame.
   template <class T>
   T& GetSubsystem() {
-    auto it = subsystemIndex_.find(typeid(T));
-    if (it != subsystemIndex_.end()) return static_cast<T&>(*it->second);
+    const size_t slot = SubsystemSlot<T>();
+    if (slot < subsystemSlots_.size() && subsystemSlots_[slot]) return static_cast<T&>(*subsystemSlots_[slot]);
     auto owned = std::make_unique<T>();
     T& ref = *owned;
-    AddSubsystem(typeid(T), std::move(owned));
+    AddSubsystem(slot, std::move(owned));
     return ref;
   }
   template <class T>
   T* FindSubsystem() const {
-    auto it = subsystemIndex_.find(typeid(T));
-    return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = SubsystemSlot<T>();
+    return slot < subsystemSlots_.size() ? static_cast<T*>(subsystemSlots_[slot]) : nullptr;
   }
 
   RoutineScheduler& routines() { return routines_; }
@@ -70,11 +71,16 @@ class Runtime {
   void SetExceptionHandler(std::function<void(const std::exception&)> handler) { exceptionHandler_ = std::move(handler); }
 
   // ---- engine internals ----
+  // At process end, once the runtime is gone: the next Get makes a new one.
+  static void Forget() { current_ = nullptr; }
   GameObject* NewObject(std::string name, Scene* scene);
   void Attach(Component& component);
   // Brings components in line with their object's active state: Awake, OnEnable, OnDisable.
   void RefreshActivation(GameObject& object);
   void RefreshComponent(Component& component);
+  // Something that decides whether a behaviour runs each frame changed (started, enabled,
+  // active in the hierarchy, destroyed): it joins or leaves the per-frame lists.
+  void RefreshAwake(Behaviour& behaviour);
   void QueueDestroy(Object* object, float delay);
   // Destroys now: OnDisable and OnDestroy, children included. For scene unloads.
   void DestroyImmediate(GameObject* object);
@@ -96,7 +102,14 @@ class Runtime {
 
  private:
   Runtime();
-  void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
+  static Runtime& Create();
+  static size_t NewSubsystemSlot();
+  template <class T>
+  static size_t SubsystemSlot() {
+    static const size_t slot = NewSubsystemSlot();
+    return slot;
+  }
+  void AddSubsystem(size_t slot, std::unique_ptr<Subsystem> subsystem);
   // Runs `f` on each subsystem in order; those made meanwhile join when it ends.
   template <class F>
   void EachSubsystem(F&& f);
@@ -119,6 +132,9 @@ class Runtime {
     std::uint32_t callback;
     std::vector<Behaviour*> items;
     bool holes = false;
+    // Of the items, those that take part now, in the same order: the per-frame passes
+    // walk these.
+    std::vector<Behaviour*> awake;
   };
   // A pass over a list in progress. It reads the list itself unless the list changes
   // under it; then it goes on over a copy of the list as it was.
@@ -130,6 +146,8 @@ class Runtime {
   };
   template <class F>
   void ForEachBehaviour(DispatchList& list, F&& f);
+  static bool TakesPart(const Behaviour& b);
+  static std::uint8_t AwakeBit(const DispatchList& list);
   template <class F>
   void ForEachListed(DispatchList& list, F&& f);
   void Insert(DispatchList& list, Behaviour* b);
@@ -151,11 +169,11 @@ class Runtime {
   };
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  DispatchList updates_{Callbacks::kUpdate, {}};
-  DispatchList fixedUpdates_{Callbacks::kFixedUpdate, {}};
-  DispatchList lateUpdates_{Callbacks::kLateUpdate, {}};
-  DispatchList pauses_{Callbacks::kApplicationPause, {}};
-  DispatchList quits_{Callbacks::kApplicationQuit, {}};
+  DispatchList updates_{Callbacks::kUpdate, {}, false, {}};
+  DispatchList fixedUpdates_{Callbacks::kFixedUpdate, {}, false, {}};
+  DispatchList lateUpdates_{Callbacks::kLateUpdate, {}, false, {}};
+  DispatchList pauses_{Callbacks::kApplicationPause, {}, false, {}};
+  DispatchList quits_{Callbacks::kApplicationQuit, {}, false, {}};
   Pass* passes_ = nullptr;  // innermost first
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Invocation> invokes_;
@@ -164,7 +182,7 @@ class Runtime {
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::vector<std::unique_ptr<Subsystem>> newSubsystems_;  // made during a pass over the list
   int subsystemPasses_ = 0;
-  std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
+  std::vector<Subsystem*> subsystemSlots_;  // by SubsystemSlot<T>(), null where none
   RoutineScheduler routines_;
   Renderer* renderer_ = nullptr;
   std::function<void(const std::exception&)> exceptionHandler_;
@@ -172,6 +190,7 @@ class Runtime {
   unsigned long long nextSequence_ = 1;
   int batchDepth_ = 0;
   bool objectsDirty_ = false;
+  static inline Runtime* current_ = nullptr;
 };
 
 // Runs one frame of the current runtime.

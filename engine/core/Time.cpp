@@ -2,9 +2,6 @@
 
 namespace Engine {
 
-float Time::deltaTime() { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
-float Time::time() { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
-
 void Time::Reset() {
   deltaTime_ = unscaledDeltaTime_ = 0;
   time_ = unscaledTime_ = fixedTime_ = 0;

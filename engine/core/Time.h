@@ -6,10 +6,10 @@ namespace Engine {
 class Time {
  public:
   // Game-time seconds of this frame, or fixedDeltaTime inside a fixed step.
-  static float deltaTime();
+  static float deltaTime() { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
   static float unscaledDeltaTime() { return unscaledDeltaTime_; }
   // Game time since start-up; the fixed clock inside a fixed step.
-  static float time();
+  static float time() { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
   static float unscaledTime() { return static_cast<float>(unscaledTime_); }
   static double timeAsDouble() { return time_; }
   static double unscaledTimeAsDouble() { return unscaledTime_; }

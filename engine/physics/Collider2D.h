@@ -86,6 +86,7 @@ class Collider2D : public Behaviour {
   Vector3 builtBodyScale_;                      // the body's lossy scale they were made at
   BodySpaceMap builtMap_;                       // collider space -> body space of the shapes
   bool underRect_ = false;                      // a UI rect at or above it
+  const Transform* syncRoot_ = nullptr;         // the root of its tree, as of the last tree change
 };
 
 }  // namespace Engine

@@ -27,8 +27,21 @@ namespace {
 
 constexpr float kMaxRayDistance = 1e5f;
 
+// The runtime's world, kept once asked for: it is looked up many times a frame.
+PhysicsWorld* g_current = nullptr;
+
+// A component's transform without the call (it never changes once the object is built).
+Transform* TransformOf(const Component& c) { return c.gameObject()->transform(); }
 
 unsigned long long ParentVersion(const Transform* t) { return t->parent() ? t->parent()->version() : 0; }
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// The last two poses are one, to the bit: a pose between them is that pose.
+bool Settled(Vector2 prev, Vector2 cur, float prevAngle, float curAngle) {
+  return SameBits(prev.x, cur.x) && SameBits(prev.y, cur.y) && SameBits(prevAngle, curAngle) && prev == cur &&
+         prevAngle == curAngle;
+}
 
 int Depth(const Transform* t) {
   int depth = 0;
@@ -83,6 +96,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (g_current == this) g_current = nullptr;
   // Objects normally go first; anything still registered just forgets its handles.
   for (Rigidbody2D* rb : bodies_) {
     rb->body_ = nullptr;
@@ -106,8 +120,15 @@ PhysicsWorld::~PhysicsWorld() {
   world_.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Runtime::Get().GetSubsystem<PhysicsWorld>(); }
-PhysicsWorld* PhysicsWorld::Find() { return Runtime::Get().FindSubsystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+  if (!g_current) g_current = &Runtime::Get().GetSubsystem<PhysicsWorld>();
+  return *g_current;
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+  if (!g_current) g_current = Runtime::Get().FindSubsystem<PhysicsWorld>();
+  return g_current;
+}
 
 Vector2 PhysicsWorld::gravity() const {
   b2Vec2 g = world_->GetGravity();
@@ -211,6 +232,10 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   rb.prevPosition_ = rb.curPosition_ = rb.writtenPosition_ = {p.x, p.y};
   rb.prevAngle_ = rb.curAngle_ = rb.writtenAngle_ = angle;
   RecordWritten(rb);
+  rb.settled_ = Settled(rb.prevPosition_, rb.curPosition_, rb.prevAngle_, rb.curAngle_);
+  allSettled_ = allSettled_ && rb.settled_;
+  rectBodies_ = rectBodies_ || t->UnderRect();
+  rb.root_ = t->root();
   rb.depth_ = Depth(t);
   auto at = std::upper_bound(bodies_.begin(), bodies_.end(), rb.depth_,
                              [](int depth, const Rigidbody2D* other) { return depth < other->depth_; });
@@ -265,26 +290,49 @@ void PhysicsWorld::SyncTransform(Rigidbody2D& rb) {
   rb.writtenPosition_ = rb.curPosition_;
   rb.writtenAngle_ = rb.curAngle_;
   RecordWritten(rb);
+  rb.settled_ = Settled(rb.prevPosition_, rb.curPosition_, rb.prevAngle_, rb.curAngle_);
+  allSettled_ = allSettled_ && rb.settled_;
   if (rb.constraintJoint_) rb.ApplyConstraints();
 }
 
 void PhysicsWorld::RecordWritten(Rigidbody2D& rb) {
-  const Transform* t = rb.transform();
+  const Transform* t = TransformOf(rb);
   rb.writtenLocalPosition_ = t->localPosition();
   rb.writtenLocalAngle_ = t->localEulerZ();
   rb.writtenParentVersion_ = ParentVersion(t);
 }
 
 bool PhysicsWorld::MovedByCode(const Rigidbody2D& rb) const {
-  const Transform* t = rb.transform();
+  const Transform* t = TransformOf(rb);
   return t->localPosition() != rb.writtenLocalPosition_ || t->localEulerZ() != rb.writtenLocalAngle_ ||
          ParentVersion(t) != rb.writtenParentVersion_;
 }
 
 void PhysicsWorld::DetectTeleports() {
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->body_ && MovedByCode(*rb)) Teleport(*rb);
+  const unsigned long long touches = Transform::worldTouches();
+  const unsigned long long trees = Transform::treeChanges();
+  if (trees != teleportTrees_) {
+    teleportTrees_ = trees;
+    rectBodies_ = false;
+    for (Rigidbody2D* rb : bodies_) {
+      Transform* t = TransformOf(*rb);
+      rectBodies_ = rectBodies_ || t->UnderRect();
+      rb->root_ = t->root();
+    }
+  }
+  // No transform has moved since every body was found holding what the world wrote.
+  if (touches == teleportTouches_ && !rectBodies_ && !bodiesUnsorted_) return;
+  bool moved = false;
+  for (Rigidbody2D* rb : bodies_) {
+    // Nothing in its tree has moved since every body held what was written.
+    if (!rb->body_ || rb->root_->treeTouched() <= consistentAt_) continue;
+    if (MovedByCode(*rb)) {
+      Teleport(*rb);
+      moved = true;
+    }
+  }
   if (bodiesUnsorted_) SortBodies();
+  if (!moved) teleportTouches_ = consistentAt_ = touches;
 }
 
 void PhysicsWorld::Teleport(Rigidbody2D& rb) {
@@ -302,6 +350,8 @@ void PhysicsWorld::Teleport(Rigidbody2D& rb) {
   rb.prevPosition_ = rb.curPosition_ = rb.writtenPosition_ = {p.x, p.y};
   rb.prevAngle_ = rb.curAngle_ = rb.writtenAngle_ = angle;
   RecordWritten(rb);
+  rb.settled_ = Settled(rb.prevPosition_, rb.curPosition_, rb.prevAngle_, rb.curAngle_);
+  allSettled_ = allSettled_ && rb.settled_;
   const int depth = Depth(t);
   if (depth != rb.depth_) {
     rb.depth_ = depth;  // it may have a new parent
@@ -317,7 +367,7 @@ void PhysicsWorld::SortBodies() {
 }
 
 void PhysicsWorld::PrepareBodies(float dt) {
-  if (!(dt > 0)) return;
+  if (!(dt > 0) || !movesQueued_) return;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
     if (!body || (!rb->movePending_ && !rb->rotatePending_)) continue;
@@ -349,9 +399,27 @@ void PhysicsWorld::PrepareBodies(float dt) {
 }
 
 void PhysicsWorld::FinishBodies(float alpha) {
+  // Bodies hold what was written as of the clock: they still do after the writes below.
+  const unsigned long long touches = Transform::worldTouches();
+  const bool clean = touches == teleportTouches_ && !rectBodies_;
+  // The colliders' shapes matched as of the last touch: writing poses cannot change them.
+  const bool collidersClean = touches == syncedTouches_;
+  const bool rootsKnown = Transform::treeChanges() == teleportTrees_;
+  bool wrote = false;  // a parent written in this pass moves its children
+  bool settled = true;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
     if (!body) continue;
+    // A body where the step found it and has left it (asleep, static, or at rest), with
+    // nothing pending and its parent where it was, would be written where it stands.
+    if (rb->settled_ && !rb->movePending_ && !rb->rotatePending_) {
+      const b2Vec2 p = body->GetPosition();
+      if (SameBits(p.x, rb->curPosition_.x) && SameBits(p.y, rb->curPosition_.y) &&
+          SameBits(body->GetAngle(), rb->curAngle_) &&
+          ((clean && !wrote) || (rootsKnown && rb->root_->treeTouched() <= consistentAt_) ||
+           ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_))
+        continue;
+    }
     if (rb->movePending_) {
       body->SetLinearVelocity({rb->savedVelocity_.x, rb->savedVelocity_.y});
       rb->movePending_ = false;
@@ -366,39 +434,62 @@ void PhysicsWorld::FinishBodies(float alpha) {
     rb->curPosition_ = {p.x, p.y};
     rb->curAngle_ = body->GetAngle();
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate)
-      WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
-                rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
+      wrote |= WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
+                         rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
     else
-      WritePose(*rb, rb->curPosition_, rb->curAngle_);
+      wrote |= WritePose(*rb, rb->curPosition_, rb->curAngle_);
+    rb->settled_ = Settled(rb->prevPosition_, rb->curPosition_, rb->prevAngle_, rb->curAngle_);
+    settled = settled && rb->settled_;
   }
+  movesQueued_ = false;  // every pending move was taken back above
+  allSettled_ = settled;
+  const unsigned long long after = wrote ? Transform::worldTouches() : touches;
+  if (clean) teleportTouches_ = consistentAt_ = after;
+  if (collidersClean) syncedTouches_ = after;
 }
 
 void PhysicsWorld::ApplyInterpolation(float alpha) {
+  // Nothing moved since every body was written, and every body's poses are one: each
+  // would be written where it stands.
+  if (allSettled_ && Transform::worldTouches() == teleportTouches_ && Transform::treeChanges() == teleportTrees_ &&
+      !rectBodies_ && !bodiesUnsorted_)
+    return;
   bool any = false;
   for (Rigidbody2D* rb : bodies_) any = any || rb->interpolation_ == RigidbodyInterpolation2D::Interpolate;
   if (!any) return;
   DetectTeleports();
+  const unsigned long long touches = Transform::worldTouches();
+  const bool clean = touches == teleportTouches_ && !rectBodies_;
+  const bool collidersClean = touches == syncedTouches_;
+  bool wrote = false;
   // All bodies, in parent-first order: a child body under an interpolated one must be
-  // put back where its own pose says.
+  // put back where its own pose says. The roots are fresh: DetectTeleports looked.
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->body_) continue;
+    if (rb->settled_ && ((clean && !wrote) || rb->root_->treeTouched() <= consistentAt_ ||
+                         ParentVersion(TransformOf(*rb)) == rb->writtenParentVersion_))
+      continue;
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate)
-      WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
-                rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
+      wrote |= WritePose(*rb, Vector2::Lerp(rb->prevPosition_, rb->curPosition_, alpha),
+                         rb->prevAngle_ + (rb->curAngle_ - rb->prevAngle_) * alpha);
     else
-      WritePose(*rb, rb->curPosition_, rb->curAngle_);
+      wrote |= WritePose(*rb, rb->curPosition_, rb->curAngle_);
   }
+  const unsigned long long after = wrote ? Transform::worldTouches() : touches;
+  if (clean) teleportTouches_ = consistentAt_ = after;
+  if (collidersClean) syncedTouches_ = after;
 }
 
-void PhysicsWorld::WritePose(Rigidbody2D& rb, Vector2 position, float angle) {
-  Transform* t = rb.transform();
+bool PhysicsWorld::WritePose(Rigidbody2D& rb, Vector2 position, float angle) {
+  Transform* t = TransformOf(rb);
   const bool parentMoved = ParentVersion(t) != rb.writtenParentVersion_;
-  if (!parentMoved && position == rb.writtenPosition_ && angle == rb.writtenAngle_) return;
+  if (!parentMoved && position == rb.writtenPosition_ && angle == rb.writtenAngle_) return false;
   t->SetPosition({position.x, position.y, t->position().z});
   t->SetEulerZ(angle * Mathf::Rad2Deg);
   rb.writtenPosition_ = position;
   rb.writtenAngle_ = angle;
   RecordWritten(rb);
+  return true;
 }
 
 // ---- colliders ----
@@ -457,6 +548,7 @@ void PhysicsWorld::AttachTo(Collider2D& c, Rigidbody2D* rb) {
   c.builtBodyScale_ = rb ? rb->transform()->lossyScale() : Vector3::one();
   t->VersionBelow(rb ? rb->transform() : nullptr, c.syncedVersion_);
   c.underRect_ = t->UnderRect();
+  c.syncRoot_ = t->root();
   rectColliders_ = rectColliders_ || c.underRect_;
   ShapeBuilder builder(body, def, map, c.fixtures_);
   c.BuildShapes(builder);
@@ -549,10 +641,14 @@ void PhysicsWorld::SyncColliders() {
   if (touches == syncedTouches_ && layers == syncedLayers_ && trees == syncedTrees_ && !rectColliders_) return;
   const bool layersChanged = layers != syncedLayers_;
   const bool treesChanged = trees != syncedTrees_;
+  const unsigned long long since = syncedTouches_;
   syncedTouches_ = touches;
   syncedLayers_ = layers;
   syncedTrees_ = trees;
   bool underRect = false;
+  // A body's scale, worked out once for the run of its colliders.
+  const Transform* scaled = nullptr;
+  Vector3 scale;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D& c = *colliders_[i];
     if (!c.body_) continue;
@@ -563,18 +659,25 @@ void PhysicsWorld::SyncColliders() {
         for (b2Fixture* f : c.fixtures_) f->Refilter();
       }
     }
-    const Transform* t = c.transform();
-    if (treesChanged) c.underRect_ = t->UnderRect();
+    // Nothing in its whole tree has moved since the last look: its shapes still match.
+    if (!layersChanged && !treesChanged && !c.underRect_ && c.syncRoot_->treeTouched() <= since) continue;
+    Transform* t = TransformOf(c);
+    if (treesChanged) {
+      c.underRect_ = t->UnderRect();
+      c.syncRoot_ = t->root();
+    }
     underRect = underRect || c.underRect_;
     Rigidbody2D* rb = c.rb_;
-    const Transform* bodyTransform = rb ? rb->transform() : nullptr;
+    const Transform* bodyTransform = rb ? TransformOf(*rb) : nullptr;
     // The shapes hold the collider's place in its body's space: only what lies between
     // them, and the body's scale, can change it (the body moving as a whole cannot).
     unsigned long long version = 0;
     const bool inBody = t->VersionBelow(bodyTransform, version);
-    if (inBody && version == c.syncedVersion_ &&
-        (!rb || SameScale(bodyTransform->lossyScale(), c.builtBodyScale_)))
-      continue;
+    if (rb && bodyTransform != scaled) {
+      scaled = bodyTransform;
+      scale = bodyTransform->lossyScale();
+    }
+    if (inBody && version == c.syncedVersion_ && (!rb || SameScale(scale, c.builtBodyScale_))) continue;
     if (inBody) c.syncedVersion_ = version;
     if (!rb || !inBody) {
       // Moved into or out of a body's tree?
@@ -589,7 +692,7 @@ void PhysicsWorld::SyncColliders() {
       Detach(c);
       AttachTo(c, rb);
     } else if (rb) {
-      c.builtBodyScale_ = bodyTransform->lossyScale();
+      c.builtBodyScale_ = scale;
     }
   }
   rectColliders_ = underRect;

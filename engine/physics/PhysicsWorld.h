@@ -84,6 +84,10 @@ class PhysicsWorld final : public Subsystem {
   void SyncTransform(Rigidbody2D& rb);
   // Delivers contact callbacks queued outside a step (no-op while delivering).
   void FlushContacts();
+  // A body queued a MovePosition or MoveRotation for the next step.
+  void NoteMoveQueued() { movesQueued_ = true; }
+  // A body's last two poses may differ from what was written.
+  void NoteUnsettled() { allSettled_ = false; }
   // Hears each Box2D step just before and after it runs (the benchmark replays them).
   struct StepObserver {
     virtual ~StepObserver() = default;
@@ -108,7 +112,8 @@ class PhysicsWorld final : public Subsystem {
   void PrepareBodies(float dt);
   void FinishBodies(float alpha);
   void ApplyInterpolation(float alpha);
-  void WritePose(Rigidbody2D& rb, Vector2 position, float angle);
+  // False when the transform already showed that pose.
+  bool WritePose(Rigidbody2D& rb, Vector2 position, float angle);
   void RecordWritten(Rigidbody2D& rb);
   bool MovedByCode(const Rigidbody2D& rb) const;
   void SortBodies();
@@ -136,6 +141,19 @@ class PhysicsWorld final : public Subsystem {
   unsigned long long syncedLayers_ = 0;
   unsigned long long syncedTrees_ = 0;
   bool rectColliders_ = false;
+  // The transform clock at which every body's transform last held what the world wrote
+  // (no teleport to look for while it stands), the tree clock its rect check last saw,
+  // and whether a body sits under a UI rect (whose moves that clock leaves out).
+  unsigned long long teleportTouches_ = ~0ull;
+  // A clock at which every body held what the world wrote: a body whose tree has not
+  // moved since still does.
+  unsigned long long consistentAt_ = 0;
+  unsigned long long teleportTrees_ = ~0ull;
+  bool rectBodies_ = false;
+  // Every body is settled (see Rigidbody2D): with no transform moved, there is nothing
+  // to write. And whether a body may have a move queued.
+  bool allSettled_ = false;
+  bool movesQueued_ = false;
   float predictedAlpha_ = 0;
   StepObserver* stepObserver_ = nullptr;
 

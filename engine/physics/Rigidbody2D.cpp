@@ -153,6 +153,8 @@ void Rigidbody2D::SetInterpolation(RigidbodyInterpolation2D interpolation) {
   // Start from the present pose, not a stale one.
   prevPosition_ = curPosition_;
   prevAngle_ = curAngle_;
+  settled_ = false;  // what was written may be a pose between the old ones
+  if (PhysicsWorld* world = body_ ? PhysicsWorld::Find() : nullptr) world->NoteUnsettled();
 }
 
 void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode) {
@@ -197,6 +199,7 @@ void Rigidbody2D::MovePosition(Vector2 position) {
   }
   movePending_ = true;
   moveTarget_ = position;
+  PhysicsWorld::Get().NoteMoveQueued();
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
@@ -207,6 +210,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
   }
   rotatePending_ = true;
   rotateTarget_ = degrees * Mathf::Deg2Rad;
+  PhysicsWorld::Get().NoteMoveQueued();
 }
 
 Vector2 Rigidbody2D::position() const {

@@ -172,6 +172,10 @@ class Rigidbody2D final : public Component {
   unsigned long long writtenParentVersion_ = 0;
   Vector2 writtenPosition_;
   float writtenAngle_ = 0;
+  // The last two poses are one, to the bit, and the written pose is theirs: until one of
+  // them changes, writing the pose again changes nothing (unless a parent moved).
+  bool settled_ = false;
+  const Transform* root_ = nullptr;  // of its tree, as of the world's last look at the trees
 };
 
 }  // namespace Engine

@@ -38,6 +38,7 @@ Vector3 ReadVec(const nlohmann::json& j, const char* key, Vector3 fallback) {
 
 void Animator::AddParameter(const std::string& name, AnimatorParameterType type, float value) {
   parameters_[name] = {type, value};
+  resolved_ = false;
 }
 
 AnimatorState& Animator::AddState(AnimatorState state) {
@@ -47,11 +48,41 @@ AnimatorState& Animator::AddState(AnimatorState state) {
     state.length = std::max(state.length, state.keys.back().time);
   }
   states_.push_back(std::move(state));
+  resolved_ = false;
   if (current_ < 0) Enter(0);
   return states_.back();
 }
 
-void Animator::AddTransition(AnimatorTransition transition) { transitions_.push_back(std::move(transition)); }
+void Animator::AddTransition(AnimatorTransition transition) {
+  transitions_.push_back(std::move(transition));
+  resolved_ = false;
+}
+
+void Animator::Resolve() {
+  routes_.clear();
+  for (const AnimatorTransition& t : transitions_) {
+    Route r{&t, -1, {}};
+    for (size_t i = 0; i < states_.size(); ++i)
+      if (states_[i].name == t.to) {
+        r.target = static_cast<int>(i);
+        break;
+      }
+    for (const AnimatorCondition& c : t.conditions) {
+      auto it = parameters_.find(c.parameter);
+      r.parameters.push_back(it == parameters_.end() ? nullptr : &it->second);
+    }
+    routes_.push_back(std::move(r));
+  }
+  // Any-state transitions first (none back into the state itself), then the state's own.
+  routesFrom_.assign(states_.size(), {});
+  for (size_t s = 0; s < states_.size(); ++s) {
+    for (size_t i = 0; i < transitions_.size(); ++i)
+      if (transitions_[i].from == "Any" && transitions_[i].to != states_[s].name) routesFrom_[s].push_back(static_cast<int>(i));
+    for (size_t i = 0; i < transitions_.size(); ++i)
+      if (transitions_[i].from == states_[s].name) routesFrom_[s].push_back(static_cast<int>(i));
+  }
+  resolved_ = true;
+}
 
 void Animator::Set(const std::string& name, AnimatorParameterType type, float v) {
   auto it = parameters_.find(name);
@@ -85,10 +116,12 @@ float Animator::normalizedTime() const {
   return len > 0 ? time_ / len : 1.0f;
 }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
+bool Animator::Holds(const Route& route) const {
+  const AnimatorTransition& t = *route.transition;
   if (t.hasExitTime && normalizedTime() < t.exitTime) return false;
-  for (const AnimatorCondition& c : t.conditions) {
-    const float v = GetFloat(c.parameter);
+  for (size_t i = 0; i < t.conditions.size(); ++i) {
+    const AnimatorCondition& c = t.conditions[i];
+    const float v = route.parameters[i] ? route.parameters[i]->value : 0.0f;
     bool ok = false;
     switch (c.mode) {
       case AnimatorConditionMode::If: ok = v != 0; break;
@@ -111,25 +144,22 @@ void Animator::Enter(int state) {
 
 void Animator::Step(float dt) {
   if (current_ < 0) return;
+  if (!resolved_) Resolve();
   time_ += dt * speed;
   const AnimatorState& s = states_[static_cast<size_t>(current_)];
   if (!s.loop) time_ = std::min(time_, s.length);
-  // Any-state transitions first, then the current state's; the first that holds wins.
-  for (int pass = 0; pass < 2; ++pass)
-    for (const AnimatorTransition& t : transitions_) {
-      const bool applies = pass == 0 ? t.from == "Any" : t.from == s.name;
-      if (!applies || (t.to == s.name && pass == 0) || !Holds(t)) continue;
-      // Triggers are spent by the transition that used them.
-      for (const AnimatorCondition& c : t.conditions)
-        if (auto it = parameters_.find(c.parameter);
-            it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger)
-          it->second.value = 0;
-      for (size_t i = 0; i < states_.size(); ++i)
-        if (states_[i].name == t.to) {
-          Enter(static_cast<int>(i));
-          return;
-        }
+  // The first that holds wins.
+  for (int index : routesFrom_[static_cast<size_t>(current_)]) {
+    const Route& r = routes_[static_cast<size_t>(index)];
+    if (!Holds(r)) continue;
+    // Triggers are spent by the transition that used them.
+    for (Parameter* p : r.parameters)
+      if (p && p->type == AnimatorParameterType::Trigger) p->value = 0;
+    if (r.target >= 0) {
+      Enter(r.target);
+      return;
     }
+  }
   Pose();
 }
 

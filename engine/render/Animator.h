@@ -87,8 +87,16 @@ class Animator final : public Behaviour {
     AnimatorParameterType type;
     float value;
   };
+  // A transition with its names looked up: worked out again after anything is added, so
+  // a step compares no names.
+  struct Route {
+    const AnimatorTransition* transition;
+    int target;                          // the first state of its name; -1 when none has it
+    std::vector<Parameter*> parameters;  // one per condition; null when none has its name
+  };
   void Set(const std::string& name, AnimatorParameterType type, float v);
-  bool Holds(const AnimatorTransition& t) const;
+  void Resolve();
+  bool Holds(const Route& route) const;
   void Enter(int state);
   void Pose();
   void LoadController();
@@ -96,6 +104,9 @@ class Animator final : public Behaviour {
   std::map<std::string, Parameter> parameters_;
   std::vector<AnimatorState> states_;
   std::vector<AnimatorTransition> transitions_;
+  std::vector<Route> routes_;                 // one per transition
+  std::vector<std::vector<int>> routesFrom_;  // per state: its routes in the order they are tried
+  bool resolved_ = false;
   int current_ = -1;
   float time_ = 0;
   Vector3 basePosition_{0, 0, 0}, baseScale_{1, 1, 1};

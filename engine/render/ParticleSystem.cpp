@@ -49,8 +49,16 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Play() {
-  if (static_cast<int>(particles_.size()) != std::max(0, maxParticles))
+  if (static_cast<int>(particles_.size()) != std::max(0, maxParticles)) {
     particles_.resize(static_cast<size_t>(std::max(0, maxParticles)));
+    // A smaller pool keeps only the particles that still fit in it.
+    if (alive_ > static_cast<int>(particles_.size())) {
+      alive_ = static_cast<int>(particles_.size());
+      ResetExtent();
+      if (KeepsExtent())
+        for (int i = 0; i < alive_; ++i) Extend(particles_[static_cast<size_t>(i)]);
+    }
+  }
   playing_ = true;
   time_ = 0;
   nextBurst_ = 0;
@@ -60,9 +68,22 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() { playing_ = false; }
 
-void ParticleSystem::Clear() { alive_ = 0; }
+void ParticleSystem::Clear() {
+  alive_ = 0;
+  NoteMoved();
+}
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Emit(int count) {
+  Spawn(count);
+  NoteMoved();
+}
+
+void ParticleSystem::ResetExtent() {
+  lowX_ = lowY_ = 1e30f;
+  highX_ = highY_ = -1e30f;
+  biggest_ = 0;
+}
+
 
 Vector2 ParticleSystem::Origin() const {
   const Vector3 p = transform()->position();
@@ -83,8 +104,17 @@ Vector2 ParticleSystem::ParticlePosition(int i) const {
 }
 
 void ParticleSystem::Spawn(int count) {
+  if (count <= 0) return;
   const bool world = simulationSpace == ParticleSimulationSpace::World && !viewportSpace;
-  const Vector2 origin = world ? Origin() : Vector2{0, 0};
+  Spawn(count, world ? Origin() : Vector2{0, 0});
+}
+
+void ParticleSystem::Spawn(int count, Vector2 origin) {
+  if (count <= 0) return;
+  if (alive_ == 0) ResetExtent();
+  const bool keepBox = KeepsExtent();
+  const bool world = simulationSpace == ParticleSimulationSpace::World && !viewportSpace;
+  if (!world) origin = {0, 0};
   const float base = (direction + (world ? transform()->eulerZ() : 0.0f)) * kDegToRad;
   for (int n = 0; n < count && alive_ < static_cast<int>(particles_.size()); ++n) {
     Particle& p = particles_[static_cast<size_t>(alive_++)];
@@ -97,6 +127,7 @@ void ParticleSystem::Spawn(int count) {
     p.age = 0;
     p.lifetime = std::max(0.01f, Range(startLifetimeMin, startLifetimeMax));
     p.size = Range(startSizeMin, startSizeMax);
+    if (keepBox) Extend(p);
   }
 }
 
@@ -105,6 +136,9 @@ void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 void ParticleSystem::Simulate(float dt) {
   // Stopped with nothing left in the air: nothing to age or emit.
   if (dt <= 0 || (alive_ == 0 && !playing_)) return;
+  const bool hadParticles = alive_ > 0;
+  const bool keepBox = KeepsExtent();
+  ResetExtent();
   // Age and move; the dead swap with the last live one.
   const Vector2 g = alive_ > 0 ? Physics2D::gravity() * gravityModifier : Vector2{};
   const float keep = drag > 0 ? std::max(0.0f, 1.0f - drag * dt) : 1.0f;
@@ -117,9 +151,13 @@ void ParticleSystem::Simulate(float dt) {
     }
     p.velocity = (p.velocity + g * dt) * keep;
     p.position = p.position + p.velocity * dt;
+    if (keepBox) Extend(p);
     ++i;
   }
-  if (!playing_) return;
+  if (!playing_) {
+    if (hadParticles) NoteMoved();
+    return;
+  }
   const float before = time_;
   time_ += dt;
   if (emissionEnabled) {
@@ -134,7 +172,7 @@ void ParticleSystem::Simulate(float dt) {
     for (; nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_ && bursts[nextBurst_].time >= before - 1e-6f;
          ++nextBurst_)
       count += bursts[nextBurst_].count;
-    Spawn(count);
+    Spawn(count, origin);
   }
   if (time_ >= duration) {
     if (looping) {
@@ -144,6 +182,47 @@ void ParticleSystem::Simulate(float dt) {
       playing_ = false;
     }
   }
+  if (hadParticles || alive_ > 0) NoteMoved();
+}
+
+void ParticleSystem::NoteMoved() {
+  // The box goes from the emitter's moves only unless told: world particles say so when
+  // they leave the box last handed out (or all die, or the first is born); local and
+  // view ones move with things the renderer does not watch, so they always say so.
+  const bool world = simulationSpace == ParticleSimulationSpace::World && !viewportSpace;
+  if (!world || alive_ == 0 || !shown_) {
+    if (alive_ > 0 || shown_) MarkBoundsDirty();
+    return;
+  }
+  const Rect now = KeptBox();
+  if (now.x < shownBox_.x || now.y < shownBox_.y || now.xMax() > shownBox_.xMax() || now.yMax() > shownBox_.yMax()) {
+    growShown_ = true;
+    MarkBoundsDirty();
+  }
+}
+
+Rect ParticleSystem::KeptBox() const {
+  // View particles are all shifted by one anchor: the kept box, shifted the same way,
+  // is the box of the shifted points.
+  Vector2 shift{0, 0};
+  if (viewportSpace) {
+    const Camera* cam = Camera::main();
+    const Vector3 a = cam ? cam->ViewportToWorldPoint({viewportAnchor.x, viewportAnchor.y, 0}) : Vector3{0, 0, 0};
+    shift = {a.x, a.y};
+  }
+  const float x0 = shift.x + lowX_, y0 = shift.y + lowY_, x1 = shift.x + highX_, y1 = shift.y + highY_;
+  const float big = biggest_ * 4;  // sizes grow over life and sparks stretch
+  return {x0 - big, y0 - big, x1 - x0 + 2 * big, y1 - y0 + 2 * big};
+}
+
+const Vector3* ParticleSystem::LocalToWorld() const {
+  worldPoints_.resize(static_cast<size_t>(alive_));
+  for (int i = 0; i < alive_; ++i) {
+    const Vector2 p = particles_[static_cast<size_t>(i)].position;
+    worldPoints_[static_cast<size_t>(i)] = {p.x, p.y, 0};
+  }
+  transform()->TransformPoints(worldPoints_.data(), alive_);
+  return worldPoints_.data();
 }
 
 float ParticleSystem::SampleKeys(const std::vector<float>& keys, float t) {
@@ -163,17 +242,38 @@ Color ParticleSystem::SampleKeys(const std::vector<Color>& keys, float t) {
 }
 
 Rect ParticleSystem::bounds() const {
-  if (alive_ == 0) return {};
+  if (alive_ == 0) {
+    shown_ = false;
+    return {};
+  }
+  const bool local = simulationSpace == ParticleSimulationSpace::Local && !viewportSpace;
+  if (!local) {
+    shownBox_ = KeptBox();
+    if (growShown_) {
+      // Room for a quarter of a second of flight at the fastest start speed and the pull.
+      constexpr float kLead = 0.25f;
+      const float speed = std::max(std::fabs(startSpeedMin), std::fabs(startSpeedMax));
+      const float pull = std::fabs(gravityModifier) * 9.81f;
+      const float room = speed * kLead + 0.5f * pull * kLead * kLead;
+      shownBox_ = {shownBox_.x - room, shownBox_.y - room, shownBox_.width + 2 * room, shownBox_.height + 2 * room};
+      growShown_ = false;
+    }
+    shown_ = true;
+    return shownBox_;
+  }
+  const Vector3* world = LocalToWorld();
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, big = 0;
   for (int i = 0; i < alive_; ++i) {
-    const Vector2 p = ParticlePosition(i);
+    const Particle& particle = particles_[static_cast<size_t>(i)];
+    const Vector3 p = world[i];
     x0 = std::min(x0, p.x);
     y0 = std::min(y0, p.y);
     x1 = std::max(x1, p.x);
     y1 = std::max(y1, p.y);
-    big = std::max(big, particles_[static_cast<size_t>(i)].size);
+    big = std::max(big, particle.size);
   }
   big *= 4;  // sizes grow over life and sparks stretch
+  shown_ = true;
   return {x0 - big, y0 - big, x1 - x0 + 2 * big, y1 - y0 + 2 * big};
 }
 
@@ -190,6 +290,14 @@ void ParticleSystem::Draw(const WorldView& view) {
     return ring;
   }();
   const bool local = simulationSpace == ParticleSimulationSpace::Local && !viewportSpace;
+  // Where particles sit in the world: read once for all of them.
+  Vector2 shift{0, 0};
+  if (viewportSpace) {
+    const Camera* cam = Camera::main();
+    const Vector3 a = cam ? cam->ViewportToWorldPoint({viewportAnchor.x, viewportAnchor.y, 0}) : Vector3{0, 0, 0};
+    shift = {a.x, a.y};
+  }
+  const Vector3* world = local ? LocalToWorld() : nullptr;
   for (int i = 0; i < alive_; ++i) {
     const Particle& p = particles_[static_cast<size_t>(i)];
     const float t = p.age / p.lifetime;
@@ -197,7 +305,8 @@ void ParticleSystem::Draw(const WorldView& view) {
     if (c.a <= 0.004f) continue;
     const float half = 0.5f * p.size * SampleKeys(sizeOverLifetime, t) * view.pixelsPerUnit;
     if (half <= 0.05f) continue;
-    const Vector2 at = view.worldToPixels.Apply(ParticlePosition(i));
+    const Vector2 at =
+        view.worldToPixels.Apply(local ? Vector2{world[i].x, world[i].y} : viewportSpace ? shift + p.position : p.position);
     const int first = static_cast<int>(vertices_.size());
     if (shape == ParticleShape::Spark) {
       // A streak along the motion, longer the faster it flies.

@@ -1,9 +1,12 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldDrawable.h"
 
@@ -63,6 +66,7 @@ class ParticleSystem final : public WorldDrawable {
   int particleCount() const { return alive_; }
   // Where particle i is now, in world units (tests).
   Vector2 ParticlePosition(int i) const;
+  float ParticleSize(int i) const { return i >= 0 && i < alive_ ? particles_[static_cast<size_t>(i)].size : 0.0f; }
 
   // Steps the simulation; Update calls it with the frame's game time.
   void Simulate(float dt);
@@ -80,7 +84,27 @@ class ParticleSystem final : public WorldDrawable {
     float age, lifetime, size;
   };
   void Spawn(int count);
+  // `origin`: the emitter's world position, when the caller has it at hand.
+  void Spawn(int count, Vector2 origin);
   Vector2 Origin() const;
+  // The box of the live particles' own positions, grown by one more or worked out afresh.
+  // Local particles need none: their box is worked out through the transforms.
+  bool KeepsExtent() const { return simulationSpace == ParticleSimulationSpace::World || viewportSpace; }
+  void Extend(const Particle& p) {
+    lowX_ = std::min(lowX_, p.position.x);
+    lowY_ = std::min(lowY_, p.position.y);
+    highX_ = std::max(highX_, p.position.x);
+    highY_ = std::max(highY_, p.position.y);
+    biggest_ = std::max(biggest_, p.size);
+  }
+  void ResetExtent();
+  // The culling box of world or view particles, from the kept extent.
+  Rect KeptBox() const;
+  // After the particles changed: tells the renderer when its copy of the box may no
+  // longer hold them.
+  void NoteMoved();
+  // Every local particle's world point, in one walk up the parents.
+  const Vector3* LocalToWorld() const;
   float Random01();
   float Range(float lo, float hi) { return lo + (hi - lo) * Random01(); }
   static float SampleKeys(const std::vector<float>& keys, float t);
@@ -88,6 +112,16 @@ class ParticleSystem final : public WorldDrawable {
 
   std::vector<Particle> particles_;
   int alive_ = 0;
+  // Kept as particles move and are born, so the culling box needs no walk over them.
+  float lowX_ = 0, lowY_ = 0, highX_ = 0, highY_ = 0, biggest_ = 0;
+  // The last box handed to the renderer (world particles): while the particles stay
+  // inside it, the renderer's copy still covers them.
+  mutable Rect shownBox_;
+  mutable bool shown_ = false;
+  // Set when they left it: the next box handed out has room for where they go next, so a
+  // still emitter's cloud is not handed out afresh every frame.
+  mutable bool growShown_ = false;
+  mutable std::vector<Vector3> worldPoints_;
   bool playing_ = false;
   float time_ = 0;
   float rateDebt_ = 0, distanceDebt_ = 0;

@@ -66,6 +66,10 @@ class Graphic : public Behaviour {
   virtual bool WatchesAllInputs() const { return typeid(*this) == typeid(Graphic); }
   // What may change under a graphic without a write: a sprite's textures. Null when none.
   virtual Ref<Sprite> DrawnSprite() const;
+  // Whether PopulateMesh reads nothing of where the rect is on screen (only its rect, the
+  // draw context and the signed inputs), so a graphic that only moved is placed again
+  // from its last local mesh. A subclass that says nothing is built again.
+  virtual bool MeshIgnoresPlace() const { return typeid(*this) == typeid(Graphic); }
 
  private:
   Color tint_ = Color::white();
@@ -78,6 +82,13 @@ class Graphic : public Behaviour {
     TextureId texture = 0;
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;
+    // The same mesh in the rect's local space, after the modifiers, and what it was made
+    // from beyond the place, opacity and window height.
+    bool localValid = false;
+    std::uint64_t localSignature = 0;
+    bool pixelSnap = false;
+    int snapVertex = 0;
+    std::vector<UIVertex> local;
   };
   DrawnMesh drawn_;
 };

@@ -52,6 +52,7 @@ class Image : public Graphic, public ILayoutElement {
 
  protected:
   bool WatchesAllInputs() const override { return typeid(*this) == typeid(Image); }
+  bool MeshIgnoresPlace() const override { return typeid(*this) == typeid(Image); }
   Ref<Sprite> DrawnSprite() const override { return sprite.value(); }
 
  private:

@@ -26,12 +26,10 @@ namespace {
 // Bumped by every change that can move any rect's size or its origin in local space: a
 // size, anchor or pivot that changes, or a rect that changes parents. Rects keep their
 // rect() until it moves on, so a screen at rest does not work its sizes out again.
-unsigned long long g_rectClock = 1;
 unsigned long long g_rectTouches = 0;
 }  // namespace
 
-void RectTransform::RectsChanged() { ++g_rectClock; }
-unsigned long long RectTransform::rectClock() { return g_rectClock; }
+void RectTransform::RectsChanged() { ++clock_; }
 unsigned long long RectTransform::rectTouches() { return g_rectTouches; }
 
 Rect RectTransform::ParentRect() const {
@@ -41,12 +39,11 @@ Rect RectTransform::ParentRect() const {
 
 Vector2 RectTransform::size() const { return rect().size(); }
 
-Rect RectTransform::rect() const {
-  if (rectStamp_ == g_rectClock) return rect_;
+Rect RectTransform::WorkOutRect() const {
   Vector2 ps = ParentRect().size();
   Vector2 s{(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
   rect_ = {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
-  rectStamp_ = g_rectClock;
+  rectStamp_ = clock_;
   return rect_;
 }
 
@@ -73,8 +70,22 @@ void RectTransform::PlaceChildren() {
     }
 }
 
-void RectTransform::Changed() {
+void RectTransform::Reshaped() {
   RectsChanged();
+  shape_ = ++shapeClock_;
+  for (Transform* t = this; t; t = t->parent())
+    if (RectTransform* r = AsRect(t)) r->shapeBelow_ = shape_;
+}
+
+unsigned long long RectTransform::shapesAround() const {
+  unsigned long long v = shapeBelow_;
+  for (const Transform* t = parent(); t; t = t->parent())
+    if (const RectTransform* r = AsRect(t)) v = std::max(v, r->shape_);
+  return v;
+}
+
+void RectTransform::Changed() {
+  Reshaped();
   ApplyAnchoredPosition();
   PlaceChildren();
 }
@@ -85,7 +96,7 @@ void RectTransform::OnTransformChanged() {
   ++g_rectTouches;
   if (parent() != placedIn_) {
     placedIn_ = parent();
-    RectsChanged();
+    Reshaped();
   }
   if (syncing_) return;
   // Something moved the Transform itself (a tween, SetPosition, a new parent).
@@ -127,7 +138,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 void RectTransform::SetSizeDelta(Vector2 v) {
   if (v == sizeDelta_) return;
   sizeDelta_ = v;
-  RectsChanged();
+  Reshaped();
   PlaceChildren();
 }
 
@@ -192,6 +203,9 @@ void RectTransform::Stretch() {
 }
 
 Affine2 RectTransform::localToWorld() const {
+  // Kept while nothing in the chain moved: asked for every graphic drawn again.
+  const unsigned long long key = version() + 1;
+  if (worldKey_ == key) return world_;
   // Composed level by level (not from differences of transformed points) so that large
   // window coordinates keep their precision.
   Affine2 m;
@@ -203,6 +217,8 @@ Affine2 RectTransform::localToWorld() const {
     local = local * Affine2::Scale({s.x, s.y});
     m = local * m;
   }
+  world_ = m;
+  worldKey_ = key;
   return m;
 }
 

@@ -50,7 +50,7 @@ class RectTransform : public Transform {
   void SetOffsetMax(Vector2 v);
 
   // The rectangle in local space: its origin is the pivot.
-  Rect rect() const;
+  Rect rect() const { return rectStamp_ == clock_ ? rect_ : WorkOutRect(); }
   Vector2 size() const;
   // Bottom left, top left, top right, bottom right, in world space.
   void GetWorldCorners(Vector3 corners[4]) const;
@@ -72,7 +72,11 @@ class RectTransform : public Transform {
   // Every rect works its rect() out again (a size or anchor changed somewhere).
   static void RectsChanged();
   // Moves on with every such change.
-  static unsigned long long rectClock();
+  static unsigned long long rectClock() { return clock_; }
+  // Moves on when the anchors, pivot or size of this rect, a rect above it or a rect
+  // below it change (or one of them gets another parent): while it holds, no rect size
+  // in its subtree changed, whatever happened elsewhere.
+  unsigned long long shapesAround() const;
   // Bumped whenever any rect's transform moves; with Transform::worldTouches(), nothing
   // anywhere moved while both hold.
   static unsigned long long rectTouches();
@@ -84,10 +88,12 @@ class RectTransform : public Transform {
 
  private:
   Rect ParentRect() const;
+  Rect WorkOutRect() const;  // rect() after a rect changed somewhere
   Vector2 AnchorReference(const Rect& parentRect) const;
   void ApplyAnchoredPosition();
   void PlaceChildren();
   void Changed();  // own rectangle changed: self and children follow
+  void Reshaped();  // own anchors, pivot, size or parent changed
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -97,7 +103,13 @@ class RectTransform : public Transform {
   bool syncing_ = false;
   mutable Rect rect_;
   mutable unsigned long long rectStamp_ = 0;
+  static inline unsigned long long clock_ = 1;  // moves on with every size or anchor change anywhere
+  unsigned long long shape_ = 0;       // when its own shape last changed, on shapeClock_
+  unsigned long long shapeBelow_ = 0;  // the latest shape_ of it and all below it
+  static inline unsigned long long shapeClock_ = 0;
   const Transform* placedIn_ = nullptr;  // the parent rect() was last worked out under
+  mutable Affine2 world_;                 // localToWorld() as of the chain's version `worldKey_ - 1`
+  mutable unsigned long long worldKey_ = 0;
 };
 
 // The transform as a UI rect, or null: per-frame paths ask this instead of casting.

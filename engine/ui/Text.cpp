@@ -34,14 +34,22 @@ Text::LayoutKey Text::MakeKey(int pixelSize, int maxWidth) const {
           {color->r, color->g, color->b, 1}};
 }
 
+bool Text::Matches(const LayoutKey& key, int pixelSize, int maxWidth) const {
+  // Field by field, the string last: a text at rest is told without copying it.
+  const Color c = color;
+  return key.pixelSize == pixelSize && key.maxWidth == maxWidth && key.style == static_cast<int>(fontStyle.value()) &&
+         key.lineSpacing == lineSpacing && key.rich == supportRichText && key.color == Color{c.r, c.g, c.b, 1} &&
+         key.text == text.value();
+}
+
 const TextLayout& Text::LayoutFor(int pixelSize, int maxWidth, float) const {
-  const LayoutKey key = MakeKey(pixelSize, maxWidth);
   auto& cachedKey = maxWidth < 0 ? measureKey_ : layoutKey_;
   auto& cached = maxWidth < 0 ? measure_ : layout_;
-  if (!cachedKey || !(*cachedKey == key)) {
+  if (!cachedKey || !Matches(*cachedKey, pixelSize, maxWidth)) {
+    LayoutKey key = MakeKey(pixelSize, maxWidth);
     cached = TextLayout::Build(RichText::Parse(text.value(), supportRichText, key.color, fontStyle), pixelSize, maxWidth,
                                lineSpacing);
-    cachedKey = key;
+    cachedKey = std::move(key);
   }
   return cached;
 }
@@ -53,18 +61,22 @@ int Text::FitFontSize(float scale) const {
   const int lo = std::max(1, std::min(resizeTextMinSize.value(), resizeTextMaxSize.value()));
   const int hi = std::max(resizeTextMinSize, resizeTextMaxSize);
   const float maxW = rt->size().x * scale, maxH = rt->size().y * scale;
-  FitKey fitKey{MakeKey(0, WrapWidthPixels(scale)), scale, rt->size(), fontSize, lo, hi};
-  if (fitKey_ && *fitKey_ == fitKey) return fitSize_;
-  fitKey_ = fitKey;
+  const int wrap = WrapWidthPixels(scale);
+  if (fitKey_ && fitKey_->scale == scale && fitKey_->size == rt->size() && fitKey_->fontSize == fontSize &&
+      fitKey_->lo == lo && fitKey_->hi == hi && Matches(fitKey_->layout, 0, wrap))
+    return fitSize_;
+  fitKey_ = FitKey{MakeKey(0, wrap), scale, rt->size(), fontSize, lo, hi};
   fitSize_ = Search(lo, hi, maxW, maxH, scale);
   return fitSize_;
 }
 
 int Text::Search(int lo, int hi, float maxW, float maxH, float scale) const {
+  // The runs are the same at every size: parsed once for the whole search.
+  const std::vector<TextRun> runs = RichText::Parse(text.value(), supportRichText, color, fontStyle);
+  const int wrap = WrapWidthPixels(scale);
   auto fits = [&](int size) {
     const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
-    const int wrap = WrapWidthPixels(scale);
-    TextLayout l = TextLayout::Build(RichText::Parse(text.value(), supportRichText, color, fontStyle), px, wrap, lineSpacing);
+    TextLayout l = TextLayout::Build(runs, px, wrap, lineSpacing);
     return l.height() <= maxH + 0.5f && (wrap >= 0 || l.width() <= maxW + 0.5f);
   };
   if (fits(hi)) return hi;
@@ -129,8 +141,10 @@ void Text::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
   if (layout.width() <= 0 || lines <= 0) return;
 
   if (context.renderer) {
-    RasterKey key{MakeKey(px, wrap), lines, static_cast<int>(alignment) % 3, context.renderer->serial()};
-    if (!rasterKey_ || !(*rasterKey_ == key) || !texture_) {
+    const int align = static_cast<int>(alignment) % 3;
+    const std::uint64_t serial = context.renderer->serial();
+    if (!rasterKey_ || rasterKey_->lines != lines || rasterKey_->align != align || rasterKey_->renderer != serial ||
+        !Matches(rasterKey_->layout, px, wrap) || !texture_) {
       ReleaseTexture();
       int w = 0, h = 0;
       std::vector<std::uint32_t> pixels;
@@ -144,7 +158,7 @@ void Text::PopulateMesh(UIMesh& mesh, const UIDrawContext& context) {
       textureRenderer_ = context.renderer->serial();
       textureWidth_ = w;
       textureHeight_ = h;
-      rasterKey_ = key;
+      rasterKey_ = RasterKey{MakeKey(px, wrap), lines, align, serial};
     }
   }
   const float w = static_cast<float>(context.renderer ? textureWidth_ : layout.width()) / scale;

@@ -64,6 +64,7 @@ class Text : public Graphic, public ILayoutElement {
 
  protected:
   bool WatchesAllInputs() const override { return typeid(*this) == typeid(Text); }
+  bool MeshIgnoresPlace() const override { return typeid(*this) == typeid(Text); }
 
  private:
   struct LayoutKey {
@@ -77,6 +78,8 @@ class Text : public Graphic, public ILayoutElement {
     bool operator==(const LayoutKey&) const = default;
   };
   LayoutKey MakeKey(int pixelSize, int maxWidth) const;
+  // Whether `key` is what MakeKey would make now.
+  bool Matches(const LayoutKey& key, int pixelSize, int maxWidth) const;
   const TextLayout& LayoutFor(int pixelSize, int maxWidth, float scale) const;
   int FitFontSize(float scale) const;
   // The largest size in lo..hi that fits maxW x maxH window pixels (lo when none does).

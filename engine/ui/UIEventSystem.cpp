@@ -155,9 +155,16 @@ bool UIEventSystem::OwnInputs(const LayoutCheck& check, std::uint64_t scales, st
   return true;
 }
 
+unsigned long long UIEventSystem::RectsRead(const LayoutCheck& check) {
+  // A layout reads the rects of its own tree and the sizes above it; elsewhere, the
+  // global clock.
+  const RectTransform* rt = AsRect(check.component->transform());
+  return rt ? rt->shapesAround() : RectTransform::rectClock();
+}
+
 bool UIEventSystem::QuickUnchanged(const LayoutCheck& check, std::uint64_t scales) {
   if (!check.seen || !check.quick) return false;
-  if (check.tree != check.component->transform()->treeVersion() || check.rects != RectTransform::rectClock() ||
+  if (check.tree != check.component->transform()->treeVersion() || check.rects != RectsRead(check) ||
       check.elements != LayoutRebuilder::elementClock())
     return false;
   std::uint64_t own = 0;
@@ -166,7 +173,7 @@ bool UIEventSystem::QuickUnchanged(const LayoutCheck& check, std::uint64_t scale
 
 void UIEventSystem::Watch(LayoutCheck& check, std::uint64_t scales) {
   check.tree = check.component->transform()->treeVersion();
-  check.rects = RectTransform::rectClock();
+  check.rects = RectsRead(check);
   check.elements = LayoutRebuilder::elementClock();
   check.watched.clear();
   check.stamps.clear();
@@ -252,13 +259,15 @@ void UIEventSystem::FrameStart() {
 
 void UIEventSystem::Render(Renderer& renderer) {
   UpdateCanvases();
-  CollectItems();
+  // The canvas pass left its key as things stand now: the collect's key too.
+  CollectItems(fitted_);
   renderer_.Draw(renderer, items_, drawList_.stamp(), drawList_.itemsVersion());
 }
 
-void UIEventSystem::CollectItems() {
+void UIEventSystem::CollectItems() { CollectItems(CurrentRestKey(screenSize())); }
+
+void UIEventSystem::CollectItems(const RestKey& key) {
   // The items are made from trees, transforms, rects, groups and scales: all in the key.
-  const RestKey key = CurrentRestKey(screenSize());
   if (collectedValid_ && key == collected_) return;
   drawList_.Collect(canvases(), items_);
   collected_ = key;

@@ -71,6 +71,8 @@ class UIEventSystem final : public Subsystem {
   // Graphics' meshes made again, and frames whose batches were made again, likewise.
   int drawMeshBuilds() const { return renderer_.meshBuilds(); }
   int drawBatchBuilds() const { return renderer_.batchBuilds(); }
+  // Meshes only placed again from their local shape (moved or faded), likewise.
+  int drawMeshPlacements() const { return renderer_.meshPlacements(); }
 
   // ---- hit tests (window pixels, origin bottom left) ----
   std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
@@ -122,6 +124,8 @@ class UIEventSystem final : public Subsystem {
   RestKey collected_;  // when items_ was last collected
   bool collectedValid_ = false;
   void CollectItems();
+  // With the key as it stands now, when the caller has it.
+  void CollectItems(const RestKey& key);
   RestKey sortedKey_;       // when sorted_ was filled
   bool sortedValid_ = false;
   std::uint64_t listVersion_ = 0;  // canvases or layout controllers added or removed
@@ -146,6 +150,7 @@ class UIEventSystem final : public Subsystem {
   // The hash of the controller's settings, the canvas scales and the watched elements'
   // own inputs; false when one of them cannot say.
   static bool OwnInputs(const LayoutCheck& check, std::uint64_t scales, std::uint64_t& out);
+  static unsigned long long RectsRead(const LayoutCheck& check);
   static bool QuickUnchanged(const LayoutCheck& check, std::uint64_t scales);
   void Watch(LayoutCheck& check, std::uint64_t scales);
   std::vector<RectTransform*> sizedScratch_, rootsScratch_, outerScratch_;

@@ -87,60 +87,109 @@ void UIRenderer::Add(TextureId texture, const std::optional<Rect>& clip, const s
   call.indexCount += indices.size();
 }
 
-void UIRenderer::Send(Renderer& renderer) {
+void UIRenderer::PrepareSend() {
+  sendStale_ = false;
+  sent_.clear();
   std::optional<Rect> clip;
-  renderer.SetClip(std::nullopt);
   for (const Call& call : calls_) {
-    if (call.clip != clip) {
-      clip = call.clip;
-      renderer.SetClip(clip);
-    }
-    renderer.DrawTriangles(call.texture, std::span<const RenderVertex>(vertices_).subspan(call.firstVertex, call.vertexCount),
-                           std::span<const int>(indices_).subspan(call.firstIndex, call.indexCount));
+    Sent sent{call.texture, call.clip != clip, call.clip,
+              std::span<const RenderVertex>(vertices_).subspan(call.firstVertex, call.vertexCount),
+              std::span<const int>(indices_).subspan(call.firstIndex, call.indexCount)};
+    clip = call.clip;
+    sent_.push_back(sent);
   }
-  if (clip) renderer.SetClip(std::nullopt);
+  endsClipped_ = clip.has_value();
 }
 
-void UIRenderer::Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
-                         const std::vector<void*>& modifiers, float screenHeight) {
+void UIRenderer::Send(Renderer& renderer) {
+  if (sendStale_) PrepareSend();
+  renderer.SetClip(std::nullopt);
+  for (const Sent& sent : sent_) {
+    if (sent.clipChanges) renderer.SetClip(sent.clip);
+    renderer.DrawTriangles(sent.texture, sent.vertices, sent.indices);
+  }
+  if (endsClipped_) renderer.SetClip(std::nullopt);
+}
+
+std::uint64_t UIRenderer::LocalSignature(const SignatureHash& own, const Rect& rect, const UIDrawItem& item,
+                                         Vector2 pixelScale, const Renderer& renderer) {
+  SignatureHash h = own;
+  h.AddRect(rect);
+  h.AddFloat(item.canvasScale);
+  h.AddVector(pixelScale);
+  h.AddBits(renderer.serial());
+  return h.value;
+}
+
+void UIRenderer::Place(Graphic::DrawnMesh& drawn, const std::vector<UIVertex>& vertices, const Affine2& m,
+                       Color multiply, bool pixelSnap, int snapVertex, float screenHeight) {
+  Vector2 snap{};
+  if (pixelSnap && snapVertex < static_cast<int>(vertices.size())) {
+    Vector2 w = m.Apply(vertices[static_cast<size_t>(snapVertex)].position);
+    Vector2 s{w.x, screenHeight - w.y};
+    snap = {std::round(s.x) - s.x, std::round(s.y) - s.y};
+  }
+  drawn.vertices.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const UIVertex& v = vertices[i];
+    Vector2 w = m.Apply(v.position);
+    drawn.vertices[i] = {{w.x + snap.x, screenHeight - w.y + snap.y}, v.color * multiply, v.uv};
+  }
+}
+
+bool UIRenderer::Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
+                         const std::vector<void*>& modifiers, const SignatureHash& own, bool known,
+                         float screenHeight) {
   Graphic::DrawnMesh& drawn = g.drawn_;
+  const bool hadLocal = drawn.localValid;
   drawn.valid = false;
+  drawn.localValid = false;
+  const Affine2 m = rt.localToWorld();
+  if (std::fabs(m.determinant()) < 1e-12f) {  // scaled to nothing
+    drawn.texture = 0;
+    drawn.vertices.clear();
+    drawn.indices.clear();
+    drawn.valid = true;
+    return true;
+  }
+  const Vector2 pixelScale{std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
+  const Color tint = g.tint();
+  const Color multiply{tint.r, tint.g, tint.b, tint.a * item.alpha};
+  // Only moved or faded: the local mesh still holds, placed again.
+  if (hadLocal && known && LocalSignature(own, rt.rect(), item, pixelScale, renderer) == drawn.localSignature) {
+    drawn.valid = true;
+    drawn.localValid = true;
+    if (!drawn.indices.empty())
+      Place(drawn, drawn.local, m, multiply, drawn.pixelSnap, drawn.snapVertex, screenHeight);
+    ++meshPlacements_;
+    return false;
+  }
   drawn.texture = 0;
   drawn.vertices.clear();
   drawn.indices.clear();
-  const Affine2 m = rt.localToWorld();
-  if (std::fabs(m.determinant()) < 1e-12f) {  // scaled to nothing
-    drawn.valid = true;
-    return;
-  }
+  drawn.local.clear();
   UIDrawContext context;
   context.renderer = &renderer;
   context.canvasScale = item.canvasScale;
-  context.pixelScale = {std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
+  context.pixelScale = pixelScale;
   mesh_.Clear();
   g.PopulateMesh(mesh_, context);
   for (size_t k = 0; k + 1 < modifiers.size(); k += 2)
     if (static_cast<Component*>(modifiers[k])->isActiveAndEnabled())
       static_cast<IMeshModifier*>(modifiers[k + 1])->ModifyMesh(mesh_);
   drawn.valid = mesh_.keep;
-  if (mesh_.empty()) return;
-
-  const Color tint = g.tint();
-  const Color multiply{tint.r, tint.g, tint.b, tint.a * item.alpha};
-  Vector2 snap{};
-  if (mesh_.pixelSnap && mesh_.snapVertex < static_cast<int>(mesh_.vertices.size())) {
-    Vector2 w = m.Apply(mesh_.vertices[static_cast<size_t>(mesh_.snapVertex)].position);
-    Vector2 s{w.x, screenHeight - w.y};
-    snap = {std::round(s.x) - s.x, std::round(s.y) - s.y};
-  }
-  drawn.vertices.resize(mesh_.vertices.size());
-  for (size_t i = 0; i < mesh_.vertices.size(); ++i) {
-    const UIVertex& v = mesh_.vertices[i];
-    Vector2 w = m.Apply(v.position);
-    drawn.vertices[i] = {{w.x + snap.x, screenHeight - w.y + snap.y}, v.color * multiply, v.uv};
-  }
+  // Kept for a move when the mesh is built from the local inputs alone; Refresh signs it.
+  drawn.localValid = mesh_.keep && g.MeshIgnoresPlace();
+  if (mesh_.empty()) return true;
+  Place(drawn, mesh_.vertices, m, multiply, mesh_.pixelSnap, mesh_.snapVertex, screenHeight);
   drawn.indices = mesh_.indices;
   drawn.texture = mesh_.texture;
+  if (drawn.localValid) {
+    drawn.local = mesh_.vertices;
+    drawn.pixelSnap = mesh_.pixelSnap;
+    drawn.snapVertex = mesh_.snapVertex;
+  }
+  return true;
 }
 
 bool UIRenderer::Refresh(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
@@ -159,13 +208,20 @@ bool UIRenderer::Refresh(Renderer& renderer, const UIDrawItem& item, Graphic& g,
     return h.value;
   };
   if (known && drawn.valid && signature() == drawn.signature) return false;
-  Rebuild(renderer, item, g, rt, modifiers, screenHeight);
   ++meshBuilds_;
-  // Building may have made what it signs (a text's texture).
-  own = {};
-  std::uint64_t version = 0;
-  bool checked = false;
-  known = OwnInputs(g, modifiers, own, version, checked);
+  if (Rebuild(renderer, item, g, rt, modifiers, own, known, screenHeight)) {
+    // Building may have made what it signs (a text's texture).
+    own = {};
+    std::uint64_t version = 0;
+    bool checked = false;
+    known = OwnInputs(g, modifiers, own, version, checked);
+    if (drawn.localValid && known) {
+      const Affine2 m = rt.localToWorld();
+      drawn.localSignature =
+          LocalSignature(own, rt.rect(), item, {std::hypot(m.a, m.b), std::hypot(m.c, m.d)}, renderer);
+    }
+    drawn.localValid = drawn.localValid && known;
+  }
   drawn.valid = drawn.valid && known;
   if (drawn.valid) drawn.signature = signature();
   return true;
@@ -206,7 +262,8 @@ bool UIRenderer::Unchanged(const UIDrawItem& item, const Seen& seen, const std::
                           bool treesAsSeen, bool itemsAsSeen, bool spritesAsSeen) const {
   if (seen.always || (seen.sprited && !spritesAsSeen)) return false;
   const Graphic& g = *item.graphic;
-  if (Versions(g, modifiers) != seen.version) return false;
+  // Most graphics have no modifiers: their count alone.
+  if ((modifiers.empty() ? g.changeVersion() : Versions(g, modifiers)) != seen.version) return false;
   if (!itemsAsSeen && (item.alpha != seen.alpha || item.canvasScale != seen.canvasScale)) return false;
   if (!treesAsSeen) {
     const RectTransform* rt = g.rectTransform();
@@ -273,6 +330,7 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
             return false;
           call.texture = drawn.texture;
           seen.texture = drawn.texture;
+          if (!sendStale_) sent_[seen.call].texture = drawn.texture;
         }
         // The same shape: written over the old vertices in place.
         std::copy(drawn.vertices.begin(), drawn.vertices.end(), vertices_.begin() + static_cast<long>(seen.firstVertex));
@@ -287,9 +345,11 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
     if (seen.checked) std::erase_if(signed_, [i](const Signed& s) { return s.item == i; });
     seen.checked = checked && known;
     if (seen.checked) signed_.push_back({i, own.value});
-    const bool sprited = static_cast<bool>(g->DrawnSprite());
-    spritesChanged = spritesChanged || sprited || seen.sprited;
-    seen.sprited = sprited;
+    // The list of sprites drawn changes only where a graphic drew another sprite.
+    const Sprite* sprite = g->DrawnSprite().get();
+    spritesChanged = spritesChanged || sprite != seen.sprite;
+    seen.sprite = sprite;
+    seen.sprited = sprite != nullptr;
   }
   if (spritesChanged) {
     sprites_.clear();
@@ -302,6 +362,14 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
 
 void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items) {
   ++batchBuilds_;
+  sendStale_ = true;
+  // Graphics that were in the last batches and are certainly drawn as they were keep
+  // their record and mesh: an item come or gone costs the batches, not every mesh's check.
+  const bool reusable = batched_ && renderer.serial() == rendererSerial_ && renderer.height() == rendererHeight_;
+  const bool spritesAsSeen = reusable && SpritesAsSeen();
+  std::swap(previous_, seen_);
+  if (!reusable) previous_.clear();
+  size_t next = 0;
   vertices_.clear();
   indices_.clear();
   calls_.clear();
@@ -315,16 +383,41 @@ void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items)
     const UIDrawItem& item = items[i];
     Graphic* g = item.graphic;
     const std::vector<void*>& modifiers = g->gameObject()->ComponentsAs<IMeshModifier>();
+    RectTransform* rt = g->rectTransform();
+    const bool drawable = rt && item.alpha > 0 && !(item.clip && (item.clip->width <= 0 || item.clip->height <= 0));
+    // The same graphic further on in the last list (items keep their order).
+    const Seen* old = nullptr;
+    for (size_t k = next; k < previous_.size(); ++k)
+      if (previous_[k].graphic == g && previous_[k].id == g->GetInstanceID()) {
+        old = &previous_[k];
+        next = k + 1;
+        break;
+      }
+    // Only the plainest records: watched inputs, no modifiers, a kept mesh.
+    if (old && !old->modified && !old->checked && modifiers.empty() && old->clip == item.clip && g->drawn_.valid &&
+        Unchanged(item, *old, modifiers, false, false, spritesAsSeen)) {
+      Seen seen = *old;
+      seen.drawn = false;
+      if (drawable) {
+        const Graphic::DrawnMesh& drawn = g->drawn_;
+        Add(drawn.texture, PixelClip(renderer, item.clip), drawn.vertices, drawn.indices, seen);
+      }
+      RememberSprite(*g);
+      seen.sprite = g->DrawnSprite().get();
+      seen.sprited = seen.sprite != nullptr;
+      seen_.push_back(seen);
+      continue;
+    }
     Seen seen{};
     seen.graphic = g;
+    seen.id = g->GetInstanceID();
     seen.clip = item.clip;
     seen.modified = !modifiers.empty();
     SignatureHash own;
     bool checked = false;
     bool known = OwnInputs(*g, modifiers, own, seen.version, checked);
-    RectTransform* rt = g->rectTransform();
     // A graphic that is not drawn still counts: it may be drawn next frame.
-    if (rt && item.alpha > 0 && !(item.clip && (item.clip->width <= 0 || item.clip->height <= 0))) {
+    if (drawable) {
       Refresh(renderer, item, *g, *rt, modifiers, own, known, screenHeight);
       const Graphic::DrawnMesh& drawn = g->drawn_;
       seen.always = !drawn.valid;
@@ -336,7 +429,8 @@ void UIRenderer::Build(Renderer& renderer, const std::vector<UIDrawItem>& items)
     if (seen.checked) signed_.push_back({i, own.value});
     Note(seen, item, rt);
     RememberSprite(*g);
-    seen.sprited = static_cast<bool>(g->DrawnSprite());
+    seen.sprite = g->DrawnSprite().get();
+    seen.sprited = seen.sprite != nullptr;
     seen_.push_back(seen);
   }
   for (SpriteSeen& seen : sprites_) seen.generation = seen.pointer->textureGeneration();

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Affine2.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/SignatureHash.h"
 #include "engine/ui/UIMesh.h"
@@ -33,6 +36,8 @@ class UIRenderer {
   // Graphics whose mesh was made again so far, and frames whose batches were remade.
   int meshBuilds() const { return meshBuilds_; }
   int batchBuilds() const { return batchBuilds_; }
+  // Of those, the ones only placed again from their local mesh (moved, faded).
+  int meshPlacements() const { return meshPlacements_; }
 
  private:
   struct Call {
@@ -43,6 +48,7 @@ class UIRenderer {
   // Each item as it went into the batches.
   struct Seen {
     Graphic* graphic = nullptr;
+    int id = 0;  // the graphic's instance id: another object at the same address is not it
     std::optional<Rect> clip;
     std::uint64_t version = 0;  // the graphic's and its stamped modifiers' change counts
     float alpha = 1, canvasScale = 1;
@@ -53,6 +59,7 @@ class UIRenderer {
     bool always = false;    // its inputs or its mesh cannot be kept: made every frame
     bool drawn = false;     // has vertices in the batches
     bool sprited = false;   // draws a sprite
+    const Sprite* sprite = nullptr;  // the one it drew
     TextureId texture = 0;
     size_t call = 0, firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
@@ -88,10 +95,29 @@ class UIRenderer {
   // Brings a graphic's kept mesh up to date; true when it was made again.
   bool Refresh(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
                const std::vector<void*>& modifiers, SignatureHash& own, bool& known, float screenHeight);
-  void Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
-               const std::vector<void*>& modifiers, float screenHeight);
+  // Makes the mesh again, or only places it again where just its place, opacity or
+  // window height changed. `own` and `known`: the graphic's inputs as OwnInputs told them.
+  // True when the mesh was made again from its inputs.
+  bool Rebuild(Renderer& renderer, const UIDrawItem& item, Graphic& g, RectTransform& rt,
+               const std::vector<void*>& modifiers, const SignatureHash& own, bool known, float screenHeight);
+  // What a local mesh is made from: the graphic's inputs, its rect, scales and renderer.
+  static std::uint64_t LocalSignature(const SignatureHash& own, const Rect& rect, const UIDrawItem& item,
+                                      Vector2 pixelScale, const Renderer& renderer);
+  // Writes a local mesh's vertices in window pixels into the drawn mesh.
+  static void Place(Graphic::DrawnMesh& drawn, const std::vector<UIVertex>& vertices, const Affine2& m,
+                    Color multiply, bool pixelSnap, int snapVertex, float screenHeight);
   void Add(TextureId texture, const std::optional<Rect>& clip, const std::vector<RenderVertex>& vertices,
            const std::vector<int>& indices, Seen& seen);
+  // The calls as sent: worked out again only when the batches change shape or texture,
+  // so a frame sends them without looking at clips or offsets.
+  struct Sent {
+    TextureId texture;
+    bool clipChanges;
+    std::optional<Rect> clip;
+    std::span<const RenderVertex> vertices;
+    std::span<const int> indices;
+  };
+  void PrepareSend();
   void Send(Renderer& renderer);
   void RememberSprite(const Graphic& g);
   static std::optional<Rect> PixelClip(const Renderer& renderer, const std::optional<Rect>& clip);
@@ -100,7 +126,10 @@ class UIRenderer {
   std::vector<RenderVertex> vertices_;
   std::vector<int> indices_;
   std::vector<Call> calls_;
-  std::vector<Seen> seen_;
+  std::vector<Sent> sent_;
+  bool sendStale_ = true;
+  bool endsClipped_ = false;
+  std::vector<Seen> seen_, previous_;
   std::vector<Signed> signed_;
   std::vector<SpriteSeen> sprites_;
   bool batched_ = false;  // calls_ hold the batches of seen_
@@ -113,6 +142,7 @@ class UIRenderer {
   int replays_ = 0;
   int meshBuilds_ = 0;
   int batchBuilds_ = 0;
+  int meshPlacements_ = 0;
 };
 
 }  // namespace Engine

@@ -196,6 +196,25 @@ TEST(PedalTape, FramesCountFromOneAndEndWithBothPedalsUp) {
   EXPECT_EQ(back->ToJson(), tape.ToJson());
 }
 
+// Played frame by frame, looked up again out of order, and grown while played (a tape
+// being recorded): every frame still reads its own pedals.
+TEST(PedalTape, LookupsInAnyOrderAndWhileGrowing) {
+  PedalTape tape;
+  tape.Append({true, false});
+  tape.Append({false, false});
+  tape.Append({false, false});
+  tape.Append({false, true});
+  const PedalFrame expected[] = {{true, false}, {false, false}, {false, false}, {false, true}};
+  for (int frame : {1, 2, 3, 4, 5, 4, 1, 3, 2, 4, 2})
+    EXPECT_EQ(tape.At(frame), frame <= 4 ? expected[frame - 1] : PedalFrame{}) << "frame " << frame;
+  EXPECT_EQ(tape.At(5), PedalFrame{});
+  tape.Append({false, true});
+  tape.Append({true, true});
+  EXPECT_EQ(tape.At(5), (PedalFrame{false, true}));
+  EXPECT_EQ(tape.At(6), (PedalFrame{true, true}));
+  EXPECT_EQ(tape.At(4), (PedalFrame{false, true}));
+}
+
 // The runner itself: its flags and its line.
 std::string Runner() { return std::string(TUMBLEROAD_BUILD_DIR) + "/app/tumbleroad-run"; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,5 +114,96 @@ TEST_F(DispatchTest, DestroyedComponentLeavesDispatchAndOthersKeepTheirOrder) {
   EXPECT_EQ(UpdatesOfOneFrame(), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(UpdatesOfOneFrame(), (std::vector<std::string>{"A", "C"}));
 }
+
+// ---- behaviours switched on and off by others while a pass is under way ----
+
+// Runs `act` once, in its first Update, on whoever the case points it at.
+class Switcher : public Ordered {
+ public:
+  using Ordered::Ordered;
+  std::function<void()> act;
+  void Update() override {
+    Ordered::Update();
+    if (!act) return;
+    auto once = std::move(act);
+    act = nullptr;
+    once();
+  }
+};
+
+struct SwitchCase {
+  const char* name;
+  // Given the cast, started ("early" at order -10, the switcher at 0, "late" at 10): sets
+  // them up and says what the switcher does in its next Update.
+  std::function<void(Switcher& switcher, Ordered& early, Ordered& late)> setUp;
+  std::vector<std::string> firstFrame, secondFrame;
+};
+
+class SwitchDuringAPassTest : public TestSupport::EngineTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchDuringAPassTest, EachRunsWhenItTakesPartAsThePassReachesIt) {
+  Ordered* early = MakeLive("early", -10);
+  auto* switcher = GameObject::Create("switch")->AddComponent<Switcher>("switch", 0);
+  Ordered* late = MakeLive("late", 10);
+  Frames(1);  // all started
+  GetParam().setUp(*switcher, *early, *late);
+  EXPECT_EQ(UpdatesOfOneFrame(), GetParam().firstFrame);
+  EXPECT_EQ(UpdatesOfOneFrame(), GetParam().secondFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwitchDuringAPassTest,
+    ::testing::Values(
+        SwitchCase{"DisablingOneAheadSkipsIt",
+                   [](Switcher& s, Ordered&, Ordered& late) { s.act = [&late] { late.SetEnabled(false); }; },
+                   {"early", "switch"},
+                   {"early", "switch"}},
+        SwitchCase{"EnablingOneAheadRunsItNow",
+                   [](Switcher& s, Ordered&, Ordered& late) {
+                     late.SetEnabled(false);
+                     s.act = [&late] { late.SetEnabled(true); };
+                   },
+                   {"early", "switch", "late"},
+                   {"early", "switch", "late"}},
+        SwitchCase{"EnablingOneBehindWaitsForTheNextFrame",
+                   [](Switcher& s, Ordered& early, Ordered&) {
+                     early.SetEnabled(false);
+                     s.act = [&early] { early.SetEnabled(true); };
+                   },
+                   {"switch", "late"},
+                   {"early", "switch", "late"}},
+        SwitchCase{"HidingAndShowingAheadFollowTheObject",
+                   [](Switcher& s, Ordered&, Ordered& late) {
+                     s.act = [&late] {
+                       late.gameObject()->SetActive(false);
+                       late.gameObject()->SetActive(true);
+                     };
+                   },
+                   {"early", "switch", "late"},
+                   {"early", "switch", "late"}},
+        SwitchCase{"MovingOneAheadUnderAHiddenParentSkipsIt",
+                   [](Switcher& s, Ordered&, Ordered& late) {
+                     s.act = [&late] {
+                       auto* box = GameObject::Create("box");
+                       box->SetActive(false);
+                       late.transform()->SetParent(box->transform());
+                     };
+                   },
+                   {"early", "switch"},
+                   {"early", "switch"}},
+        SwitchCase{"SwitchingItselfOffAndOnRunsOnce",
+                   [](Switcher& s, Ordered&, Ordered&) {
+                     s.act = [&s] {
+                       s.SetEnabled(false);
+                       s.SetEnabled(true);
+                     };
+                   },
+                   {"early", "switch", "late"},
+                   {"early", "switch", "late"}},
+        SwitchCase{"HidingItselfLetsTheRestRun",
+                   [](Switcher& s, Ordered&, Ordered&) { s.act = [&s] { s.gameObject()->SetActive(false); }; },
+                   {"early", "switch", "late"},
+                   {"early", "late"}}),
+    [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
 
 #include "PhysicsScene.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace Engine;
@@ -248,5 +253,73 @@ TEST_F(BodyTest, SleepsAtRestAndWakesWhenPushed) {
   Frames(1);
   EXPECT_GT(rb->position().y, 0.55f);
 }
+
+// A world where everything has come to rest and nothing has moved for a while, then one
+// thing moved by code: the world must still notice that one move.
+struct QuietMove {
+  const char* name;
+  std::function<void()> move;
+  const char* object;  // whose body (or, without one, whose shape) must be there
+  Vector2 expected;
+};
+
+void PrintTo(const QuietMove& m, std::ostream* os) { *os << m.name; }
+
+class QuietWorldTest : public TestSupport::EngineTest, public ::testing::WithParamInterface<QuietMove> {};
+
+// The objects of the quiet world by name (the ball is a child of the level).
+std::map<std::string, GameObject*>& Quiet() {
+  static std::map<std::string, GameObject*> objects;
+  return objects;
+}
+GameObject* Named(const char* name) { return Quiet().at(name); }
+
+TEST_P(QuietWorldTest, OneMoveByCodeIsFollowed) {
+  MakeGround();
+  MakeBox("Box", {0, 0.5f});
+  GameObject* level = GameObject::Create("Level");
+  GameObject* ball = MakeBall("Ball", {2, 5});
+  auto* ballBody = ball->GetComponent<Rigidbody2D>();
+  ballBody->SetGravityScale(0);
+  ballBody->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+  ball->transform()->SetParent(level->transform());
+  GameObject* post = MakeBox("Post", {5, 2});
+  post->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+  GameObject* sign = GameObject::Create("Sign");
+  sign->transform()->SetPosition({-5, 1});
+  sign->AddComponent<BoxCollider2D>();
+  Quiet() = {{"Box", GameObject::Find("Box")}, {"Level", level}, {"Ball", ball}, {"Post", post}, {"Sign", sign}};
+  Frames(120);
+  for (const char* name : {"Box", "Ball", "Post"}) ASSERT_TRUE(Named(name)->GetComponent<Rigidbody2D>()->IsSleeping()) << name;
+
+  GetParam().move();
+  // A frame with a step, then one without (half a step of time each way round).
+  Frames(1);
+  Frames(1, 1.0f / 120.0f);
+  GameObject* go = Named(GetParam().object);
+  EXPECT_NEAR(go->transform()->position().x, GetParam().expected.x, 1e-3f);
+  EXPECT_NEAR(go->transform()->position().y, GetParam().expected.y, 0.02f);
+  if (auto* rb = go->GetComponent<Rigidbody2D>()) {
+    EXPECT_NEAR(rb->position().x, GetParam().expected.x, 1e-3f);
+    EXPECT_NEAR(rb->position().y, GetParam().expected.y, 0.02f);
+  } else {
+    EXPECT_EQ(Physics2D::OverlapPoint(GetParam().expected), go->GetComponent<Collider2D>());
+  }
+  // And the others stay where they rest.
+  EXPECT_NEAR(Named("Box")->transform()->position().y, GetParam().object == std::string("Box") ? GetParam().expected.y : 0.5f, 0.03f);
+  EXPECT_EQ(Physics2D::OverlapPoint({-5, 1}) == Named("Sign")->GetComponent<Collider2D>(), GetParam().object != std::string("Sign"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BodyTest, QuietWorldTest,
+    ::testing::Values(
+        QuietMove{"SleepingBodyMovedByItsTransform", [] { Named("Box")->transform()->SetPosition({8, 0.5f}); }, "Box", {8, 0.5f}},
+        QuietMove{"SleepingBodyMovedThroughItsBody", [] { Named("Box")->GetComponent<Rigidbody2D>()->SetPosition({-8, 0.5f}); },
+                  "Box", {-8, 0.5f}},
+        QuietMove{"ParentOfASleepingInterpolatedBodyMoved", [] { Named("Level")->transform()->SetPosition({100, 0}); }, "Ball",
+                  {102, 5}},
+        QuietMove{"StaticBodyMovedByItsTransform", [] { Named("Post")->transform()->SetPosition({5, 9}); }, "Post", {5, 9}},
+        QuietMove{"ColliderWithoutABodyMoved", [] { Named("Sign")->transform()->SetPosition({-5, 20}); }, "Sign", {-5, 20}}),
+    [](const ::testing::TestParamInfo<QuietMove>& info) { return std::string(info.param.name); });
 
 }  // namespace

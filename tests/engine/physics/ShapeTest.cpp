@@ -172,6 +172,38 @@ TEST_F(ShapeTest, CollidersOfAResizedBodyFollowAfterQuietFrames) {
   EXPECT_NEAR(child->bounds().center.x, 1.0f, 1e-3f);
 }
 
+// Moves its object's local x once, in the fixed update of the step it is told.
+class MovePartAtStep : public Behaviour {
+ public:
+  int step = 0;
+  float x = 0;
+  void FixedUpdate() override {
+    if (--step == 0) transform()->SetLocalPosition({x, 0});
+  }
+};
+
+TEST_F(ShapeTest, APartMovedOnAFallingBodyFollowsWhileTheBodyIsWrittenEachStep) {
+  // The body's pose is written every step; a part moved on it between those writes, by
+  // a behaviour in a step, must still be rebuilt where it now sits.
+  GameObject* body = GameObject::Create("Body");
+  body->transform()->SetPosition({0, 50});
+  body->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
+  GameObject* part = GameObject::Create("Part");
+  part->transform()->SetParent(body->transform(), false);
+  part->transform()->SetLocalPosition({1, 0});
+  auto* circle = part->AddComponent<CircleCollider2D>();
+  circle->SetRadius(0.25f);
+  auto* mover = part->AddComponent<MovePartAtStep>();
+  mover->step = 20;
+  mover->x = -1;
+  Frames(19);
+  EXPECT_NEAR(circle->bounds().center.x, 1.0f, 1e-3f);
+  Frames(2);
+  EXPECT_LT(body->transform()->position().y, 49.5f);  // falling all along
+  EXPECT_NEAR(circle->bounds().center.x, -1.0f, 1e-3f);
+  EXPECT_NEAR(circle->bounds().center.y, body->transform()->position().y, 0.02f);
+}
+
 TEST_F(ShapeTest, StaticColliderMovedByCodeFollows) {
   GameObject* wall = GameObject::Create("Wall");
   wall->AddComponent<BoxCollider2D>()->SetSize({1, 4});

@@ -22,11 +22,14 @@ using UiTestSupport::UiTest;
 
 namespace {
 
-// A rectangle that counts its builds; `known` says whether it names its inputs.
+// A rectangle that counts its builds; `known` says whether it names its inputs,
+// `placeFree` whether its mesh reads nothing of where it is.
 class CountingGraphic : public Graphic {
  public:
   int builds = 0;
   bool known = true;
+  bool placeFree = false;
+  bool MeshIgnoresPlace() const override { return placeFree; }
   void PopulateMesh(UIMesh& mesh, const UIDrawContext& context) override {
     ++builds;
     Graphic::PopulateMesh(mesh, context);
@@ -140,6 +143,39 @@ TEST_F(DrawCacheTest, AGraphicThatDoesNotNameItsInputsIsBuiltEveryFrame) {
   Draw();
   Draw();
   EXPECT_EQ(box->builds, builds + 2);
+}
+
+TEST_F(DrawCacheTest, AGraphicThatOnlyMovesIsPlacedFromItsLastMesh) {
+  UIEventSystem& ui = UIEventSystem::Get();
+  box->placeFree = true;
+  Draw();
+  const int builds = box->builds, placements = ui.drawMeshPlacements();
+  std::vector<RecordingRenderer::Call> moved;
+  for (int i = 1; i <= 3; ++i) {
+    box->rectTransform()->SetAnchoredPosition({200.0f + 7 * i, -100.0f + 3 * i});
+    if (i == 2) group->alpha = 0.5f;  // a fade is a placement too
+    moved = Draw();
+    EXPECT_EQ(box->builds, builds) << "move " << i;
+  }
+  // The box at each move, and the fade places the group's bar, label and caption too.
+  EXPECT_EQ(ui.drawMeshPlacements(), placements + 1 + 4 + 1);
+  EXPECT_TRUE(Same(DrawAfresh(), moved, false));
+  // A change of its own inputs while it moves is built again.
+  Draw();
+  const int settled = box->builds;
+  box->rectTransform()->SetAnchoredPosition({0, 0});
+  box->color = Color(0, 1, 0, 1);
+  const auto recoloured = Draw();
+  EXPECT_EQ(box->builds, settled + 1);
+  EXPECT_TRUE(Same(DrawAfresh(), recoloured, false));
+}
+
+TEST_F(DrawCacheTest, AGraphicThatReadsItsPlaceIsBuiltAgainWhenItMoves) {
+  Draw();
+  const int builds = box->builds;
+  box->rectTransform()->SetAnchoredPosition({180, -90});
+  Draw();
+  EXPECT_EQ(box->builds, builds + 1);
 }
 
 // A busy screen of two hundred images: a change to one costs that one.
@@ -263,11 +299,51 @@ const ChangeCase kChanges[] = {
     {"panel moved", [](DrawCacheTest& t) { t.panel->SetAnchoredPosition({50, 20}); }},
     {"panel scaled", [](DrawCacheTest& t) { t.panel->SetLocalScale({0.5f, 0.5f, 1}); }},
     {"panel turned", [](DrawCacheTest& t) { t.panel->SetLocalEulerZ(10); }},
+    // A move together with a change of what the mesh is made from.
+    {"label moved and written",
+     [](DrawCacheTest& t) {
+       t.label->rectTransform()->SetAnchoredPosition({30, 10});
+       t.label->text = "Gold 99";
+     }},
+    {"caption moved and resized",
+     [](DrawCacheTest& t) {
+       t.caption->rectTransform()->SetSizeDelta({500, 90});
+       t.caption->rectTransform()->SetAnchoredPosition({5, -140});
+     }},
+    {"bar moved and filled",
+     [](DrawCacheTest& t) {
+       t.bar->rectTransform()->SetAnchoredPosition({10, 90});
+       t.bar->fillAmount = 0.25f;
+     }},
+    {"sprite bar scaled",
+     [](DrawCacheTest& t) {
+       t.bar->sprite = &t.sprite;
+       t.Frames(1);
+       t.bar->rectTransform()->SetLocalScale({2, 2, 1});
+     }},
+    {"caption scaled", [](DrawCacheTest& t) { t.caption->rectTransform()->SetLocalScale({1.5f, 1.5f, 1}); }},
     {"group fades", [](DrawCacheTest& t) { t.group->alpha = 0.3f; }},
     {"group off", [](DrawCacheTest& t) { t.group->SetEnabled(false); }},
     {"panel masked", [](DrawCacheTest& t) { t.panel->gameObject()->AddComponent<RectMask2D>(); }},
     {"box destroyed", [](DrawCacheTest& t) { Engine::Runtime::Get().DestroyImmediate(t.box->gameObject()); }},
     {"image added", [](DrawCacheTest& t) { t.AddImage(); }},
+    // Batches made again while other graphics change in the same frame.
+    {"image added while the bar fills and the label moves",
+     [](DrawCacheTest& t) {
+       t.AddImage();
+       t.bar->fillAmount = 0.9f;
+       t.label->rectTransform()->SetAnchoredPosition({-20, 15});
+     }},
+    {"box destroyed while the panel moves",
+     [](DrawCacheTest& t) {
+       Engine::Runtime::Get().DestroyImmediate(t.box->gameObject());
+       t.panel->SetAnchoredPosition({-30, 10});
+     }},
+    {"bar turned radial while the caption is written",
+     [](DrawCacheTest& t) {
+       t.bar->fillMethod = Image::FillMethod::Radial360;
+       t.caption->text = "Level 5";
+     }},
     {"window resized", [](DrawCacheTest& t) { t.UseSmallWindow(); }},
     {"scaler reference",
      [](DrawCacheTest& t) { t.canvas->GetComponent<CanvasScaler>()->referenceResolution = Vector2{1280, 720}; }},

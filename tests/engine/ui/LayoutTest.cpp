@@ -263,7 +263,12 @@ class LayoutChangeTest : public LayoutTest, public ::testing::WithParamInterface
     nestedChild = Child(nestedRect, {0, 100}, "Inner")->gameObject()->AddComponent<LayoutElement>();
     nestedChild->SetPreferredWidth(50);
     Child(row, {0, 100}, "Tail")->gameObject()->AddComponent<LayoutElement>()->SetPreferredWidth(40);
+    other = MakeRect("Other", canvas->transform(), {0, 300}, {100, 100});
   }
+  using LayoutTest::Frames;
+  using LayoutTest::SetScreen;
+  // A rect outside the row changes size.
+  void Elsewhere() { other->SetSizeDelta(other->sizeDelta() + Vector2{5, 5}); }
   void AddChild(float width) {
     Child(row, {0, 100}, "New")->gameObject()->AddComponent<LayoutElement>()->SetPreferredWidth(width);
   }
@@ -279,6 +284,7 @@ class LayoutChangeTest : public LayoutTest, public ::testing::WithParamInterface
   }
 
   RectTransform* row = nullptr;
+  RectTransform* other = nullptr;
   HorizontalLayoutGroup* group = nullptr;
   Text* label = nullptr;
   LayoutElement* iconSize = nullptr;
@@ -333,6 +339,30 @@ const LayoutChange kLayoutChanges[] = {
     {"row alignment", [](LayoutChangeTest& t) { t.group->childAlignment = TextAnchor::UpperRight; }},
     {"children reordered", [](LayoutChangeTest& t) { t.label->transform()->SetAsLastSibling(); }},
     {"child added", [](LayoutChangeTest& t) { t.AddChild(70); }},
+    // Rect sizes above and below the row, each while another rect elsewhere changes too.
+    {"row resized with its children centred",
+     [](LayoutChangeTest& t) {
+       t.group->childAlignment = TextAnchor::MiddleCenter;
+       t.Frames(1);
+       t.row->SetSizeDelta({1200, 100});
+       t.Elsewhere();
+     }},
+    {"window resized under a stretched row",
+     [](LayoutChangeTest& t) {
+       t.group->childAlignment = TextAnchor::MiddleCenter;
+       t.row->SetAnchors({0, 0.5f}, {1, 0.5f});
+       t.row->SetSizeDelta({-100, 100});
+       t.Frames(1);
+       t.SetScreen(1024, 768);
+       t.Elsewhere();
+     }},
+    {"tail resized by hand in a row that leaves widths alone",
+     [](LayoutChangeTest& t) {
+       t.group->childControlWidth = false;
+       t.Frames(1);
+       AsRect(t.row->GetChild(t.row->childCount() - 1))->SetSizeDelta({90, 100});
+       t.Elsewhere();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, LayoutChangeTest, ::testing::ValuesIn(kLayoutChanges), TestSupport::ByName{});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectBuilder.h"
 #include "engine/core/Resources.h"
@@ -7,6 +10,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UIEventSystem.h"
 #include "UiFixture.h"
+#include "support/ParamNames.h"
 
 using namespace Engine;
 using UiTestSupport::UiTest;
@@ -131,6 +135,48 @@ TEST_F(RectTransformTest, ScreenPointsConvertToLocalPoints) {
   rt->SetLocalScale({0, 0, 1});
   EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {840, 380}, local));
 }
+
+// A chain canvas > outer > inner > leaf whose map to the window was read once, then
+// changed somewhere along it: the map read again is the chain's as it is now.
+struct ChainChange {
+  const char* name;
+  std::function<void(RectTransform& outer, RectTransform& inner, RectTransform& leaf, RectTransform& other)> change;
+};
+void PrintTo(const ChainChange& c, std::ostream* os) { *os << c.name; }
+
+class WorldMapTest : public UiTest, public ::testing::WithParamInterface<ChainChange> {};
+
+TEST_P(WorldMapTest, FollowsEveryChangeAlongTheChain) {
+  Canvas* canvas = MakeCanvas();
+  auto* outer = MakeRect("Outer", canvas->transform(), {100, 50}, {600, 400});
+  auto* inner = MakeRect("Inner", outer, {-40, 30}, {300, 200});
+  auto* leaf = MakeRect("Leaf", inner, {20, -10}, {80, 40});
+  auto* other = MakeRect("Other", canvas->transform(), {-300, -200}, {100, 100});
+  Frames(1);
+  const Vector2 point{7, -3};
+  const Vector2 before = leaf->localToWorld().Apply(point);
+  GetParam().change(*outer, *inner, *leaf, *other);
+  const Vector3 expected = leaf->TransformPoint({point.x, point.y, 0});
+  const Vector2 after = leaf->localToWorld().Apply(point);
+  EXPECT_NEAR(after.x, expected.x, 0.01f);
+  EXPECT_NEAR(after.y, expected.y, 0.01f);
+  EXPECT_GT(std::fabs(after.x - before.x) + std::fabs(after.y - before.y), 0.5f) << "the change moves the leaf";
+}
+
+const ChainChange kChainChanges[] = {
+    {"leaf moved", [](auto&, auto&, RectTransform& leaf, auto&) { leaf.SetAnchoredPosition({60, 5}); }},
+    {"inner moved", [](auto&, RectTransform& inner, auto&, auto&) { inner.SetAnchoredPosition({0, 0}); }},
+    {"outer scaled", [](RectTransform& outer, auto&, auto&, auto&) { outer.SetLocalScale({2, 0.5f, 1}); }},
+    {"outer turned", [](RectTransform& outer, auto&, auto&, auto&) { outer.SetLocalEulerZ(30); }},
+    {"inner resized", [](auto&, RectTransform& inner, RectTransform& leaf, auto&) {
+       leaf.SetAnchors({1, 1}, {1, 1});
+       inner.SetSizeDelta({500, 300});
+     }},
+    {"leaf under another parent",
+     [](auto&, auto&, RectTransform& leaf, RectTransform& other) { leaf.SetParent(&other, false); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, WorldMapTest, ::testing::ValuesIn(kChainChanges), TestSupport::ByName{});
 
 TEST_F(RectTransformTest, FilesAndCopiesKeepTheRectFields) {
   UseScratchAssets();

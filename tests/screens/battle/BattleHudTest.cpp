@@ -5,6 +5,7 @@
 
 #include "LevelFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/EventKey.h"
@@ -54,6 +55,30 @@ TEST_F(BattleHudTest, ShowsMetresLeftAndTheBarFillsToTheFinish) {
   EXPECT_NEAR(hud()->CurSurplusDistance(), 108.9f, 0.5f);
   EXPECT_GT(hud()->CarSlider()->value(), 0.0f);
   EXPECT_LT(hud()->CarSlider()->value(), 1.0f);
+}
+
+// The car's picture sits on the bar at the car's progress, and follows the bar when it
+// moves (a new layout) while the car stands still and nothing else changes.
+TEST_F(BattleHudTest, TheCarsPictureRidesOnTheBarWhereverTheBarIs) {
+  StartLevel(0);
+  Frames(30);
+  // The car held where it is: nothing but the bar changes from here.
+  for (Engine::Rigidbody2D* body : Car()->gameObject()->GetComponentsInChildren<Engine::Rigidbody2D>())
+    body->SetSimulated(false);
+  Frames(2);
+  Engine::RectTransform* bar = Engine::AsRect(hud()->CarSlider()->transform());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(hud()->CarPicture(), nullptr);
+  Engine::RectTransform* picture = hud()->CarPicture()->rectTransform();
+  auto onTheBar = [&] {
+    return bar->anchoredPosition().x - bar->size().x / 2 + bar->size().x * hud()->CarSlider()->normalizedValue();
+  };
+  EXPECT_NEAR(picture->anchoredPosition().x, onTheBar(), 1e-3f);
+  const float carX = Car()->transform()->position().x;
+  bar->SetAnchoredPosition(bar->anchoredPosition() + Engine::Vector2{40, 0});
+  Frames(1);
+  ASSERT_EQ(Car()->transform()->position().x, carX) << "the car moved; the case is not the one meant";
+  EXPECT_NEAR(picture->anchoredPosition().x, onTheBar(), 1e-3f) << "the picture stayed where the bar was";
 }
 
 TEST_F(BattleHudTest, TheClockCountsOnlyWhileTheBattleRuns) {
