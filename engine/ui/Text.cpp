@@ -71,24 +71,42 @@ int Text::FitFontSize(float scale) const {
 }
 
 int Text::Search(int lo, int hi, float maxW, float maxH, float scale) const {
-  // The runs are the same at every size: parsed once for the whole search.
-  const std::vector<TextRun> runs = RichText::Parse(text.value(), supportRichText, color, fontStyle);
-  const int wrap = WrapWidthPixels(scale);
+  // The runs are the same at every size: parsed once for the whole search, with the
+  // colours the layout cache keys on (opacity is not in the pixels).
+  const LayoutKey probe = MakeKey(0, WrapWidthPixels(scale));
+  const std::vector<TextRun> runs = RichText::Parse(text.value(), supportRichText, probe.color, fontStyle);
+  const int wrap = probe.maxWidth;
+  auto pixels = [&](int size) { return std::max(1, static_cast<int>(std::lround(size * scale))); };
+  TextLayout kept;
   auto fits = [&](int size) {
-    const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
-    TextLayout l = TextLayout::Build(runs, px, wrap, lineSpacing);
-    return l.height() <= maxH + 0.5f && (wrap >= 0 || l.width() <= maxW + 0.5f);
+    TextLayout l = TextLayout::Build(runs, pixels(size), wrap, lineSpacing);
+    if (!(l.height() <= maxH + 0.5f && (wrap >= 0 || l.width() <= maxW + 0.5f))) return false;
+    kept = std::move(l);
+    return true;
   };
-  if (fits(hi)) return hi;
-  int best = lo, a = lo, b = hi - 1;
-  while (a <= b) {
-    const int mid = (a + b) / 2;
-    if (fits(mid)) {
-      best = mid;
-      a = mid + 1;
-    } else {
-      b = mid - 1;
+  int best = lo;
+  bool found = fits(hi);
+  if (found) {
+    best = hi;
+  } else {
+    int a = lo, b = hi - 1;
+    while (a <= b) {
+      const int mid = (a + b) / 2;
+      if (fits(mid)) {
+        best = mid;
+        found = true;
+        a = mid + 1;
+      } else {
+        b = mid - 1;
+      }
     }
+  }
+  // The size drawn next was just laid out: the layout cache takes it as it is.
+  if (found) {
+    LayoutKey key = MakeKey(pixels(best), wrap);
+    auto& cachedKey = wrap < 0 ? measureKey_ : layoutKey_;
+    (wrap < 0 ? measure_ : layout_) = std::move(kept);
+    cachedKey = std::move(key);
   }
   return best;
 }

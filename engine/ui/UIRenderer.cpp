@@ -282,6 +282,7 @@ bool UIRenderer::Unchanged(const UIDrawItem& item, const Seen& seen, const std::
 }
 
 void UIRenderer::Note(Seen& seen, const UIDrawItem& item, const RectTransform* rt) {
+  seen.rt = rt;
   seen.alpha = item.alpha;
   seen.canvasScale = item.canvasScale;
   seen.place = rt ? rt->version() : 0;
@@ -301,6 +302,12 @@ bool UIRenderer::Patch(Renderer& renderer, const std::vector<UIDrawItem>& items,
     const UIDrawItem& item = items[i];
     Seen& seen = seen_[i];
     Graphic* g = item.graphic;
+    // The plainest record (watched inputs, no modifiers) told without a call: most
+    // items of a changed frame are not the ones that changed.
+    if (itemsAsSeen && !seen.modified && !seen.always && !seen.checked && !(seen.sprited && !spritesAsSeen) &&
+        g->changeVersion() == seen.version &&
+        (treesAsSeen || (seen.rt && seen.rt->version() == seen.place && seen.rt->rect() == seen.rect)))
+      continue;
     if (!itemsAsSeen && (g != seen.graphic || item.clip != seen.clip)) return false;
     // Another tree may have brought or taken modifiers.
     const std::vector<void*>& modifiers =

@@ -54,6 +54,7 @@ class UIRenderer {
     float alpha = 1, canvasScale = 1;
     unsigned long long place = 0;  // its rect's transform version
     Rect rect;
+    const RectTransform* rt = nullptr;  // the graphic's rect when noted
     bool modified = false;  // has mesh modifiers (most graphics have none)
     bool checked = false;   // signs itself: in signed_
     bool always = false;    // its inputs or its mesh cannot be kept: made every frame

@@ -219,4 +219,42 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
   EXPECT_GT(t->currentLayout().height(), 120) << "one size up would not fit";
 }
 
+// A best-fit text lays out the size it picked while searching; what it then draws must
+// be the layout a plain text of that size gets, faded or not, wrapped or not.
+class BestFitLayoutTest : public UiTest, public testing::WithParamInterface<Text::HorizontalWrapMode> {};
+
+TEST_P(BestFitLayoutTest, DrawsWhatAPlainTextOfThePickedSizeDraws) {
+  SetScreen(1920, 1080);
+  Canvas* canvas = MakeCanvas();
+  auto make = [&](bool fit) {
+    Text* t = MakeText(canvas->transform(), "Distance 123m", {260, 90});
+    t->horizontalOverflow = GetParam();
+    t->color = Color{1, 0.8f, 0.2f, 0.5f};
+    t->resizeTextForBestFit = fit;
+    t->resizeTextMinSize = 8;
+    t->resizeTextMaxSize = 120;
+    return t;
+  };
+  Text* fitted = make(true);
+  Text* plain = make(false);
+  for (const char* words : {"Distance 123m", "Distance 1240m", "Left: 7m"}) {
+    fitted->text = words;
+    plain->text = words;
+    plain->fontSize = fitted->effectiveFontSize();
+    const TextLayout& got = fitted->currentLayout();
+    const TextLayout& want = plain->currentLayout();
+    ASSERT_EQ(got.width(), want.width()) << words;
+    ASSERT_EQ(got.height(), want.height()) << words;
+    int gw = 0, gh = 0, ww = 0, wh = 0;
+    EXPECT_EQ(got.Rasterize(got.lineCount(), 0, gw, gh), want.Rasterize(want.lineCount(), 0, ww, wh)) << words;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wraps, BestFitLayoutTest,
+                         testing::Values(Text::HorizontalWrapMode::Wrap, Text::HorizontalWrapMode::Overflow),
+                         [](const testing::TestParamInfo<Text::HorizontalWrapMode>& info) {
+                           return info.param == Text::HorizontalWrapMode::Wrap ? std::string("Wrapped")
+                                                                               : std::string("OneLine");
+                         });
+
 }  // namespace
