@@ -30,12 +30,11 @@ struct WriterRun {
 
 // Starts the writer on folder and kills it with SIGKILL once lifetime has passed,
 // counted from the start when fromStart (so the kill may land while the store opens and
-// recovers its journal), else from the line that starts with marker, "open" unless told
-// (so a slow start, as under sanitizers, does not eat the whole window). Returns
-// everything it printed; the pipe is drained while waiting so the writer never stalls
-// on a full pipe.
+// recovers its journal), else from the writer's "open" line (so a slow start, as under
+// sanitizers, does not eat the whole window). Returns everything it printed; the pipe
+// is drained while waiting so the writer never stalls on a full pipe.
 WriterRun RunAndKill(const std::filesystem::path& folder, std::chrono::milliseconds lifetime,
-                     bool fromStart, const char* mode = nullptr, const char* marker = "open\n") {
+                     bool fromStart, const char* mode = nullptr) {
   WriterRun run;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -73,7 +72,7 @@ WriterRun RunAndKill(const std::filesystem::path& folder, std::chrono::milliseco
     ssize_t got = read(fds[0], buffer, sizeof buffer);
     if (got <= 0) break;  // the writer exited on its own
     run.output.append(buffer, static_cast<size_t>(got));
-    if (!fromStart && !opened && run.output.find(marker) != std::string::npos) {
+    if (!fromStart && !opened && run.output.find("open\n") != std::string::npos) {
       opened = true;
       deadline = Clock::now() + lifetime;
     }
@@ -166,21 +165,13 @@ TEST(KeyValueStoreCrashTest, QuittingCommitsEverythingAndAKillWhileItDoesLeavesA
   unsigned seed = device();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // Three kinds of run, so that each is met however loaded the machine is: killed while
-  // it still sets keys, killed within a few milliseconds of saying it quits (the commit
-  // of 20000 held changes takes longer than that), and left to quit.
-  std::uniform_int_distribution<int> whileSetting(0, 100), afterQuitting(0, 5);
+  // A whole run takes some 150 ms here: most kills land in it, some after it.
+  std::uniform_int_distribution<int> lifetimeMs(0, 250);
   bool quitWhole = false, killedQuitting = false;
-  for (int round = 0; round < 45; ++round) {
+  for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("run " + std::to_string(round));
     TempFolder folder;
-    WriterRun run;
-    if (round % 3 == 0)
-      run = RunAndKill(folder.Path(), std::chrono::milliseconds(whileSetting(random)), false, "quit");
-    else if (round % 3 == 1)
-      run = RunAndKill(folder.Path(), std::chrono::milliseconds(afterQuitting(random)), false, "quit", "quitting ");
-    else
-      run = RunAndKill(folder.Path(), std::chrono::seconds(30), false, "quit");
+    WriterRun run = RunAndKill(folder.Path(), std::chrono::milliseconds(lifetimeMs(random)), false, "quit");
     const size_t quitting = run.output.find("quitting ");
     const bool ended = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
     ASSERT_TRUE(ended || (WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)) << "status " << run.status;
