@@ -19,9 +19,9 @@ namespace Engine {
 // The player's small settings and progress values, one SQLite file ("prefs.sqlite") in
 // the data folder, in WAL mode.
 //
-// Every Set and Delete is its own transaction and is committed before it returns (unless
-// the store commits in the background, below), so a process killed at any moment loses
-// at most the write it was in the middle of, never the store. The journal is synced with synchronous=NORMAL: a commit survives the
+// Every Set and Delete is its own transaction and is committed before it returns, so a
+// process killed at any moment loses at most the write it was in the middle of, never
+// the store. The journal is synced with synchronous=NORMAL: a commit survives the
 // process dying; Save() additionally checkpoints the journal into the main file and
 // syncs it, so what was written before Save() also survives a power cut.
 //
