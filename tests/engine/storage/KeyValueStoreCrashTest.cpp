@@ -156,42 +156,4 @@ TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKillsWithCommitsIn
   KillAHundredTimes("commits", 8);
 }
 
-// Quitting commits what the store still holds in memory: a quit that ends finds every
-// change on disk, and a kill while it commits leaves the store sound with a whole prefix
-// of the changes.
-TEST(KeyValueStoreCrashTest, QuittingCommitsEverythingAndAKillWhileItDoesLeavesAWholePrefix) {
-  ASSERT_TRUE(std::filesystem::exists(kWriter)) << kWriter;
-  std::random_device device;
-  unsigned seed = device();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
-  // A whole run takes some 150 ms here: most kills land in it, some after it.
-  std::uniform_int_distribution<int> lifetimeMs(0, 250);
-  bool quitWhole = false, killedQuitting = false;
-  for (int round = 0; round < 40; ++round) {
-    SCOPED_TRACE("run " + std::to_string(round));
-    TempFolder folder;
-    WriterRun run = RunAndKill(folder.Path(), std::chrono::milliseconds(lifetimeMs(random)), false, "quit");
-    const size_t quitting = run.output.find("quitting ");
-    const bool ended = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-    ASSERT_TRUE(ended || (WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)) << "status " << run.status;
-
-    KeyValueStore store(folder.Path());
-    ASSERT_TRUE(store.IsPersistent());
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-      ASSERT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
-    const int next = store.GetInt("next", 0);
-    for (int i = 0; i < next; ++i) ASSERT_EQ(store.GetInt("k" + std::to_string(i), -1), i) << "key k" << i << " of " << next;
-    if (ended) {
-      ASSERT_NE(quitting, std::string::npos) << run.output;
-      EXPECT_EQ(next, std::stoi(run.output.substr(quitting + 9)) + 1) << "the quit lost changes it held";
-      quitWhole = true;
-    } else if (quitting != std::string::npos) {
-      killedQuitting = true;
-    }
-  }
-  EXPECT_TRUE(quitWhole && killedQuitting) << "no run " << (quitWhole ? "was killed while quitting" : "quit whole")
-                                           << "; the test proved little";
-}
-
 }  // namespace

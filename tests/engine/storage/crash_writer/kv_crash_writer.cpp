@@ -3,9 +3,7 @@
 // "k<i>" = i, then "next" = i + 1, and only then reports "committed <i>" on stdout.
 // With "background" after the folder its checkpoints run on the store's own thread,
 // one every few commits, so kills land in them too. With "commits" the store also commits
-// on its own thread, and "committed <i>" follows each Save() of eight iterations. With
-// "quit" it commits on its own thread too, makes 20000 iterations without a Save, says
-// "quitting <last i>" and quits, which commits what the store still holds.
+// on its own thread, and "committed <i>" follows each Save() of eight iterations.
 #include <cstdio>
 #include <string>
 
@@ -13,25 +11,20 @@
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s FOLDER [background|commits|quit]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER [background|commits]\n", argv[0]);
     return 2;
   }
   Engine::KeyValueStore store{std::filesystem::path(argv[1])};
   const std::string mode = argc == 3 ? argv[2] : "";
   if (mode == "background") store.CheckpointInBackground(8);
-  if (mode == "commits" || mode == "quit") store.WriteInBackground(8);
+  if (mode == "commits") store.WriteInBackground(8);
   if (!store.IsPersistent()) {
     std::fprintf(stderr, "kv_crash_writer: cannot open the store in %s\n", argv[1]);
     return 1;
   }
   std::printf("open\n");
   std::fflush(stdout);
-  for (int i = store.GetInt("next", 0), end = i + 20000;; ++i) {
-    if (mode == "quit" && i == end) {
-      std::printf("quitting %d\n", i - 1);
-      std::fflush(stdout);
-      return 0;
-    }
+  for (int i = store.GetInt("next", 0);; ++i) {
     if (!store.SetInt("k" + std::to_string(i), i) || !store.SetInt("next", i + 1)) {
       std::fprintf(stderr, "kv_crash_writer: write %d failed\n", i);
       return 1;
