@@ -12,7 +12,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <utility>
 
 namespace Engine {
 
@@ -93,180 +92,6 @@ struct KeyValueStore::Checkpointer {
   }
 };
 
-// The background writer: changes waiting for their commit, and marks of how far the
-// commits have come, for Save() and for the file writer that must not overtake them.
-struct KeyValueStore::Writer : SaveWriter::Barrier {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::condition_variable committed;
-  Changes pending;
-  bool clearAll = false;  // everything goes before `pending` is applied
-  bool dirty = false;     // `pending` or `clearAll` hold something
-  std::uint64_t queued = 0;  // changes handed over so far; written by the caller's thread only
-  std::atomic<std::uint64_t> done{0};  // of which committed (or failed)
-  bool failed = false;       // a commit failed since Save() last said so
-  bool stop = false;
-  bool closed = false;
-  std::thread thread;
-
-  std::uint64_t Mark() override {
-    std::lock_guard lock(mutex);
-    return queued;
-  }
-  void WaitFor(std::uint64_t mark) override {
-    std::unique_lock lock(mutex);
-    committed.wait(lock, [&] { return done >= mark || closed; });
-  }
-};
-
-void KeyValueStore::WriteInBackground(int pages) {
-  if (!persistent_ || !db_ || writer_) return;
-  CheckpointInBackground(pages);
-  LoadValues();
-  writer_ = std::make_shared<Writer>();
-  committedCount_ = &writer_->done;
-  writer_->thread = std::thread([this] { WriteLoop(); });
-}
-
-std::shared_ptr<SaveWriter::Barrier> KeyValueStore::CommitBarrier() const { return writer_; }
-
-void KeyValueStore::WaitForFrameMark() {
-  Writer& w = *writer_;
-  std::unique_lock lock(w.mutex);
-  w.committed.wait(lock, [&] { return w.done >= frameMark_; });
-}
-
-void KeyValueStore::LoadValues() {
-  values_.clear();
-  sqlite3_stmt* all = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) {
-    LogSqlError("reading the keys");
-    return;
-  }
-  int rc;
-  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-    const unsigned char* key = sqlite3_column_text(all, 0);
-    Value value;
-    value.type = static_cast<ValueType>(sqlite3_column_int(all, 1));
-    switch (value.type) {
-      case ValueType::Int: value.number = sqlite3_column_int64(all, 2); break;
-      case ValueType::Float:
-        value.real = sqlite3_column_type(all, 2) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
-                                                                : sqlite3_column_double(all, 2);
-        break;
-      case ValueType::String: {
-        const unsigned char* text = sqlite3_column_text(all, 2);
-        if (text) value.text.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(all, 2));
-        break;
-      }
-    }
-    std::string name = key ? std::string(reinterpret_cast<const char*>(key), sqlite3_column_bytes(all, 0)) : "";
-    values_.insert_or_assign(std::move(name), std::move(value));
-  }
-  if (rc != SQLITE_DONE) LogSqlError("reading the keys");
-  sqlite3_finalize(all);
-}
-
-const KeyValueStore::Value* KeyValueStore::Cached(std::string_view key) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &it->second;
-}
-
-bool KeyValueStore::Queue(std::string_view key, std::optional<Value> value) {
-  if (value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-      values_.emplace(std::string(key), *value);
-    } else {
-      it->second = *value;
-    }
-  } else {
-    auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
-  }
-  bool wake;
-  {
-    std::lock_guard lock(writer_->mutex);
-    auto it = writer_->pending.find(key);
-    if (it == writer_->pending.end()) {
-      writer_->pending.emplace(std::string(key), std::move(value));
-    } else {
-      it->second = std::move(value);
-    }
-    queued_ = ++writer_->queued;
-    wake = !writer_->dirty;
-    writer_->dirty = true;
-  }
-  // Only the first change of a batch wakes the thread; those after it join the batch.
-  if (wake) writer_->wake.notify_one();
-  return true;
-}
-
-void KeyValueStore::WriteLoop() {
-  Writer& w = *writer_;
-  std::unique_lock lock(w.mutex);
-  for (;;) {
-    w.wake.wait(lock, [&] { return w.stop || w.dirty; });
-    if (!w.dirty) break;  // stopping, and everything committed
-    Changes changes = std::move(w.pending);
-    w.pending.clear();
-    const bool clearAll = std::exchange(w.clearAll, false);
-    const std::uint64_t mark = w.queued;
-    w.dirty = false;
-    lock.unlock();
-    const bool ok = Commit(clearAll, changes);
-    changes.clear();  // its nodes are freed here, off the caller's thread
-    lock.lock();
-    w.done = mark;
-    if (!ok) w.failed = true;
-    w.committed.notify_all();
-  }
-}
-
-void KeyValueStore::Bind(const Value& value) {
-  sqlite3_reset(upsert_);
-  switch (value.type) {
-    case ValueType::Int: sqlite3_bind_int64(upsert_, 3, value.number); break;
-    case ValueType::Float:
-      if (std::isnan(value.real)) {
-        sqlite3_bind_null(upsert_, 3);
-      } else {
-        sqlite3_bind_double(upsert_, 3, value.real);
-      }
-      break;
-    case ValueType::String: BindText(upsert_, 3, value.text); break;
-  }
-}
-
-bool KeyValueStore::Commit(bool clearAll, const Changes& changes) {
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    LogSqlError("starting a commit");
-    return false;
-  }
-  bool ok = true;
-  if (clearAll) {
-    sqlite3_reset(deleteAll_);
-    ok = StepDone(deleteAll_, "deleting all keys");
-  }
-  for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
-    if (it->second) {
-      Bind(*it->second);
-      ok = Put(it->first, it->second->type);
-    } else {
-      sqlite3_reset(delete_);
-      BindText(delete_, 1, it->first);
-      ok = StepDone(delete_, "deleting a key");
-    }
-  }
-  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    LogSqlError("committing");
-    ok = false;
-  }
-  // A batch goes in whole or not at all.
-  if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  return ok;
-}
-
 int KeyValueStore::OnJournal(void* self, sqlite3*, const char*, int pages) {
   auto* store = static_cast<KeyValueStore*>(self);
   if (store->checkpointer_ && pages >= store->checkpointer_->pages && !store->checkpointer_->asked.load())
@@ -308,18 +133,6 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& folder) : file_(folder
 }
 
 KeyValueStore::~KeyValueStore() {
-  if (writer_) {
-    // What is still waiting is committed before the thread ends.
-    {
-      std::lock_guard lock(writer_->mutex);
-      writer_->stop = true;
-    }
-    writer_->wake.notify_one();
-    writer_->thread.join();
-    std::lock_guard lock(writer_->mutex);
-    writer_->closed = true;
-    writer_->committed.notify_all();
-  }
   if (checkpointer_) {
     // A checkpoint asked for (a Save) is made before the thread ends.
     {
@@ -515,10 +328,6 @@ bool KeyValueStore::Find(std::string_view key, ValueType* type) {
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) {
-  if (writer_) {
-    const Value* value = Cached(key);
-    return value && value->type == ValueType::Int ? static_cast<int>(value->number) : defaultValue;
-  }
   ValueType type;
   if (!Find(key, &type)) return defaultValue;
   int value =
@@ -529,10 +338,6 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) {
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) {
-  if (writer_) {
-    const Value* value = Cached(key);
-    return value && value->type == ValueType::Float ? static_cast<float>(value->real) : defaultValue;
-  }
   ValueType type;
   if (!Find(key, &type)) return defaultValue;
   float value = defaultValue;
@@ -547,10 +352,6 @@ float KeyValueStore::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) {
-  if (writer_) {
-    const Value* value = Cached(key);
-    return value && value->type == ValueType::String ? value->text : std::string(defaultValue);
-  }
   ValueType type;
   if (!Find(key, &type)) return std::string(defaultValue);
   std::string value(defaultValue);
@@ -570,7 +371,6 @@ bool KeyValueStore::Put(std::string_view key, ValueType type) {
 }
 
 bool KeyValueStore::SetInt(std::string_view key, int value) {
-  if (writer_) return Queue(key, Value{ValueType::Int, value, 0.0, {}});
   if (!upsert_) return false;
   sqlite3_reset(upsert_);
   sqlite3_bind_int64(upsert_, 3, value);
@@ -578,7 +378,6 @@ bool KeyValueStore::SetInt(std::string_view key, int value) {
 }
 
 bool KeyValueStore::SetFloat(std::string_view key, float value) {
-  if (writer_) return Queue(key, Value{ValueType::Float, 0, static_cast<double>(value), {}});
   if (!upsert_) return false;
   sqlite3_reset(upsert_);
   if (std::isnan(value)) {
@@ -590,7 +389,6 @@ bool KeyValueStore::SetFloat(std::string_view key, float value) {
 }
 
 bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
-  if (writer_) return Queue(key, Value{ValueType::String, 0, 0.0, std::string(value)});
   if (!upsert_) return false;
   sqlite3_reset(upsert_);
   BindText(upsert_, 3, value);
@@ -598,7 +396,6 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool KeyValueStore::HasKey(std::string_view key) {
-  if (writer_) return Cached(key) != nullptr;
   ValueType type;
   bool found = Find(key, &type);
   if (found) sqlite3_reset(select_);
@@ -606,7 +403,6 @@ bool KeyValueStore::HasKey(std::string_view key) {
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
-  if (writer_) return Queue(key, std::nullopt);
   if (!delete_) return false;
   sqlite3_reset(delete_);
   BindText(delete_, 1, key);
@@ -614,18 +410,6 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 bool KeyValueStore::DeleteAll() {
-  if (writer_) {
-    values_.clear();
-    {
-      std::lock_guard lock(writer_->mutex);
-      writer_->pending.clear();
-      writer_->clearAll = true;
-      queued_ = ++writer_->queued;
-      writer_->dirty = true;
-    }
-    writer_->wake.notify_one();
-    return true;
-  }
   if (!deleteAll_) return false;
   sqlite3_reset(deleteAll_);
   return StepDone(deleteAll_, "deleting all keys");
@@ -635,16 +419,9 @@ bool KeyValueStore::Save() {
   if (!db_) return false;
   // A store that fell back to memory cannot claim its values are on disk.
   if (!persistent_) return file_.empty();
-  bool committed = true;
-  if (writer_) {
-    std::unique_lock lock(writer_->mutex);
-    const std::uint64_t mark = writer_->queued;
-    writer_->committed.wait(lock, [&] { return writer_->done >= mark; });
-    committed = !std::exchange(writer_->failed, false);
-  }
   if (checkpointer_) {
     checkpointer_->Ask();
-    return committed;
+    return true;
   }
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) {

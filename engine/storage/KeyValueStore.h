@@ -1,15 +1,8 @@
 #pragma once
-#include <atomic>
-#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/storage/SaveWriter.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,14 +32,6 @@ namespace Engine {
 // of the store's own (CheckpointInBackground): a commit on the caller's thread is then
 // an append to the journal and nothing more, and Save() only asks that thread. Commits
 // keep their guarantee; the thread's own connection never writes a key.
-//
-// Commits too may move to a thread of the store's own (WriteInBackground): a Set then
-// changes the values in memory, which serve every read, and hands the change to that
-// thread, which commits it moments later together with every change made before it, in
-// one transaction. A kill then loses at most the changes not yet committed, never the
-// store, and never a change without those made before it; Save() waits for the commits,
-// KeepUp() (once a frame) keeps them within a frame of the changes, and closing the
-// store commits what is left.
 //
 // Not thread-safe: use it from the main thread.
 class KeyValueStore {
@@ -85,20 +70,6 @@ class KeyValueStore {
   void CheckpointInBackground(int pages = 1000);
   // Checkpoints the thread has finished (for tests).
   int backgroundCheckpoints() const;
-  // From now on changes are committed on the store's own thread (see above), and
-  // checkpoints run in the background as with CheckpointInBackground(pages). No effect
-  // on a store in memory.
-  void WriteInBackground(int pages = 1000);
-  // What a file writer waits for so that a file queued after a change is written only
-  // once the change is committed; nullptr unless the store writes in the background.
-  std::shared_ptr<SaveWriter::Barrier> CommitBarrier() const;
-  // Called once a frame: waits, if need be, until the changes made before the previous
-  // call are committed, so that none stays in memory only for longer than a frame.
-  void KeepUp() {
-    // The writer had a whole frame for these: as a rule they are in, and nothing waits.
-    if (committedCount_ && committedCount_->load(std::memory_order_acquire) < frameMark_) WaitForFrameMark();
-    frameMark_ = queued_;
-  }
 
   // False when the values live in memory only (the in-memory store, or a file that
   // could not be opened).
@@ -127,30 +98,7 @@ class KeyValueStore {
   struct Checkpointer;
   static int OnJournal(void* self, sqlite3* db, const char* name, int pages);
 
-  // A value as the background writer keeps it in memory.
-  struct Value {
-    ValueType type = ValueType::Int;
-    std::int64_t number = 0;
-    double real = 0.0;  // NaN is stored as NULL
-    std::string text;
-  };
-  struct Writer;
-  using Changes = std::map<std::string, std::optional<Value>, std::less<>>;
-  void LoadValues();
-  const Value* Cached(std::string_view key) const;
-  bool Queue(std::string_view key, std::optional<Value> value);
-  void WriteLoop();
-  // One transaction: every key's last change, after deleting everything when `clearAll`.
-  bool Commit(bool clearAll, const Changes& changes);
-  void Bind(const Value& value);
-
   std::unique_ptr<Checkpointer> checkpointer_;
-  std::shared_ptr<Writer> writer_;
-  std::map<std::string, Value, std::less<>> values_;  // every value, while writer_ runs
-  void WaitForFrameMark();
-  const std::atomic<std::uint64_t>* committedCount_ = nullptr;  // the writer's, while it runs
-  std::uint64_t queued_ = 0;     // changes handed to the writer
-  std::uint64_t frameMark_ = 0;  // of which at the last KeepUp()
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

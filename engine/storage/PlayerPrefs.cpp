@@ -2,10 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Subsystem.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/SaveWriter.h"
 
 namespace Engine {
 
@@ -16,39 +13,17 @@ std::unique_ptr<KeyValueStore>& Current() {
   return store;
 }
 
-// The store that commits in the background, if any.
-KeyValueStore* s_paced = nullptr;
-
-// Joins the frame while the store commits in the background: a change made in one frame
-// is on disk by the end of the next, so a kill takes at most the last frame's changes.
-class PrefsCommitPacer : public Subsystem {
- public:
-  void LateFrame() override {
-    if (s_paced) s_paced->KeepUp();
-  }
-};
-
 }  // namespace
 
 bool PlayerPrefs::Open(const std::filesystem::path& folder, bool background) {
   // The old store closes first, so reopening the same folder never holds two connections.
-  s_paced = nullptr;
   Current().reset();
   Current() = std::make_unique<KeyValueStore>(folder);
-  if (background) {
-    Current()->WriteInBackground();
-    // A save file queued after a change of the store is written once the change is in.
-    SaveWriter::Get().SetBarrier(Current()->CommitBarrier());
-    Runtime::Get().GetSubsystem<PrefsCommitPacer>();
-    s_paced = Current().get();
-  }
+  if (background) Current()->CheckpointInBackground();
   return Current()->IsPersistent();
 }
 
-void PlayerPrefs::Close() {
-  s_paced = nullptr;
-  Current().reset();
-}
+void PlayerPrefs::Close() { Current().reset(); }
 
 KeyValueStore& PlayerPrefs::Store() {
   if (!Current()) Current() = std::make_unique<KeyValueStore>();

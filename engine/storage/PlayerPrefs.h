@@ -15,8 +15,7 @@ class PlayerPrefs {
  public:
   // Opens folder/"prefs.sqlite" as the store of this process, closing any earlier one.
   // False if the file could not be used and the values stay in memory for this run.
-  // `background`: its commits and checkpoints run off the caller's thread (the game's
-  // executables), and the save writer's files wait for the commits made before them.
+  // `background`: its checkpoints run off the caller's thread (the game's executables).
   static bool Open(const std::filesystem::path& folder, bool background = false);
   static void Close();
   static KeyValueStore& Store();

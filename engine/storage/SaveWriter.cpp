@@ -32,22 +32,15 @@ void SaveWriter::Submit(const std::filesystem::path& file, Snapshot snapshot) {
   {
     std::lock_guard lock(mutex_);
     auto it = slots_.find(file.native());
-    if (it == slots_.end()) it = slots_.emplace(file.native(), Slot{file, {}, {}, 0, false, std::nullopt}).first;
+    if (it == slots_.end()) it = slots_.emplace(file.native(), Slot{file, {}, false, std::nullopt}).first;
     Slot& slot = it->second;
     slot.snapshot = std::move(snapshot);
-    slot.barrier = barrier_;
-    slot.mark = barrier_ ? barrier_->Mark() : 0;
     if (!slot.queued) ++queued_;
     slot.queued = true;
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   // No wake-up from here: waking a thread costs the frame more than the copy did. The
   // writer looks for work every few milliseconds, and at once when waited for.
-}
-
-void SaveWriter::SetBarrier(std::shared_ptr<Barrier> barrier) {
-  std::lock_guard lock(mutex_);
-  barrier_ = std::move(barrier);
 }
 
 void SaveWriter::Drain() {
@@ -83,16 +76,12 @@ void SaveWriter::Run() {
     // snapshot submitted meanwhile queues the slot again.
     Snapshot snapshot = std::move(slot->snapshot);
     slot->snapshot = nullptr;
-    std::shared_ptr<Barrier> barrier = std::move(slot->barrier);
-    const std::uint64_t mark = slot->mark;
     slot->queued = false;
     --queued_;
     writing_ = true;
     lock.unlock();
     std::string error;
     bool ok = false;
-    if (barrier) barrier->WaitFor(mark);
-    barrier = nullptr;
     try {
       ok = AtomicFile::WriteAtomic(slot->file, snapshot(), &error);
     } catch (const std::exception& e) {

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,19 +20,6 @@ class SaveWriter {
  public:
   using Snapshot = std::function<std::string()>;
 
-  // Another writer on a thread of its own whose earlier changes must be on disk before a
-  // file queued after them is written (the key-value store, when it commits in the
-  // background): a file then never holds a state the other store has not reached yet.
-  class Barrier {
-   public:
-    virtual ~Barrier() = default;
-    // On the caller's thread: a mark for everything queued so far.
-    virtual std::uint64_t Mark() = 0;
-    // On the writer's thread: returns once everything up to `mark` is committed (or
-    // failed, or the other writer has closed, which commits what it holds first).
-    virtual void WaitFor(std::uint64_t mark) = 0;
-  };
-
   static SaveWriter& Get();
   SaveWriter() = default;
   // Writes what still waits, then stops: quitting never loses the last save.
@@ -43,8 +29,6 @@ class SaveWriter {
 
   // Queues the file's next contents.
   void Submit(const std::filesystem::path& file, Snapshot snapshot);
-  // Files queued from now on wait for `barrier` (none: nullptr).
-  void SetBarrier(std::shared_ptr<Barrier> barrier);
   // Waits until everything queued so far has been written (or has failed).
   void Drain();
   // Why the last write of `file` failed, once, if it did.
@@ -58,8 +42,6 @@ class SaveWriter {
   struct Slot {
     std::filesystem::path file;
     Snapshot snapshot;  // the latest, while `queued`
-    std::shared_ptr<Barrier> barrier;  // what the latest snapshot waits for, and how far
-    std::uint64_t mark = 0;
     bool queued = false;
     std::optional<std::string> error;
   };
@@ -69,7 +51,6 @@ class SaveWriter {
   std::condition_variable wake_;
   std::condition_variable done_;
   std::map<std::filesystem::path::string_type, Slot> slots_;
-  std::shared_ptr<Barrier> barrier_;
   int queued_ = 0;
   std::thread thread_;
   std::uint64_t finished_ = 0;

@@ -34,7 +34,7 @@ struct WriterRun {
 // sanitizers, does not eat the whole window). Returns everything it printed; the pipe
 // is drained while waiting so the writer never stalls on a full pipe.
 WriterRun RunAndKill(const std::filesystem::path& folder, std::chrono::milliseconds lifetime,
-                     bool fromStart, const char* mode = nullptr) {
+                     bool fromStart, bool background = false) {
   WriterRun run;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -46,8 +46,8 @@ WriterRun RunAndKill(const std::filesystem::path& folder, std::chrono::milliseco
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   std::string writer = kWriter.string();
   std::string folderArg = folder.string();
-  std::string modeArg = mode ? mode : "";
-  char* argv[] = {writer.data(), folderArg.data(), mode ? modeArg.data() : nullptr, nullptr};
+  std::string mode = "background";
+  char* argv[] = {writer.data(), folderArg.data(), background ? mode.data() : nullptr, nullptr};
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -98,9 +98,8 @@ int LastCommitted(const std::string& output) {
 }
 
 // A hundred runs of the writer killed at random moments; after each, every key it
-// reported committed is there, and the store is never found damaged. `unreported` is
-// how many iterations after the last report may have committed unseen.
-void KillAHundredTimes(const char* mode, int unreported = 1) {
+// reported committed is there, and the store is never found damaged.
+void KillAHundredTimes(bool background) {
   ASSERT_TRUE(std::filesystem::exists(kWriter)) << kWriter;
   TempFolder folder;
   std::random_device device;
@@ -112,7 +111,8 @@ void KillAHundredTimes(const char* mode, int unreported = 1) {
   int committed = -1;  // highest i known committed: reported, or found in the store
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
-    WriterRun run = RunAndKill(folder.Path(), std::chrono::milliseconds(lifetimeMs(random)), round % 4 == 0, mode);
+    WriterRun run = RunAndKill(folder.Path(), std::chrono::milliseconds(lifetimeMs(random)), round % 4 == 0,
+                               background);
     ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)
         << "the writer stopped by itself (status " << run.status << ")";
     int last = LastCommitted(run.output);
@@ -127,9 +127,10 @@ void KillAHundredTimes(const char* mode, int unreported = 1) {
       ASSERT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
           << "the store was found damaged: " << entry.path();
     }
+    // At most the one iteration after the last report may have committed unseen.
     int next = store.GetInt("next", 0);
     ASSERT_GE(next, committed + 1);
-    ASSERT_LE(next, committed + 1 + unreported);
+    ASSERT_LE(next, committed + 2);
     for (int i = 0; i < next; ++i) {
       int value = store.GetInt("k" + std::to_string(i), -1);
       ASSERT_EQ(value, i) << "key k" << i << " of " << next;
@@ -141,19 +142,12 @@ void KillAHundredTimes(const char* mode, int unreported = 1) {
   EXPECT_GT(committed, 100) << "the writer hardly wrote anything; the test proved little";
 }
 
-TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKills) { KillAHundredTimes(nullptr); }
+TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKills) { KillAHundredTimes(false); }
 
 // The same with checkpoints on the store's own thread every few commits, so that kills
 // also land while a checkpoint copies the journal into the file.
 TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKillsWithCheckpointsInTheBackground) {
-  KillAHundredTimes("background");
-}
-
-// Commits on the store's own thread, reported after each Save() of a few iterations: a
-// kill may land with changes still in memory or mid-commit, and the store must then hold
-// a whole prefix of what was set, never a key without those set before it.
-TEST(KeyValueStoreCrashTest, EveryCommittedKeySurvivesAHundredKillsWithCommitsInTheBackground) {
-  KillAHundredTimes("commits", 8);
+  KillAHundredTimes(true);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/SaveWriter.h"
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/TempFolder.h"
 #include "support/ParamNames.h"
@@ -230,82 +229,6 @@ TEST_F(KeyValueStoreTest, CheckpointsInTheBackgroundPutCommitsIntoTheMainFile) {
   bool held = false;
   for (int i = 0; i < 200 && !(held = mainFileHolds()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(held);
-}
-
-// Commits on the store's own thread: every read sees the change at once, the typing rules
-// hold, and a reopened store finds exactly what was last set, deletions included.
-TEST_F(KeyValueStoreTest, ChangesCommittedInTheBackgroundReadBackAtOnceAndAfterReopening) {
-  const std::filesystem::path before = folder.Path() / "before";
-  std::filesystem::create_directories(before);
-  {
-    KeyValueStore old(before);
-    old.SetInt("kept", 1);
-    old.SetInt("cleared", 2);
-  }
-  auto check = [](KeyValueStore& store, const std::string& when) {
-    SCOPED_TRACE(when);
-    EXPECT_EQ(store.GetInt("int", -1), INT_MIN);
-    EXPECT_TRUE(std::isnan(store.GetFloat("nan", 0.0f)));
-    EXPECT_EQ(store.GetFloat("float"), -3.25e-7f);
-    EXPECT_EQ(store.GetString("text"), std::string("nul\0inside", 10));
-    EXPECT_EQ(store.GetInt("retyped", -1), -1) << "a key set again with another type keeps only the new one";
-    EXPECT_EQ(store.GetString("retyped"), "now text");
-    EXPECT_FALSE(store.HasKey("deleted"));
-    EXPECT_FALSE(store.HasKey("cleared")) << "DeleteAll removed what was stored before it";
-    EXPECT_EQ(store.GetInt("kept", -1), 5) << "set again after DeleteAll";
-  };
-  {
-    KeyValueStore store(before);
-    store.WriteInBackground();
-    ASSERT_NE(store.CommitBarrier(), nullptr);
-    EXPECT_EQ(store.GetInt("cleared"), 2) << "what was stored before is read from memory too";
-    store.SetInt("deleted", 3);
-    ASSERT_TRUE(store.DeleteAll());
-    store.SetInt("int", INT_MIN);
-    store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-    store.SetFloat("float", -3.25e-7f);
-    store.SetString("text", std::string("nul\0inside", 10));
-    store.SetInt("retyped", 7);
-    store.SetString("retyped", "now text");
-    store.SetInt("deleted", 4);
-    ASSERT_TRUE(store.DeleteKey("deleted"));
-    store.SetInt("kept", 5);
-    check(store, "before the commits");
-    ASSERT_TRUE(store.Save());
-    check(store, "after Save");
-    store.SetInt("unsaved", 6);  // closing commits what is left
-  }
-  KeyValueStore reopened(before);
-  check(reopened, "reopened");
-  EXPECT_EQ(reopened.GetInt("unsaved"), 6);
-}
-
-// A file queued after a change is written only once the change is committed: a kill
-// between the two then never leaves the file ahead of the store.
-TEST_F(KeyValueStoreTest, AFileQueuedAfterAChangeWaitsForItsCommit) {
-  auto store = Open();
-  store->WriteInBackground();
-  Engine::SaveWriter writer;
-  writer.SetBarrier(store->CommitBarrier());
-  // A batch big enough that its commit is still running when the file's turn comes.
-  const std::string filler(2000, 'x');
-  for (int i = 0; i < 3000; ++i) store->SetString("filler" + std::to_string(i), filler);
-  store->SetInt("last", 42);
-  int seen = -1;
-  writer.Submit(folder.Path() / "after.txt", [&] {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(StoreFile().string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* select = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'last'", -1, &select, nullptr) == SQLITE_OK &&
-          sqlite3_step(select) == SQLITE_ROW)
-        seen = sqlite3_column_int(select, 0);
-      sqlite3_finalize(select);
-    }
-    sqlite3_close_v2(db);
-    return std::string("after");
-  });
-  writer.Drain();
-  EXPECT_EQ(seen, 42) << "the file was written before the change it follows was committed";
 }
 
 TEST_F(KeyValueStoreTest, InMemoryStoreWorksAndTouchesNoDisk) {

@@ -2,8 +2,7 @@
 // random moments. It says "open" once the store is open; then each iteration commits
 // "k<i>" = i, then "next" = i + 1, and only then reports "committed <i>" on stdout.
 // With "background" after the folder its checkpoints run on the store's own thread,
-// one every few commits, so kills land in them too. With "commits" the store also commits
-// on its own thread, and "committed <i>" follows each Save() of eight iterations.
+// one every few commits, so kills land in them too.
 #include <cstdio>
 #include <string>
 
@@ -11,13 +10,11 @@
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s FOLDER [background|commits]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER [background]\n", argv[0]);
     return 2;
   }
   Engine::KeyValueStore store{std::filesystem::path(argv[1])};
-  const std::string mode = argc == 3 ? argv[2] : "";
-  if (mode == "background") store.CheckpointInBackground(8);
-  if (mode == "commits") store.WriteInBackground(8);
+  if (argc == 3 && std::string(argv[2]) == "background") store.CheckpointInBackground(8);
   if (!store.IsPersistent()) {
     std::fprintf(stderr, "kv_crash_writer: cannot open the store in %s\n", argv[1]);
     return 1;
@@ -29,7 +26,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kv_crash_writer: write %d failed\n", i);
       return 1;
     }
-    if (mode == "commits" && (i % 8 != 7 || !store.Save())) continue;
     std::printf("committed %d\n", i);
     std::fflush(stdout);
   }
