@@ -12,6 +12,7 @@
 #include "app/TrackRun.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/WorldRenderer.h"
 #include "game/Game.h"
 #include "game/GameManager.h"
 #include "game/GameTestAccess.h"
@@ -21,11 +22,13 @@
 namespace Bench {
 
 // One frame of a run as tumbleroad-run plays it: the run's input, a 1/60 s tick drawn
-// into the null renderer, the run's checks.
+// into the null renderer, the run's checks. A frame without pixels leaves the world's
+// culling until someone asks; a frame on screen culls every time, so the bench asks.
 inline void PlayFrame(TrackRun& run, Engine::NullRenderer& renderer, int frame) {
   run.BeforeFrame(frame);
   renderer.Clear(Engine::Color(0, 0, 0, 1));
   Engine::Tick(1.0f / 60.0f);
+  if (auto* world = Engine::Runtime::Get().FindSubsystem<Engine::WorldRenderer>()) world->drawnCount();
   run.AfterFrame(frame);
 }
 
