@@ -1,6 +1,7 @@
 #pragma once
 // One run of a level through the game's own flow, from the boot scene, drawn into the
-// null renderer (which still builds every draw), saving on the writer's thread as the
+// null renderer (the UI builds every draw; the world is culled but makes no triangles
+// for a renderer without pixels), saving on the writer's thread as the
 // game's executables do, so no save lands inside a measured frame. The bot drives, or a
 // tape of pedals an earlier bot run recorded plays them again (the same frames, without
 // the bot's own thinking in them, as a player's fingers cost the game nothing).
