@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "RecordingRenderer.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/render/MainCamera.h"
 
 using namespace Engine;
 
@@ -36,11 +37,7 @@ class ParticleDrawTest : public TestSupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Runtime::Get().SetRenderer(&renderer);
-    auto* go = GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    go->transform()->SetPosition({0, 0, -10});
-    camera = go->AddComponent<Camera>();
-    camera->orthographicSize = 5;  // the view is x -6.67..6.67, y -5..5
+    camera = TestSupport::MakeMainCamera({0, 0, -10}, 5);  // the view is x -6.67..6.67, y -5..5
   }
   void TearDown() override {
     Runtime::Get().SetRenderer(nullptr);
@@ -92,10 +89,7 @@ struct SpaceCase {
 class ParticleBoxTest : public TestSupport::EngineTest, public ::testing::WithParamInterface<SpaceCase> {};
 
 TEST_P(ParticleBoxTest, TheCullingBoxHoldsTheLiveParticlesEveryFrame) {
-  auto* camGo = GameObject::Create("Main Camera");
-  camGo->SetTag("MainCamera");
-  camGo->transform()->SetPosition({3, 1, -10});
-  camGo->AddComponent<Camera>()->orthographicSize = 5;
+  auto* camGo = TestSupport::MakeMainCamera({3, 1, -10}, 5)->gameObject();
   // A turned, scaled parent, so local particles go through a chain of transforms.
   const float turn = GetParam().turned ? 1.0f : 0.0f;
   auto* parent = GameObject::Create("Car");

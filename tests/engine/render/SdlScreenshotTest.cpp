@@ -15,6 +15,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/render/MainCamera.h"
 
 using namespace Engine;
 
@@ -34,11 +35,8 @@ TEST_F(SdlScreenshotTest, ARedSpriteOnABlueBackgroundShowsWhereTheCameraPutsIt) 
   ASSERT_TRUE(renderer) << error;
   Runtime::Get().SetRenderer(renderer.get());
 
-  auto* camGo = GameObject::Create("Main Camera");
-  camGo->SetTag("MainCamera");
-  camGo->transform()->SetPosition({10, 0, -10});
-  auto* camera = camGo->AddComponent<Camera>();
-  camera->orthographicSize = 4.5f;  // 20 pixels per unit; the view is x 2..18, y -4.5..4.5
+  // 20 pixels per unit; the view is x 2..18, y -4.5..4.5
+  auto* camera = TestSupport::MakeMainCamera({10, 0, -10}, 4.5f);
   camera->backgroundColor = Color(0, 0, 1, 1);
 
   auto sprite = Sprite::FromShapes({2, 2}, {VectorShape::Filled(VectorPath().AddCircle({1, 1}, 1), Color::red())});

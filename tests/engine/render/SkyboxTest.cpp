@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "RecordingRenderer.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/render/MainCamera.h"
 
 using namespace Engine;
 
@@ -23,11 +24,7 @@ class SkyboxTest : public TestSupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Runtime::Get().SetRenderer(&renderer);
-    auto* go = GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    go->transform()->SetPosition({0, 0, -10});
-    go->AddComponent<Camera>();
-    sky = go->AddComponent<Skybox>();
+    sky = TestSupport::MakeMainCamera({0, 0, -10}, 5)->gameObject()->AddComponent<Skybox>();
     material.gradient = {{0, Color::red()}, {1, Color(0, 0, 1, 1)}};
     Material::SkyFeature sun;
     sun.kind = "sun";

@@ -13,6 +13,7 @@
 #include "engine/render/WorldRenderer.h"
 #include "RecordingRenderer.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/render/MainCamera.h"
 
 using namespace Engine;
 
@@ -28,11 +29,8 @@ class WorldRendererTest : public TestSupport::EngineTest {
     red = Square(Color::red());
     green = Square(Color::green());
     blue = Square(Color(0, 0, 1, 1));
-    auto* go = GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    go->transform()->SetPosition({0, 0, -10});
-    camera = go->AddComponent<Camera>();
-    camera->orthographicSize = 5;  // 800 x 600 output: the view is x -6.67..6.67, y -5..5
+    // 800 x 600 output: the view is x -6.67..6.67, y -5..5
+    camera = TestSupport::MakeMainCamera({0, 0, -10}, 5);
   }
   void TearDown() override {
     Runtime::Get().SetRenderer(nullptr);
