@@ -97,20 +97,16 @@ void WorldRenderer::MarkMoved(Transform* t, unsigned long long pass) {
   for (int i = 0; i < t->childCount(); ++i) MarkMoved(t->GetChild(i), pass);
 }
 
-void WorldRenderer::Gather() {
-  Transform::TakeTouched(touched_);
-  // Passes are counted across renderers, so a stamp left by another never matches.
-  static unsigned long long passes = 0;
-  const unsigned long long pass = ++passes;
-  for (Transform* t : touched_) MarkMoved(t, pass);
-}
-
 void WorldRenderer::Refresh() {
   if (lostMoves_) {
     lostMoves_ = false;
     for (WorldDrawable* d : drawables_) MarkDirty(d);
   }
-  Gather();
+  Transform::TakeTouched(touched_);
+  // Passes are counted across renderers, so a stamp left by another never matches.
+  static unsigned long long passes = 0;
+  const unsigned long long pass = ++passes;
+  for (Transform* t : touched_) MarkMoved(t, pass);
   if (!dirty_.empty()) listChanged_ = true;
   for (WorldDrawable* d : dirty_) {
     d->boundsDirty_ = false;

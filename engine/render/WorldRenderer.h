@@ -56,8 +56,6 @@ class WorldRenderer final : public Subsystem {
   // Culling looks at the drawables that moved lately one by one, and at the settled
   // rest through an index by left edge, so far-off scenery costs nothing a frame.
   void Refresh();
-  // Takes the transforms moved since the last call and marks their drawables' bounds.
-  void Gather();
   // Works out what the main camera sees; draws it into `target` unless null.
   void Cull(Renderer* target);
   // The counts of a frame without pixels, when not yet worked out.
